@@ -1,0 +1,196 @@
+// airduel-cli: the batch twin of the window program. Runs trial series on one process-wide
+// engagement state and prints the report as text, CSV or JSON.
+
+#include <clocale>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include "report/percent.h"
+#include "report/reportlines.h"
+#include "sim/intconv.h"
+#include "sim/random.h"
+#include "sim/scenariofile.h"
+#include "sim/trials.h"
+#include "trace.h"
+
+namespace {
+
+using namespace airduel;
+using nlohmann::json;
+
+constexpr const char* kOutcomeNames[4] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed",
+                                          "bothIntact"};
+
+struct Options {
+    std::optional<std::string> inputs;
+    std::optional<std::string> config;
+    std::vector<std::int32_t> trials{400, 800, 1000};
+    std::optional<std::uint64_t> seed;
+    std::string format = "text";
+    std::optional<std::string> trace;
+};
+
+struct SeriesResult {
+    std::int32_t trials;
+    OutcomeTally tally;
+};
+
+ScenarioTexts splitInputs(const std::string& list) {
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = list.find(',', pos);
+        parts.push_back(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    if (parts.size() != Scenario::kFieldCount) {
+        throw CLI::ValidationError("--inputs", "seven comma-separated texts expected, got " +
+                                                   std::to_string(parts.size()));
+    }
+    ScenarioTexts texts;
+    for (int i = 0; i < Scenario::kFieldCount; ++i) texts[i] = parts[i];
+    return texts;
+}
+
+json seriesJson(const SeriesResult& r) {
+    json counts = json::object(), percent = json::object(), ci = json::object();
+    const auto c = reportOrder(r.tally);
+    for (int i = 0; i < 4; ++i) {
+        counts[kOutcomeNames[i]] = c[i];
+        percent[kOutcomeNames[i]] = percentValue(c[i], r.trials);
+        const Interval w = wilson95(c[i], r.trials);
+        ci[kOutcomeNames[i]] = {w.low, w.high};
+    }
+    return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
+}
+
+void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
+    const auto c = reportOrder(r.tally);
+    for (int i = 0; i < 4; ++i) {
+        const Interval w = wilson95(c[i], r.trials);
+        out << index << ',' << r.trials << ',' << kOutcomeNames[i] << ',' << c[i] << ','
+            << json(percentValue(c[i], r.trials)).dump() << ',' << json(w.low).dump() << ','
+            << json(w.high).dump() << '\n';
+    }
+}
+
+int run(const Options& opt) {
+    Scenario scenario;
+    try {
+        const ScenarioTexts texts = opt.config ? readScenarioFile(*opt.config)
+                                    : opt.inputs ? splitInputs(*opt.inputs)
+                                                 : kInitialTexts;
+        readInto(scenario, texts);
+        checkCapacity(scenario);
+    } catch (const CLI::ValidationError&) {
+        throw;
+    } catch (const std::exception& e) {
+        std::cerr << errorBoxText(e.what()) << '\n';
+        return 1;
+    }
+
+    const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
+    PcgSource source(seed);
+    EngagementState state;
+    const auto inputs = scenario.values();
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = nullptr;
+    if (opt.trace) {
+        if (*opt.trace == "-") {
+            traceOut = &std::cout;
+        } else {
+            traceFile.open(*opt.trace, std::ios::binary | std::ios::trunc);
+            if (!traceFile) {
+                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + *opt.trace + "'") << '\n';
+                return 1;
+            }
+            traceOut = &traceFile;
+        }
+        JsonLine().field("seed", seed).raw("inputs", json(inputs).dump()).writeTo(*traceOut);
+    }
+
+    const std::string decimal = localeDecimalSymbol();
+    if (opt.format == "csv") std::cout << "series,trials,outcome,count,percent,ci95low,ci95high\n";
+    json series = json::array();
+    std::optional<std::string> error;
+    for (std::size_t i = 0; i < opt.trials.size(); ++i) {
+        SeriesResult r{opt.trials[i], {}};
+        try {
+            if (traceOut) {
+                JsonTrace trace(*traceOut, scenario);
+                trace.beginSeries(static_cast<int>(i), r.trials);
+                r.tally = runTrialSeries(scenario, state, source, r.trials, trace);
+            } else {
+                r.tally = runTrialSeries(scenario, state, source, r.trials);
+            }
+        } catch (const std::exception& e) {
+            error = errorBoxText(e.what());
+            break;
+        }
+        if (opt.format == "text") {
+            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) std::cout << line << '\n';
+            std::cout.flush();
+        } else if (opt.format == "csv") {
+            printCsvRows(std::cout, static_cast<int>(i), r);
+            std::cout.flush();
+        } else {
+            series.push_back(seriesJson(r));
+        }
+    }
+    if (opt.format == "json") {
+        json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
+        if (error) doc["error"] = *error;
+        std::cout << doc.dump() << '\n';
+    }
+    if (traceOut) traceOut->flush();
+    if (error) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    CLI::App app{"airduel-cli: Monte-Carlo duel of an air-defence battery and an attack aircraft"};
+    Options opt;
+    std::string inputs, config, trace;
+    std::uint64_t seed = 0;
+    auto* inputsOpt = app.add_option("--inputs", inputs, "the seven input texts T1,...,T7 in field order");
+    auto* configOpt = app.add_option("--config", config, "read the seven texts from a config.dat-style file");
+    inputsOpt->excludes(configOpt);
+    app.add_option("--trials", opt.trials, "sizes of the series, run in order (default 400,800,1000)")
+        ->delimiter(',')
+        ->check(CLI::Range(1, 2147483647));
+    auto* seedOpt = app.add_option("--seed", seed, "unsigned 64-bit seed (default: from the clock)");
+    app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
+    auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
+    try {
+        app.parse(argc, argv);
+        if (*inputsOpt) opt.inputs = inputs;
+        if (*configOpt) opt.config = config;
+        if (*seedOpt) opt.seed = seed;
+        if (*traceOpt) opt.trace = trace;
+        return run(opt);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << e.what() << "\n"
+                  << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
+                  << "                   [--seed S] [--format text|csv|json] [--trace FILE|-]\n";
+        return 2;
+    }
+}

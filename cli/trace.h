@@ -1,0 +1,63 @@
+#pragma once
+// JSON Lines trace of every launch and trial. The lines are flat and written by hand with
+// std::to_chars, which gives every real in its shortest round-trip form.
+
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "sim/trials.h"
+
+namespace airduel {
+
+class JsonLine {
+public:
+    JsonLine& field(const char* key, double v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return raw(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    }
+    JsonLine& field(const char* key, std::int64_t v) { return raw(key, std::to_string(v)); }
+    JsonLine& field(const char* key, std::int32_t v) { return field(key, std::int64_t{v}); }
+    JsonLine& field(const char* key, std::uint64_t v) { return raw(key, std::to_string(v)); }
+    JsonLine& field(const char* key, bool v) { return raw(key, v ? "true" : "false"); }
+    // Only for the trace's own ASCII identifiers, which need no escaping.
+    JsonLine& name(const char* key, const char* v) { return raw(key, std::string("\"") + v + "\""); }
+    JsonLine& raw(const char* key, std::string_view json) {
+        text_ += text_.empty() ? "{\"" : ",\"";
+        text_ += key;
+        text_ += "\":";
+        text_ += json;
+        return *this;
+    }
+    void writeTo(std::ostream& out) const { out << text_ << "}\n"; }
+
+private:
+    std::string text_;
+};
+
+const char* outcomeName(Outcome o);
+
+// Trace hooks for runTrialSeries.
+class JsonTrace {
+public:
+    JsonTrace(std::ostream& out, const Scenario& s) : out_(out), scenario_(s) {}
+    void beginSeries(int index, std::int32_t trials) {
+        series_ = index;
+        trials_ = trials;
+        trial_ = 1;
+    }
+    void series(const EngagementState& st);
+    void launch(Side side, std::int32_t clock, const EngagementState& st);
+    void trial(Outcome o, double a, double b);
+
+private:
+    std::ostream& out_;
+    const Scenario& scenario_;
+    int series_ = 0;
+    std::int32_t trials_ = 0;
+    std::int32_t trial_ = 1;
+};
+
+}  // namespace airduel

@@ -1,0 +1,23 @@
+#pragma once
+// Strict conversion of an input field's text to a 32-bit integer: blanks, one sign, then
+// decimal digits or a hexadecimal number ($1F, x1F, 0x1F), and nothing else.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace airduel {
+
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::optional<std::int32_t> parseInteger(std::string_view text);
+
+// As parseInteger, but an invalid text raises ConvertError quoting it exactly.
+std::int32_t toInteger(std::string_view text);
+
+}  // namespace airduel

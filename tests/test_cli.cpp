@@ -1,0 +1,185 @@
+// The batch program end to end: one process per run.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program through the shell with `env` before it and `args` after it.
+CliRun cli(const std::string& args, const std::string& env = "LC_ALL=C") {
+    const fs::path dir = fs::temp_directory_path();
+    const fs::path out = dir / ("airduel-cli-out-" + std::to_string(::getpid()));
+    const fs::path err = dir / ("airduel-cli-err-" + std::to_string(::getpid()));
+    const std::string cmd = env + " " AIRDUEL_CLI " " + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    CliRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return r;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(BatchProgram, TextReportIsTheEighteenLinesAndRepeatsForASeed) {
+    const CliRun a = cli("--seed 42");
+    ASSERT_EQ(a.status, 0) << a.err;
+    const auto l = lines(a.out);
+    ASSERT_EQ(l.size(), 18u);
+    EXPECT_EQ(l[0], "------------------------ Количество испытаний: 400 ------------------------");
+    EXPECT_EQ(l[6], "------------------------ Количество испытаний: 800 ------------------------");
+    EXPECT_EQ(l[12], "------------------------ Количество испытаний: 1000 ------------------------");
+    EXPECT_EQ(l[1], "1. Батарея ПВО гибнет - самолет выживает: 0.000%") << "never with the initial inputs";
+    EXPECT_EQ(l[17], "");
+    EXPECT_EQ(cli("--seed 42").out, a.out);
+    EXPECT_NE(cli("--seed 43").out, a.out);
+}
+
+TEST(BatchProgram, DecimalSymbolFollowsTheLocale) {
+    if (std::system("locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'") != 0)
+        GTEST_SKIP() << "ru_RU.UTF-8 is not generated on this machine";
+    const CliRun r = cli("--seed 42 --trials 400", "LC_ALL=ru_RU.UTF-8");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(lines(r.out)[1].find(": 0,000%"), std::string::npos) << r.out;
+}
+
+TEST(BatchProgram, JsonCarriesSeedInputsCountsAndIntervals) {
+    const CliRun r = cli("--seed 7 --format json --inputs '200,2,3,1000,$A, +3,1400' --trials 400,800");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(doc["seed"], 7u);
+    EXPECT_EQ(doc["inputs"], json({200, 2, 3, 1000, 10, 3, 1400}));
+    ASSERT_EQ(doc["series"].size(), 2u);
+    for (const json& s : doc["series"]) {
+        const int n = s["trials"];
+        int total = 0;
+        for (const char* name : {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed", "bothIntact"}) {
+            const int c = s["counts"][name];
+            total += c;
+            EXPECT_EQ(s["percent"][name].get<double>(), c * 100.0 / n);
+            const double low = s["ci95"][name][0], high = s["ci95"][name][1];
+            EXPECT_LE(low, c * 100.0 / n);
+            EXPECT_GE(high, c * 100.0 / n);
+        }
+        EXPECT_LE(total, n);
+    }
+    EXPECT_FALSE(doc.contains("error"));
+}
+
+TEST(BatchProgram, CsvHasARowPerSeriesAndOutcome) {
+    const CliRun r = cli("--seed 7 --format csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 13u);
+    EXPECT_EQ(l[0], "series,trials,outcome,count,percent,ci95low,ci95high");
+    EXPECT_EQ(l[1].rfind("0,400,batteryDestroyedOnly,0,0", 0), 0u) << l[1];
+    EXPECT_EQ(l[12].rfind("2,1000,bothIntact,", 0), 0u) << l[12];
+}
+
+TEST(BatchProgram, ConfigFileGivesTheSameAsInputs) {
+    const fs::path file = fs::temp_directory_path() / ("airduel-config-" + std::to_string(::getpid()) + ".dat");
+    std::ofstream(file, std::ios::binary) << "300\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n";
+    const CliRun a = cli("--seed 5 --config " + file.string());
+    fs::remove(file);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, cli("--seed 5 --inputs 300,2,3,1000,10,3,1400").out);
+}
+
+TEST(BatchProgram, TraceShowsEveryLaunch) {
+    const CliRun r = cli("--seed 3 --trials 2 --format json --trace -");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto l = lines(r.out);
+    ASSERT_GE(l.size(), 5u);
+    const json head = json::parse(l[0]);
+    EXPECT_EQ(head["seed"], 3u);
+    const json series = json::parse(l[1]);
+    EXPECT_EQ(series["turnTime"], 6);
+    EXPECT_EQ(series["horizon"], 12);
+    EXPECT_EQ(series["batteryMissileLimit"], 3);
+    const json first = json::parse(l[2]);
+    EXPECT_EQ(first["side"], "battery");
+    EXPECT_EQ(first["k"], 1);
+    EXPECT_EQ(first["clock"], 0);
+    EXPECT_EQ(first["launchTime"], 0);
+    EXPECT_EQ(first["range"], 1400);
+    EXPECT_EQ(first["speed"], 1030);
+    EXPECT_EQ(first["probability"], 0.7);
+    int trials = 0;
+    for (const auto& line : l) {
+        const json j = json::parse(line);
+        if (j.contains("outcome")) ++trials;
+    }
+    EXPECT_EQ(trials, 2);
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* args;
+    int status;
+    const char* err;  // expected on stderr (a prefix)
+    const char* out;  // expected stdout
+};
+
+const ErrorCase kErrorCases[] = {
+    {"invalidText", "--inputs 200,2,abc,1000,10,3,1400", 1, "'abc' is not a valid integer value.\n", ""},
+    {"refused", "--inputs 200,2,3,1000,10,1001,1400", 1, "Кол-во ракет в боекомплекте ЗРУ (1001) больше 1000", ""},
+    {"faultInSeries", "--seed 1 --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n", ""},
+    {"faultInJson", "--seed 1 --format json --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n",
+     "{\"error\":\"Floating point division by zero.\",\"inputs\":[0,2,3,1000,10,3,1400],\"seed\":1,\"series\":[]}\n"},
+    {"trialsZero", "--trials 0", 2, "", ""},
+    {"sixInputs", "--inputs 1,2,3,4,5,6", 2, "", ""},
+    {"bothSources", "--inputs 1,2,3,4,5,6,7 --config x", 2, "", ""},
+    {"unknownFormat", "--format xml", 2, "", ""},
+    {"missingConfig", "--config /nonexistent/config.dat", 1, "Не удалось открыть файл '/nonexistent/config.dat'", ""},
+};
+
+class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BatchErrors, StatusAndMessages) {
+    const ErrorCase& c = GetParam();
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    if (c.status == 2) {
+        EXPECT_NE(r.err.find("usage: airduel-cli"), std::string::npos) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchErrors, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

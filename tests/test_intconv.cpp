@@ -1,0 +1,58 @@
+// Strict conversion of a field's text to a 32-bit integer.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "sim/intconv.h"
+
+using namespace airduel;
+
+namespace {
+
+struct ConvCase {
+    const char* text;
+    std::optional<std::int32_t> value;
+};
+
+const ConvCase kCases[] = {
+    {"42", 42}, {"  42", 42}, {"+42", 42}, {"007", 7}, {"-0", 0}, {"0", 0},
+    {"$1F", 31}, {"x1F", 31}, {"X1f", 31}, {"0x1F", 31}, {"0X1F", 31}, {"-$10", -16},
+    {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"$80000000", -2147483648}, {"-$80000000", -2147483648},
+    {"$000000001", 1}, {"0x0000000FFFFFFFF", -1},
+    {"2147483647", 2147483647}, {"-2147483648", -2147483648}, {"0002147483647", 2147483647},
+    {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999", std::nullopt},
+    {"$100000000", std::nullopt}, {"21474836470", std::nullopt},
+    {"42 ", std::nullopt}, {"4 2", std::nullopt}, {"- 42", std::nullopt}, {"+-42", std::nullopt},
+    {"--42", std::nullopt}, {"4.2", std::nullopt}, {"4e2", std::nullopt}, {"-", std::nullopt},
+    {"+", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt}, {"x", std::nullopt}, {"   ", std::nullopt},
+    {"", std::nullopt}, {"\t42", std::nullopt}, {"abc", std::nullopt}, {"сто", std::nullopt},
+    {"$G", std::nullopt}, {"0x1G", std::nullopt}, {" -$", std::nullopt}, {"$-1", std::nullopt},
+};
+
+class IntegerConversion : public ::testing::TestWithParam<ConvCase> {};
+
+TEST_P(IntegerConversion, ValueOrInvalid) {
+    const ConvCase& c = GetParam();
+    EXPECT_EQ(parseInteger(c.text), c.value) << "text '" << c.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerConversion, ::testing::ValuesIn(kCases));
+
+TEST(IntegerConversion, ErrorQuotesTheWholeText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "'abc' is not a valid integer value"},
+        {"", "'' is not a valid integer value"},
+        {" 12 ", "' 12 ' is not a valid integer value"},
+    };
+    for (auto [text, message] : cases) {
+        try {
+            toInteger(text);
+            ADD_FAILURE() << "no error for '" << text << "'";
+        } catch (const ConvertError& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Report lines, percentages and the error box's text.
+
+#include <gtest/gtest.h>
+
+#include "report/percent.h"
+#include "report/reportlines.h"
+
+using namespace airduel;
+
+namespace {
+
+struct PercentCase {
+    std::int32_t count;
+    std::int32_t trials;
+    double value;
+    const char* text;  // with a comma as decimal symbol
+};
+
+const PercentCase kPercentCases[] = {
+    {150, 400, 37.5, "37,500"},  {101, 800, 12.625, "12,625"}, {0, 1000, 0, "0,000"},
+    {400, 400, 100, "100,000"},  {1, 3, 33.333333333333336, "33,333"}, {2, 3, 66.66666666666667, "66,667"},
+    // An exact tie at the third decimal rounds up: 1/80 of 100 is 1.25 → 0.0125 × 100.
+    {1, 8000, 0.0125, "0,013"},  {7, 16000, 0.04375, "0,044"},
+    // Counts whose 32-bit product × 100 would overflow.
+    {2000000000, 2000000000, 100, "100,000"}, {1073741824, 2147483647, 50.000000023283064, "50,000"},
+};
+
+class Percent : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(Percent, ValueAndText) {
+    const PercentCase& c = GetParam();
+    EXPECT_EQ(percentValue(c.count, c.trials), c.value);
+    EXPECT_EQ(percentText(c.count, c.trials, ","), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Percent, ::testing::ValuesIn(kPercentCases));
+
+TEST(Percent, ZeroTrialsIsAnInvalidOperation) {
+    try {
+        percentValue(0, 0);
+        FAIL() << "no error raised";
+    } catch (const FloatError& e) {
+        EXPECT_STREQ(e.what(), kInvalidOperation);
+    }
+}
+
+TEST(ReportLines, SixLinesInReportOrder) {
+    const auto lines = reportLines(400, OutcomeTally{150, 6, 340, 2}, ".");
+    const std::array<std::string, 6> expected = {
+        "------------------------ Количество испытаний: 400 ------------------------",
+        "1. Батарея ПВО гибнет - самолет выживает: 37.500%",
+        "2. Самолет гибнет - батарея ПВО выживает: 1.500%",
+        "3. Обе стороны гибнут: 85.000%",
+        "4. Обе стороны выживают: 0.500%",
+        "",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(ReportLines, ThousandTrialsHeaderAndCommaSymbol) {
+    const auto lines = reportLines(1000, OutcomeTally{0, 0, 1000, 0}, ",");
+    EXPECT_EQ(lines[0], "------------------------ Количество испытаний: 1000 ------------------------");
+    EXPECT_EQ(lines[1], "1. Батарея ПВО гибнет - самолет выживает: 0,000%");
+    EXPECT_EQ(lines[3], "3. Обе стороны гибнут: 100,000%");
+}
+
+TEST(ErrorBoxText, FullStopRule) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},
+        {"Floating point overflow", "Floating point overflow."},
+        {"Ends with a stop.", "Ends with a stop."},
+        {"Ends with a bang!", "Ends with a bang!"},  // '!' is below '.'
+        {"I/O error 5)", "I/O error 5)"},
+        {"count 7", "count 7."},
+        {"по-русски", "по-русски."},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(errorBoxText(message), shown);
+}
+
+TEST(Wilson, IntervalContainsTheShare) {
+    const Interval w = wilson95(340, 400);
+    EXPECT_NEAR(w.low, 81.17, 0.01);
+    EXPECT_NEAR(w.high, 88.17, 0.01);
+    EXPECT_NEAR(wilson95(0, 400).low, 0, 1e-12);
+    EXPECT_NEAR(wilson95(0, 400).high, 0.951, 0.001);
+}
+
+}  // namespace
