@@ -2,6 +2,7 @@
 // One trial series: a battery phase, then an aircraft phase, per trial, on the shared
 // state; each trial is sorted into at most one of four outcomes.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -65,17 +66,44 @@ inline bool inReach(const Scenario& s, const EngagementState& st, std::int64_t c
     return rangeAt(s, st, static_cast<double>(clock)) <= reach;
 }
 
+// Rounds an extended clock estimate up to a whole clock, saturating far outside 32 bits.
+inline std::int64_t ceilClock(ext x) {
+    constexpr ext kFar = 0x1p40L;
+    if (!(x > -kFar)) return -(std::int64_t{1} << 40);
+    if (x >= kFar) return std::int64_t{1} << 40;
+    const auto whole = static_cast<std::int64_t>(x);  // truncates towards zero
+    return whole < x ? whole + 1 : whole;
+}
+
+// Where one side's reach is met, fixed for a trial series: the first whole clock on the
+// opening side of the range law (clock >= turnTime), and on each side the whole clock
+// nearest to where the unrounded law crosses the reach.
+struct Reach {
+    std::int32_t reach;
+    std::int64_t openingClock;
+    std::int64_t closingCross;
+    std::int64_t openingCross;
+    bool closingFirst;  // V > 0: on the closing side the range falls into reach, later out of it
+
+    Reach(const Scenario& s, const EngagementState& st, std::int32_t r) : reach(r) {
+        const ext v = s.aircraftSpeed;
+        const ext twiceV = i32::mul(2, s.aircraftSpeed);  // wraps in 32 bits, as in the range law
+        openingClock = ceilClock(st.turnTime);
+        closingCross = ceilClock((openingRange(s) - static_cast<ext>(r)) / v);
+        openingCross = ceilClock((static_cast<ext>(r) - openingRange(s) + twiceV * st.turnTime) / v);
+        closingFirst = s.aircraftSpeed > 0;
+    }
+};
+
 // First clock in [lo, hi] within reach, where "within reach" switches at most once and,
-// if reachGrows, only from out to in; kNoClock if none. `estimate` is where the unrounded
-// range law crosses the reach: the search starts there and gallops to the exact switch,
-// so it only evaluates the range law a few times however far the clock has to move.
+// if reachGrows, only from out to in; kNoClock if none. The search starts at `estimate`
+// and gallops to the exact switch, so it evaluates the range law only a few times however
+// far the clock has to move.
 inline std::int64_t firstInReach(const Scenario& s, const EngagementState& st, std::int32_t reach,
-                                 std::int64_t lo, std::int64_t hi, bool reachGrows, ext estimate) {
+                                 std::int64_t lo, std::int64_t hi, bool reachGrows, std::int64_t estimate) {
     if (lo > hi) return kNoClock;
     if (!reachGrows) return inReach(s, st, lo, reach) ? lo : kNoClock;
-    const std::int64_t start = !(estimate > static_cast<ext>(lo)) ? lo
-                             : estimate >= static_cast<ext>(hi) ? hi
-                             : static_cast<std::int64_t>(std::ceil(estimate));
+    const std::int64_t start = std::clamp(estimate, lo, hi);
     std::int64_t inside, outside;  // a clock known within reach, and one known (or taken) out of it
     if (inReach(s, st, start, reach)) {
         inside = start;
@@ -111,21 +139,12 @@ inline std::int64_t firstInReach(const Scenario& s, const EngagementState& st, s
 // a whole clock (V × clock is exact at extended precision), so within reach switches at
 // most once per side, and the search above finds the switch through the same comparisons
 // that stepping one by one would make, without visiting billions of clock values.
-inline std::int64_t nextInReach(const Scenario& s, const EngagementState& st, std::int32_t reach,
-                                std::int64_t from, std::int64_t last) {
+inline std::int64_t nextInReach(const Scenario& s, const EngagementState& st, const Reach& r, std::int64_t from,
+                                std::int64_t last) {
     if (from > last) return last + 1;
-    // The first whole clock on the opening side (clock >= turnTime), kept within [from, last + 1].
-    const double turn = std::ceil(st.turnTime);
-    const std::int64_t opening = turn > static_cast<double>(last) ? last + 1
-                               : turn < static_cast<double>(from) ? from
-                               : static_cast<std::int64_t>(turn);
-    const ext v = s.aircraftSpeed;
-    const bool closingFirst = s.aircraftSpeed > 0;
-    // Where openingRange - V t, and openingRange - 2V turnTime + V t, equal the reach.
-    const ext crossClosing = (openingRange(s) - static_cast<ext>(reach)) / v;
-    const ext crossOpening = (static_cast<ext>(reach) - openingRange(s) + 2 * v * st.turnTime) / v;
-    std::int64_t c = firstInReach(s, st, reach, from, opening - 1, closingFirst, crossClosing);
-    if (c == kNoClock) c = firstInReach(s, st, reach, opening, last, !closingFirst, crossOpening);
+    const std::int64_t opening = std::clamp(r.openingClock, from, last + 1);
+    std::int64_t c = firstInReach(s, st, r.reach, from, opening - 1, r.closingFirst, r.closingCross);
+    if (c == kNoClock) c = firstInReach(s, st, r.reach, opening, last, !r.closingFirst, r.openingCross);
     return c == kNoClock ? last + 1 : c;
 }
 
@@ -143,14 +162,15 @@ inline bool advance(std::int64_t& clock, std::int32_t interval, ClockBounds boun
 }
 
 template <DrawSource Source, class Trace>
-void batteryPhase(const Scenario& s, EngagementState& st, Source& source, Trace& trace, ClockBounds bounds) {
+void batteryPhase(const Scenario& s, EngagementState& st, const Reach& reach, Source& source, Trace& trace,
+                  ClockBounds bounds) {
     st.batteryShot = 0;
     st.aircraftIntact = true;
     const std::int64_t last = lastClockUpTo(st.horizon, bounds);
     std::int64_t clock = 0;
     while (clock <= last && st.aircraftIntact && st.batteryShot < st.batteryMissileLimit) {
         if (!inReach(s, st, clock, s.batteryMissileRange)) {
-            clock = nextInReach(s, st, s.batteryMissileRange, clock + 1, last);
+            clock = nextInReach(s, st, reach, clock + 1, last);
             continue;
         }
         ++st.batteryShot;
@@ -161,14 +181,15 @@ void batteryPhase(const Scenario& s, EngagementState& st, Source& source, Trace&
 }
 
 template <DrawSource Source, class Trace>
-void aircraftPhase(const Scenario& s, EngagementState& st, Source& source, Trace& trace, ClockBounds bounds) {
+void aircraftPhase(const Scenario& s, EngagementState& st, const Reach& reach, Source& source, Trace& trace,
+                   ClockBounds bounds) {
     st.aircraftShot = 0;
     st.batteryIntact = true;
     std::int64_t clock = 0;
     // No time limit: the phase also ends once no later whole clock can bring a launch.
     while (clock <= bounds.high && st.batteryIntact && st.aircraftShot < s.aircraftMissileCount) {
         if (!inReach(s, st, clock, s.aircraftMissileRange)) {
-            clock = nextInReach(s, st, s.aircraftMissileRange, clock + 1, bounds.high);
+            clock = nextInReach(s, st, reach, clock + 1, bounds.high);
             continue;
         }
         ++st.aircraftShot;
@@ -188,10 +209,12 @@ OutcomeTally runTrialSeries(const Scenario& s, EngagementState& st, Source& sour
     checkCapacity(s);
     deriveTimes(s, st);
     trace.series(st);
+    const detail::Reach batteryReach(s, st, s.batteryMissileRange);
+    const detail::Reach aircraftReach(s, st, s.aircraftMissileRange);
     OutcomeTally tally;
     for (std::int32_t i = 0; i < trials; ++i) {
-        detail::batteryPhase(s, st, source, trace, bounds);
-        detail::aircraftPhase(s, st, source, trace, bounds);
+        detail::batteryPhase(s, st, batteryReach, source, trace, bounds);
+        detail::aircraftPhase(s, st, aircraftReach, source, trace, bounds);
         const double a = st.aircraftHitTime[st.aircraftShot];
         const double b = st.batteryHitTime[st.batteryShot];
         const Outcome o = sortTrial(st, a, b);

@@ -1,0 +1,83 @@
+// Searches for the slowest whole Calculate (400 + 800 + 1000 trials on one fresh state):
+// random inputs drawn from values that stress the loops (speed ±1, ranges near the 32-bit
+// limits, intervals 0 and negative, counts up to 1000), and then a local search around the
+// slowest found. Prints the slowest inputs with their time.
+//   airduel_worstcase [seconds]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "sim/random.h"
+#include "sim/trials.h"
+
+using namespace airduel;
+
+namespace {
+
+double calculateSeconds(const Scenario& s) {
+    EngagementState st;
+    PcgSource source(1);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        for (std::int32_t n : {400, 800, 1000}) runTrialSeries(s, st, source, n);
+    } catch (const std::exception&) {
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::int32_t special(std::mt19937_64& rng, bool count) {
+    static const std::int32_t values[] = {0, 1, -1, 2, -2, 3, 10, 1000, -1000, 30000, 231516, 2147483647,
+                                          -2147483647 - 1, 2147483646, -2147483647, 1073741824, 65536, 46341};
+    std::uniform_int_distribution<int> kind(0, 3);
+    switch (kind(rng)) {
+        case 0: return values[std::uniform_int_distribution<std::size_t>(0, std::size(values) - 1)(rng)];
+        case 1: return std::uniform_int_distribution<std::int32_t>(count ? -5 : -100, count ? 1000 : 100)(rng);
+        case 2: return count ? 1000 : static_cast<std::int32_t>(rng());
+        default: return static_cast<std::int32_t>(rng());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double budget = argc > 1 ? std::atof(argv[1]) : 30;
+    std::mt19937_64 rng(20261216);
+    struct Found {
+        double seconds;
+        Scenario s;
+    };
+    std::vector<Found> best;
+    auto consider = [&](const Scenario& s) {
+        const double t = calculateSeconds(s);
+        best.push_back({t, s});
+        std::sort(best.begin(), best.end(), [](const Found& a, const Found& b) { return a.seconds > b.seconds; });
+        if (best.size() > 5) best.pop_back();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    long tried = 0;
+    while (elapsed() < budget) {
+        Scenario s;
+        if (!best.empty() && tried % 2 == 1) {
+            // Mutate one field of one of the slowest so far.
+            s = best[std::uniform_int_distribution<std::size_t>(0, best.size() - 1)(rng)].s;
+            const int f = std::uniform_int_distribution<int>(0, 6)(rng);
+            s.field(f) = special(rng, f == 2 || f == 5);
+        } else {
+            for (int f = 0; f < 7; ++f) s.field(f) = special(rng, f == 2 || f == 5);
+        }
+        if (s.aircraftMissileCount > kMaxMissiles || s.batteryMissileCount > kMaxMissiles) continue;
+        consider(s);
+        ++tried;
+    }
+    std::printf("tried %ld inputs in %.0f s; slowest whole Calculates:\n", tried, elapsed());
+    for (const Found& f : best) {
+        const auto v = f.s.values();
+        std::printf("%8.1f ms  %d,%d,%d,%d,%d,%d,%d\n", f.seconds * 1e3, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    }
+}
