@@ -41,7 +41,7 @@ BENCHMARK(TrialsPerSecond)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 const Named kAdversarial[] = {
     {"bothSidesThousandMisses", {1, 0, 1000, 2147483647, 0, 1000, 2147483000}},
     {"batteryJumpsBack", {1, 2147483647, 1, 0, -2147483647, 1000, 2147483647}},
-    {"searchWorst", {-1314916674, 231516, 1000, 231516, 2, 1000, 1073741824}},
+    {"searchWorst", {-35, -47, 947, -2131074396, -76, 1000, 2099488081}},
 };
 
 void WholeCalculate(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // airduel-cli: the batch twin of the window program. Runs trial series on one process-wide
 // engagement state and prints the report as text, CSV or JSON.
 
+#include <charconv>
 #include <clocale>
 #include <cstdint>
 #include <fstream>
@@ -175,7 +176,13 @@ int main(int argc, char** argv) {
     app.add_option("--trials", opt.trials, "sizes of the series, run in order (default 400,800,1000)")
         ->delimiter(',')
         ->check(CLI::Range(1, 2147483647));
-    auto* seedOpt = app.add_option("--seed", seed, "unsigned 64-bit seed (default: from the clock)");
+    std::string seedText;
+    auto* seedOpt = app.add_option("--seed", seedText, "unsigned 64-bit seed (default: from the clock)")
+                        ->check([&seed](const std::string& text) -> std::string {
+                            const char* end = text.data() + text.size();
+                            const auto r = std::from_chars(text.data(), end, seed);
+                            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
+                        });
     app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
     try {

@@ -163,6 +163,8 @@ const ErrorCase kErrorCases[] = {
     {"sixInputs", "--inputs 1,2,3,4,5,6", 2, "", ""},
     {"bothSources", "--inputs 1,2,3,4,5,6,7 --config x", 2, "", ""},
     {"unknownFormat", "--format xml", 2, "", ""},
+    {"negativeSeed", "--seed -1", 2, "", ""},
+    {"seedBeyond64Bits", "--seed 18446744073709551616", 2, "", ""},
     {"missingConfig", "--config /nonexistent/config.dat", 1, "Не удалось открыть файл '/nonexistent/config.dat'", ""},
 };
 
