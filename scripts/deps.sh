@@ -4,9 +4,16 @@
 #   deps.sh test   that, and what the tests and benchmarks need
 set -euo pipefail
 
-pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev)
+# Build tools and libraries; Qt 6 Widgets and Data Visualization for the windows (Debian's
+# Data Visualization CMake package is only found with qt6-declarative-dev installed); Mesa's
+# software OpenGL for the 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible).
+pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
+      qt6-base-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
+      fonts-wine fonts-liberation fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
-  pkgs+=(libgtest-dev libbenchmark-dev locales)
+  # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, the desktop entry
+  # validator, and clang with its sanitizer and fuzzer runtimes.
+  pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth desktop-file-utils clang libclang-rt-14-dev)
 fi
 
 sudo_=()
