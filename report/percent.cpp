@@ -1,6 +1,7 @@
 #include "percent.h"
 
 #include <cmath>
+#include <charconv>
 #include <cstdlib>
 
 namespace airduel {
@@ -20,6 +21,24 @@ std::string percentText(std::int32_t count, std::int32_t trials, const std::stri
     const std::string frac = std::to_string(q % 1000);
     text += std::string(3 - frac.size(), '0') + frac;
     return text;
+}
+
+std::string markText(double value, const std::string& decimal, const std::string& group) {
+    char buf[400];  // locale-independent: the symbols are ours to place
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3).ptr;
+    std::string digits(buf, end);
+    std::string sign;
+    if (!digits.empty() && digits[0] == '-') {
+        sign = "-";
+        digits.erase(0, 1);
+    }
+    const std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string frac = point == std::string::npos ? "" : digits.substr(point + 1);
+    while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), group);
+    if (sign == "-" && whole == "0" && frac.empty()) sign.clear();
+    return sign + whole + (frac.empty() ? "" : decimal + frac);
 }
 
 Interval wilson95(std::int32_t count, std::int32_t trials) {

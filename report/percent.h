@@ -21,6 +21,10 @@ inline double percentValue(std::int32_t count, std::int32_t trials) {
 // Fixed point with three decimals, rounded half up, no grouping, `decimal` as separator.
 std::string percentText(std::int32_t count, std::int32_t trials, const std::string& decimal);
 
+// A chart mark: up to three decimals with trailing zeros dropped and thousands grouped
+// ("#,##0.###"), with the given decimal and grouping symbols.
+std::string markText(double value, const std::string& decimal, const std::string& group);
+
 // The 95 % Wilson score interval of a share, in percent.
 struct Interval {
     double low = 0;

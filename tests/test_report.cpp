@@ -64,6 +64,16 @@ TEST(ReportLines, ThousandTrialsHeaderAndCommaSymbol) {
     EXPECT_EQ(lines[3], "3. Обе стороны гибнут: 100,000%");
 }
 
+TEST(MarkText, DropsTrailingZerosAndGroupsThousands) {
+    const std::pair<double, const char*> cases[] = {
+        {37.5, "37,5"}, {100, "100"}, {0, "0"}, {12.125, "12,125"}, {12.625, "12,625"}, {25, "25"},
+        {0.1, "0,1"}, {33.333333333333336, "33,333"}, {66.66666666666667, "66,667"}, {1234.5, "1 234,5"},
+        {1234567, "1 234 567"},
+    };
+    for (auto [value, text] : cases) EXPECT_EQ(markText(value, ",", " "), text) << value;
+    EXPECT_EQ(markText(1234.5, ".", ","), "1,234.5");
+}
+
 TEST(ErrorBoxText, FullStopRule) {
     const std::pair<std::string, std::string> cases[] = {
         {"'abc' is not a valid integer value", "'abc' is not a valid integer value."},

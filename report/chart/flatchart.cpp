@@ -1,0 +1,101 @@
+// A flat drawing of the results chart for sessions without OpenGL: the same three rows of
+// four bars, drawn in an oblique view with their marks.
+
+#include <QLocale>
+#include <QPainter>
+#include <QWidget>
+
+#include <array>
+
+#include "resultschart.h"
+
+namespace airduel {
+
+namespace {
+
+const std::array<QColor, 3> kRowColours = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
+
+class FlatCanvas final : public QWidget {
+public:
+    FlatCanvas(QWidget* parent, const std::array<QList<double>, 3>& rows, const QLocale& locale)
+        : QWidget(parent), rows_(rows), locale_(locale) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient background(0, 0, 0, height());
+        background.setColorAt(0, Qt::white);
+        background.setColorAt(1, QColor(192, 192, 192));
+        p.fillRect(rect(), background);
+
+        double top = 0;
+        for (const auto& row : rows_)
+            for (double v : row) top = std::max(top, v);
+        if (top <= 0) top = 1;
+
+        const int depth = 14;  // shift of one row back in depth
+        const QRect plot = rect().adjusted(14, 26 + 2 * depth, -14 - 2 * depth, -10);
+        p.setPen(QColor(128, 128, 128));
+        p.setBrush(Qt::white);
+        p.drawRect(plot.translated(2 * depth, -2 * depth));  // back wall
+        const double slot = plot.width() / 4.0;
+        QFont small = font();
+        small.setPixelSize(9);
+        p.setFont(small);
+        // Back row first, so nearer rows are drawn over it.
+        for (int r = 0; r < 3; ++r) {
+            const int shift = (2 - r) * depth;
+            for (int c = 0; c < rows_[static_cast<std::size_t>(r)].size(); ++c) {
+                const double v = rows_[static_cast<std::size_t>(r)][c];
+                const int h = static_cast<int>(v / top * (plot.height() - 22));
+                const QRect bar(static_cast<int>(plot.left() + c * slot + slot * 0.2) + shift,
+                                plot.bottom() - h - shift, static_cast<int>(slot * 0.6), h);
+                p.setPen(Qt::black);
+                p.setBrush(kRowColours[static_cast<std::size_t>(r)]);
+                p.drawRect(bar);
+                const QString mark = barMark(v, locale_);
+                const QRect box = p.fontMetrics().boundingRect(mark).adjusted(-2, -1, 2, 1);
+                const QRect at(bar.center().x() - box.width() / 2, bar.top() - box.height() - 4, box.width(), box.height());
+                p.setBrush(QColor(255, 255, 225));
+                p.drawRect(at);
+                p.drawText(at, Qt::AlignCenter, mark);
+            }
+        }
+    }
+
+private:
+    const std::array<QList<double>, 3>& rows_;
+    const QLocale& locale_;
+};
+
+class FlatChart final : public ResultsChart {
+public:
+    explicit FlatChart(QWidget* parent) : canvas_(new FlatCanvas(parent, rows_, locale_)) {}
+    QWidget* widget() override { return canvas_; }
+    void clear() override {
+        for (auto& row : rows_) row.clear();
+        canvas_->update();
+    }
+    void addBar(int series, double value) override {
+        rows_.at(static_cast<std::size_t>(series)).append(value);
+        canvas_->update();
+    }
+    QList<double> bars(int series) const override { return rows_.at(static_cast<std::size_t>(series)); }
+    void setLocale(const QLocale& locale) override {
+        locale_ = locale;
+        canvas_->update();
+    }
+
+private:
+    std::array<QList<double>, 3> rows_;
+    QLocale locale_ = QLocale::system();
+    FlatCanvas* canvas_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultsChart> makeFlatChart(QWidget* parent) { return std::make_unique<FlatChart>(parent); }
+
+}  // namespace airduel

@@ -1,0 +1,35 @@
+#pragma once
+// The results chart behind a small interface: three rows of four bars, one row per trial
+// series. The window talks only to this, so the drawing component can change in one file.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace airduel {
+
+class ResultsChart {
+public:
+    virtual ~ResultsChart() = default;
+    virtual QWidget* widget() = 0;
+    // Removes every bar of all three rows.
+    virtual void clear() = 0;
+    // Appends one bar to row `series` (0 red 400, 1 blue 800, 2 yellow 1000).
+    virtual void addBar(int series, double value) = 0;
+    virtual QList<double> bars(int series) const = 0;
+    // Marks are formatted with the user's locale; called again when the locale changes.
+    virtual void setLocale(const QLocale& locale) = 0;
+};
+
+// The 3D chart where OpenGL can be had, otherwise a flat drawing of the same bars.
+std::unique_ptr<ResultsChart> makeResultsChart(QWidget* parent);
+
+// True when this session can create an OpenGL context for the 3D chart.
+bool openGlAvailable();
+
+// A mark above a bar: "#,##0.###" in the given locale.
+QString barMark(double value, const QLocale& locale);
+
+}  // namespace airduel

@@ -1,0 +1,18 @@
+// The window program: the main window with its two information windows.
+
+#include "application.h"
+#include "fonts.h"
+#include "formmain.h"
+#include "infowindows.h"
+
+int main(int argc, char** argv) {
+    using namespace airduel;
+    AirduelApplication app(argc, argv);
+    fonts::load();
+    TFormMain formMain;  // the first window created is the main window; it seeds the random source
+    TForm2 form2(&formMain);
+    TForm3 form3(&formMain);
+    formMain.setInfoWindows(&form2, &form3);
+    formMain.show();
+    return app.exec();
+}

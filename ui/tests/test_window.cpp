@@ -1,0 +1,307 @@
+// The main window driven as a user would: menu, typing, clicks, the error box.
+
+#include <QAccessible>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include "report/percent.h"
+#include "report/reportlines.h"
+#include "sim/random.h"
+#include "sim/trials.h"
+#include "ui/application.h"
+#include "ui/fonts.h"
+#include "ui/formmain.h"
+#include "ui/infowindows.h"
+
+using namespace airduel;
+
+namespace {
+
+struct BoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::WindowModality modality = Qt::NonModal;
+    int buttons = 0;
+};
+
+// Runs `action`, which is expected to open the error box; reads the box and presses OK.
+BoxSeen closeErrorBox(const std::function<void()>& action) {
+    BoxSeen seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer.stop();
+        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->windowModality(),
+                static_cast<int>(box->buttons().size())};
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    timer.stop();
+    return seen;
+}
+
+QStringList listLines(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+void setField(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+void saveScreenshot(QWidget* window, const QString& name) {
+    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+    QApplication::processEvents();
+    QTest::qWait(300);  // let the 3D chart render a frame
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    QVERIFY(shot.save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
+}
+
+// The expected report: the same seeded source and a fresh state, as the window starts with.
+struct Expected {
+    QStringList lines;
+    QList<QList<double>> bars;
+};
+
+Expected expectedFor(std::uint64_t seed, const Scenario& s, const QString& decimal) {
+    Expected e;
+    EngagementState st;
+    PcgSource source(seed);
+    for (std::int32_t n : {400, 800, 1000}) {
+        const OutcomeTally t = runTrialSeries(s, st, source, n);
+        for (const auto& line : reportLines(n, t, decimal.toStdString())) e.lines << QString::fromStdString(line);
+        QList<double> row;
+        for (std::int32_t c : reportOrder(t)) row << percentValue(c, n);
+        e.bars << row;
+    }
+    return e;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TFormMain> form;
+
+    void startCalculating() {
+        form->N2->trigger();
+        QApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        form = std::make_unique<TFormMain>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void splashCoversEverythingUntilStarted() {
+        QVERIFY(form->Panel1->isVisible());
+        QCOMPARE(form->Panel1->geometry(), QRect(0, 0, 693, 436));
+        QVERIFY(!form->Chart1->isVisible());  // the native chart window would show through
+        // A click where the Calculate button lies reaches the splash, not the button.
+        QTest::mouseClick(form->centralWidget()->childAt(200, 160), Qt::LeftButton);
+        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->focusWidget(), form->LabeledEdit[3]);
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("splash"));
+        startCalculating();
+        QVERIFY(!form->Panel1->isVisible());
+        QVERIFY(form->Chart1->isVisible());
+        startCalculating();  // choosing it again changes nothing
+        QVERIFY(!form->Panel1->isVisible());
+    }
+
+    void layoutAndCaptions() {
+        QCOMPARE(form->centralWidget()->size(), QSize(693, 436));
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form->windowTitle(), QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
+        const std::pair<const char*, QRect> places[] = {
+            {"LabeledEdit1", {19, 35, 146, 15}}, {"LabeledEdit4", {19, 155, 146, 15}},
+            {"LabeledEdit7", {196, 115, 145, 16}}, {"SpeedButton1", {193, 152, 80, 25}},
+            {"SpeedButton2", {289, 152, 96, 25}}, {"Chart1", {456, 8, 225, 169}},
+            {"ListBox1", {8, 194, 677, 235}}, {"Shape2", {7, 193, 679, 237}},
+        };
+        for (const auto& [name, rect] : places) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(w, name);
+            QCOMPARE(w->geometry(), rect);
+        }
+        const QStringList initial = {"200", "2", "3", "1000", "10", "3", "1400"};
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(form->LabeledEdit[i]->text(), initial[i]);
+            QCOMPARE(form->LabeledEditCaption[i]->y(), form->LabeledEdit[i]->y() - 16);
+            QCOMPARE(form->LabeledEditCaption[i]->buddy(), form->LabeledEdit[i]);
+        }
+        QCOMPARE(form->Label2->text(), QStringLiteral("- 800"));
+        QCOMPARE(form->SpeedButton1->text(), QStringLiteral("Вычислить"));
+        QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->N2->text(), QStringLiteral("Начать вычисления"));
+        QCOMPARE(form->N5->text(), QStringLiteral("Задание на выполнение КП"));
+    }
+
+    void calculateFillsListAndChart() {
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        const Expected e = expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral("."));
+        QCOMPARE(listLines(form->ListBox1), e.lines);
+        for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k), e.bars[k]);
+        QVERIFY(form->ListBox1->item(3)->toolTip().startsWith(QStringLiteral("95 % доверительный интервал: ")));
+        QCOMPARE(form->ListBox1->item(0)->toolTip(), QString());
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("main"));
+
+        // A second press replaces everything; the state carries on, so compare with the
+        // continued sequence.
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(form->ListBox1->count(), 18);
+        for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k).size(), 4);
+    }
+
+    void typedInputsAreRead() {
+        startCalculating();
+        const QStringList texts = {"300", "  2", "+3", "$3E8", "10", "3", "1400"};
+        for (int i = 0; i < 7; ++i) setField(form->LabeledEdit[i], texts[i]);
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(form->scenario().values(), (std::array<std::int32_t, 7>{300, 2, 3, 1000, 10, 3, 1400}));
+        QCOMPARE(listLines(form->ListBox1),
+                 expectedFor(7, Scenario{300, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(".")).lines);
+    }
+
+    void invalidTextShowsErrorBoxAndKeepsResults() {
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        const QStringList before = listLines(form->ListBox1);
+        const QList<double> bars = form->chart().bars(1);
+        setField(form->LabeledEdit[2], QStringLiteral("abc"));
+        setField(form->LabeledEdit[5], QStringLiteral("xyz"));
+        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, QStringLiteral("'abc' is not a valid integer value."));
+        QCOMPARE(box.title, AirduelApplication::title());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.format, Qt::PlainText);
+        QCOMPARE(box.modality, Qt::ApplicationModal);
+        QCOMPARE(box.buttons, 1);
+        QCOMPARE(listLines(form->ListBox1), before);
+        QCOMPARE(form->chart().bars(1), bars);
+        // The fields before the invalid one were stored.
+        QCOMPARE(form->scenario().aircraftMissileCount, 3);
+    }
+
+    void errorInsideASeriesClearsAndStops() {
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        setField(form->LabeledEdit[0], QStringLiteral("0"));
+        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(form->ListBox1->count(), 0);
+        for (int k = 0; k < 3; ++k) QVERIFY(form->chart().bars(k).isEmpty());
+        // The program goes on.
+        setField(form->LabeledEdit[0], QStringLiteral("200"));
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(form->ListBox1->count(), 18);
+    }
+
+    void moreThanAThousandMissilesIsRefusedBeforeClearing() {
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        const QStringList before = listLines(form->ListBox1);
+        setField(form->LabeledEdit[5], QStringLiteral("1001"));
+        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        QVERIFY(box.text.contains(QStringLiteral("1001")));
+        QCOMPARE(listLines(form->ListBox1), before);
+    }
+
+    void enterRunsNothing() {
+        startCalculating();
+        form->LabeledEdit[3]->setFocus();
+        QTest::keyClick(form->LabeledEdit[3], Qt::Key_Return);
+        QTest::keyClick(form->LabeledEdit[3], Qt::Key_Enter);
+        QCOMPARE(form->ListBox1->count(), 0);
+    }
+
+    void tabOrderFollowsTheFields() {
+        startCalculating();
+        QApplication::setActiveWindow(form.get());  // no window manager under Xvfb to do it
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->LabeledEdit[3]->setFocus();
+        const QList<QWidget*> expected = {form->LabeledEdit[2], form->LabeledEdit[1], form->LabeledEdit[0],
+                                          form->LabeledEdit[5], form->LabeledEdit[4], form->LabeledEdit[6],
+                                          form->ListBox1, form->LabeledEdit[3]};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    void decimalSymbolFollowsTheLocale() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(form.get(), &change);
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(listLines(form->ListBox1),
+                 expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(",")).lines);
+        QVERIFY(form->ListBox1->item(3)->toolTip().contains(u','));
+        QCOMPARE(barMark(37.5, QLocale()), QStringLiteral("37,5"));
+    }
+
+    void accessibleNames() {
+        auto name = [](QObject* o) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QCOMPARE(name(form->LabeledEdit[0]), QStringLiteral("Скорость самолета"));
+        QCOMPARE(name(form->LabeledEdit[6]), QStringLiteral("Мак-ая дальность полета рак."));
+        QCOMPARE(name(form->ListBox1), QStringLiteral("Результаты испытаний"));
+        QCOMPARE(name(form->SpeedButton2), QStringLiteral("3D модель"));
+        QVERIFY(!name(form->Image1).isEmpty());
+    }
+
+    void titleFromProgramFileName() {
+        const std::pair<const char*, const char*> cases[] = {
+            {"/usr/bin/airduel", "airduel"}, {"C:/x/SIMULATOR.EXE", "Simulator"}, {"AirDuel.Tool.bin", "Airduel"},
+        };
+        for (auto [path, title] : cases)
+            QCOMPARE(AirduelApplication::titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
+    }
+
+    void exitClosesTheWindow() {
+        QVERIFY(form->isVisible());
+        form->N3->trigger();
+        QVERIFY(!form->isVisible());
+    }
+};
+
+int main(int argc, char** argv) {
+    AirduelApplication app(argc, argv);
+    fonts::load();
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_window.moc"
