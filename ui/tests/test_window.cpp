@@ -7,7 +7,9 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -245,16 +247,23 @@ private slots:
     }
 
     void tabOrderFollowsTheFields() {
+        // The widgets the Tab key visits, in order: the focus chain, skipping what takes no
+        // keyboard focus (the window may not be active under a display without a window
+        // manager, so follow the chain Tab follows rather than pressing it).
         startCalculating();
-        QApplication::setActiveWindow(form.get());  // no window manager under Xvfb to do it
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->LabeledEdit[3]->setFocus();
+        auto nextTabStop = [this](QWidget* from) {
+            QWidget* w = from->nextInFocusChain();
+            while (w != from && !((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form.get()) && w->isEnabled()))
+                w = w->nextInFocusChain();
+            return w;
+        };
         const QList<QWidget*> expected = {form->LabeledEdit[2], form->LabeledEdit[1], form->LabeledEdit[0],
                                           form->LabeledEdit[5], form->LabeledEdit[4], form->LabeledEdit[6],
                                           form->ListBox1, form->LabeledEdit[3]};
+        QWidget* at = form->LabeledEdit[3];
         for (QWidget* next : expected) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
+            at = nextTabStop(at);
+            QCOMPARE(at, next);
         }
     }
 
@@ -288,6 +297,62 @@ private slots:
         };
         for (auto [path, title] : cases)
             QCOMPARE(AirduelApplication::titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
+    }
+
+    void helpWindowsOpenModallyAndKeepTheirState() {
+        TForm2 task(form.get());
+        TForm3 about(form.get());
+        form->setInfoWindows(&task, &about);
+        QCOMPARE(task.windowTitle(), QStringLiteral("Задание на выполнение КП"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(task.size(), QSize(456, 295));
+        QCOMPARE(about.size(), QSize(389, 201));
+        QCOMPARE(TForm2::taskLines().size(), 26);
+        QCOMPARE(TForm2::taskLines().first(),
+                 QStringLiteral("     Реализация модели отражения воздушной атаки ракетной батареи ПВО."));
+        QCOMPARE(about.Label2->text(), QStringLiteral("Для наглядного изображения испытания была создана 3D модель с "
+                                                      "использование технологии OpenGL."));
+
+        // The task window: modal, its text cannot be changed, and it keeps its scroll position.
+        QWidget* modal = nullptr;
+        int scrolledTo = -1;
+        QTimer::singleShot(50, [&] {
+            modal = QApplication::activeModalWidget();
+            const QString before = task.Memo1->toPlainText();
+            QTest::keyClicks(task.Memo1, QStringLiteral("abc"));
+            QTest::keyClick(task.Memo1, Qt::Key_Delete);
+            QCOMPARE(task.Memo1->toPlainText(), before);
+            QScrollBar* bar = task.Memo1->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            scrolledTo = bar->value();
+            task.close();
+        });
+        form->N5->trigger();  // queued: returns at once, the window opens from the event loop
+        QVERIFY(!modal);
+        QTRY_VERIFY(modal != nullptr);
+        QCOMPARE(modal, &task);
+        QTRY_VERIFY(!task.isVisible());
+        QVERIFY(scrolledTo > 0);
+
+        int scrollOnReopen = -1;
+        QTimer::singleShot(50, [&] {
+            scrollOnReopen = task.Memo1->verticalScrollBar()->value();
+            task.close();
+        });
+        form->N5->trigger();
+        QTRY_VERIFY(scrollOnReopen >= 0);
+        QCOMPARE(scrollOnReopen, scrolledTo);
+
+        // The About window closes on its button.
+        modal = nullptr;
+        QTimer::singleShot(50, [&] {
+            modal = QApplication::activeModalWidget();
+            QTest::mouseClick(about.SpeedButton1, Qt::LeftButton);
+        });
+        form->N6->trigger();
+        QTRY_VERIFY(modal != nullptr);
+        QCOMPARE(modal, &about);
+        QTRY_VERIFY(!about.isVisible());
     }
 
     void exitClosesTheWindow() {
