@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "application.h"
+#include "handoff/viewerlaunch.h"
 #include "fonts.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
@@ -102,7 +103,8 @@ constexpr int kTabOrder[7] = {3, 2, 1, 0, 5, 4, 6};
 
 }  // namespace
 
-TFormMain::TFormMain(std::optional<std::uint64_t> seed, QWidget* parent) : QMainWindow(parent) {
+TFormMain::TFormMain(std::optional<std::uint64_t> seed, QWidget* parent)
+    : QMainWindow(parent), ownLauncher_(std::make_unique<DetachedLauncher>()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -208,7 +210,8 @@ void TFormMain::buildControls() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, kClientWidth, kClientHeight);
     Panel1->setFocusPolicy(Qt::NoFocus);
-    Image1 = new StretchedImage(Panel1, QStringLiteral(":/airduel/splash.jpg"));
+    Panel1->setAutoFillBackground(true);
+    Image1 = new StretchedImage(Panel1, QStringLiteral(":/airduel/splash/splash.jpg"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kClientWidth, kClientHeight);
     Image1->setAccessibleName(QStringLiteral("Заставка: летчик в кабине и два реактивных самолета"));
@@ -311,7 +314,12 @@ void TFormMain::ChartWrite(std::int32_t trials, int seriesIndex, const OutcomeTa
 
 void TFormMain::ChartClear() { chart_->clear(); }
 
-void TFormMain::SpeedButton2Click() {}
+void TFormMain::SpeedButton2Click() {
+    ScenarioTexts texts;
+    for (int i = 0; i < Scenario::kFieldCount; ++i)
+        texts[static_cast<std::size_t>(i)] = LabeledEdit[static_cast<std::size_t>(i)]->text().toStdString();
+    exportAndLaunch(texts, launcher_ ? *launcher_ : *ownLauncher_);
+}
 
 void TFormMain::N2Click() {
     Panel1->hide();

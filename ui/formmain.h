@@ -90,7 +90,8 @@ private:
     QLocale locale_;
     QDialog* taskWindow_ = nullptr;
     QDialog* aboutWindow_ = nullptr;
-    ViewerLauncher* launcher_ = nullptr;
+    std::unique_ptr<ViewerLauncher> ownLauncher_;
+    ViewerLauncher* launcher_ = nullptr;  // set by tests to see the launch request
     bool centred_ = false;
 };
 

@@ -1,5 +1,7 @@
 // The window program: the main window with its two information windows.
 
+#include <QIcon>
+
 #include "application.h"
 #include "fonts.h"
 #include "formmain.h"
@@ -9,6 +11,10 @@ int main(int argc, char** argv) {
     using namespace airduel;
     AirduelApplication app(argc, argv);
     fonts::load();
+    QIcon icon(QStringLiteral(":/airduel/icons/airduel-32.png"));
+    icon.addFile(QStringLiteral(":/airduel/icons/airduel-256.png"));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("airduel"));
     TFormMain formMain;  // the first window created is the main window; it seeds the random source
     TForm2 form2(&formMain);
     TForm3 form3(&formMain);

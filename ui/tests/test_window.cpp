@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 
 #include "report/percent.h"
 #include "report/reportlines.h"
+#include "handoff/viewerlaunch.h"
 #include "sim/random.h"
 #include "sim/trials.h"
 #include "ui/application.h"
@@ -100,6 +103,24 @@ Expected expectedFor(std::uint64_t seed, const Scenario& s, const QString& decim
     return e;
 }
 
+struct RecordingLauncher : ViewerLauncher {
+    QList<LaunchRequest> requests;
+    void launch(const LaunchRequest& r) override { requests << r; }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Runs the test body with a temporary current folder, restoring the old one afterwards.
+struct InTemporaryFolder {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    InTemporaryFolder() { QDir::setCurrent(dir.path()); }
+    ~InTemporaryFolder() { QDir::setCurrent(previous); }
+};
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -130,6 +151,11 @@ private slots:
         QTest::mouseClick(form->centralWidget()->childAt(200, 160), Qt::LeftButton);
         QCOMPARE(form->ListBox1->count(), 0);
         QCOMPARE(form->focusWidget(), form->LabeledEdit[3]);
+        // The picture itself covers the panel: the sky, not the silver background, at the top.
+        QCOMPARE(QImage(QStringLiteral(":/airduel/splash/splash.jpg")).size(), QSize(1024, 768));
+        const QImage panel = form->Panel1->grab().toImage();
+        const QColor sky = panel.pixelColor(20, 20);
+        QVERIFY2(sky.blue() > sky.red() + 40, qPrintable(sky.name()));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("splash"));
         startCalculating();
         QVERIFY(!form->Panel1->isVisible());
@@ -353,6 +379,56 @@ private slots:
         QTRY_VERIFY(modal != nullptr);
         QCOMPARE(modal, &about);
         QTRY_VERIFY(!about.isVisible());
+    }
+
+    void modelButtonWritesConfigAndRequestsTheViewer() {
+        InTemporaryFolder folder;
+        RecordingLauncher launcher;
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        // Works before any Calculate, and does not read the fields as numbers.
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(readAll(QStringLiteral("config.dat")),
+                 QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
+        QCOMPARE(launcher.requests.size(), 1);
+        QCOMPARE(launcher.requests[0], (LaunchRequest{"Panorama", {}, QDir::currentPath().toStdString()}));
+        QCOMPARE(form->ListBox1->count(), 0);
+
+        setField(form->LabeledEdit[0], QStringLiteral(" 2x0 "));
+        setField(form->LabeledEdit[6], QString());
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray(" 2x0 \r\n2\r\n3\r\n1000\r\n10\r\n3\r\n\r\n"));
+        QCOMPARE(launcher.requests.size(), 3);
+    }
+
+    void modelButtonInAFolderItMayNotWriteShowsTheErrorAndStartsNothing() {
+        // sysfs refuses new files even to root, where permission bits would not.
+        const QString previous = QDir::currentPath();
+        if (!QDir::setCurrent(QStringLiteral("/sys")) || QFile(QStringLiteral("config.dat")).open(QIODevice::WriteOnly)) {
+            QDir::setCurrent(previous);
+            QSKIP("no folder here refuses to create files");
+        }
+        RecordingLauncher launcher;
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton2, Qt::LeftButton); });
+        QDir::setCurrent(previous);
+        QCOMPARE(box.text, QStringLiteral("File access denied."));
+        QVERIFY(launcher.requests.isEmpty());
+    }
+
+    void modelButtonStartsTheViewerInTheCurrentFolder() {
+        InTemporaryFolder folder;
+        QFile stub(QStringLiteral("Panorama"));
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\ncat config.dat > started.txt\n");
+        stub.close();
+        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        startCalculating();
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(QStringLiteral("started.txt")),
+                                  QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"), 10000);
     }
 
     void exitClosesTheWindow() {

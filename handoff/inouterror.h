@@ -1,0 +1,32 @@
+#pragma once
+// File errors of the viewer hand-off as numbered I/O errors. The codes are the Windows
+// error codes of the same failure, and the messages are the ones the window program has
+// always shown for them, so the error box reads the same on every platform.
+
+#include <stdexcept>
+#include <string>
+
+namespace airduel {
+
+// "File not found" (2), "Invalid filename" (3), "Too many open files" (4),
+// "File access denied" (5), "Read beyond end of file" (100), "Disk full" (101),
+// "Invalid numeric input" (106); any other code gives "I/O error <code>".
+std::string inOutErrorMessage(int code);
+
+// The I/O error code for an errno value: permission failures are 5, a missing folder 3,
+// too many open files 4, a full disk 112, a busy file 32 (a sharing violation); any other
+// errno value is used as the code unchanged.
+int inOutCodeFromErrno(int err);
+
+class InOutError : public std::runtime_error {
+public:
+    explicit InOutError(int code) : std::runtime_error(inOutErrorMessage(code)), code_(code) {}
+    static InOutError fromErrno(int err) { return InOutError(inOutCodeFromErrno(err)); }
+
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+}  // namespace airduel
