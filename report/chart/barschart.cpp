@@ -22,7 +22,6 @@ namespace airduel {
 
 namespace {
 
-const std::array<QColor, 3> kRowColours = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
 constexpr float kSeriesShift = 0.3f;
 
 // The first series stands furthest back: in this view the last row is the back one.
@@ -62,7 +61,7 @@ public:
             series_[k] = new QBar3DSeries();
             series_[k]->setObjectName(QStringLiteral("Series%1").arg(k + 1));
             series_[k]->setMesh(QAbstract3DSeries::MeshBar);
-            series_[k]->setBaseColor(kRowColours[k]);
+            series_[k]->setBaseColor(kSeriesColours[k]);
             graph_->addSeries(series_[k]);
         }
 

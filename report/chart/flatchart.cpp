@@ -13,7 +13,6 @@ namespace airduel {
 
 namespace {
 
-const std::array<QColor, 3> kRowColours = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
 
 class FlatCanvas final : public QWidget {
 public:
@@ -53,7 +52,7 @@ protected:
                 const QRect bar(static_cast<int>(plot.left() + c * slot + slot * 0.2) + shift,
                                 plot.bottom() - h - shift, static_cast<int>(slot * 0.6), h);
                 p.setPen(Qt::black);
-                p.setBrush(kRowColours[static_cast<std::size_t>(r)]);
+                p.setBrush(kSeriesColours[static_cast<std::size_t>(r)]);
                 p.drawRect(bar);
                 const QString mark = barMark(v, locale_);
                 const QRect box = p.fontMetrics().boundingRect(mark).adjusted(-2, -1, 2, 1);

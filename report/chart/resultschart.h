@@ -2,13 +2,18 @@
 // The results chart behind a small interface: three rows of four bars, one row per trial
 // series. The window talks only to this, so the drawing component can change in one file.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace airduel {
+
+// Rows 0, 1, 2: the 400-, 800- and 1000-trial series.
+inline const std::array<QColor, 3> kSeriesColours = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0)};
 
 class ResultsChart {
 public:
