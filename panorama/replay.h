@@ -1,0 +1,106 @@
+#pragma once
+// One engagement run by the core and recorded launch by launch, for the replay. Each
+// replay starts from a fresh engagement state, so a trial is repeated exactly from its
+// scenario and seed.
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/engagement.h"
+#include "sim/random.h"
+#include "sim/trials.h"
+
+namespace airduel::panorama {
+
+struct LaunchRecord {
+    Side side = Side::Battery;
+    std::int32_t number = 0;  // missile number k, from 1
+    std::int32_t clock = 0;   // whole clock of the phase at which the loop fired
+    double launchTime = 0;    // the launch time the core recorded
+    double rangeAtLaunch = 0;
+    double missileSpeed = 0;
+    double killProbability = 0;
+    double draw = 0;
+    bool hit = false;
+    double hitTime = 0;  // the core's entry for this missile after a hit (may lie before launch)
+
+    bool operator==(const LaunchRecord&) const = default;
+};
+
+struct TrialRecord {
+    Scenario scenario;
+    std::uint64_t seed = 0;
+    bool derived = false;  // turnTime and horizon are known
+    double turnTime = 0;
+    double horizon = 0;
+    std::vector<LaunchRecord> launches;  // battery's first, then the aircraft's, as fired
+    std::optional<Outcome> outcome;      // none when an error cut the trial short
+    double a = 0;                        // the two hit times the outcome compared
+    double b = 0;
+    std::string error;  // the error that ended the run, empty if none
+};
+
+namespace detail {
+
+struct RecordingTrace {
+    TrialRecord& record;
+    const Scenario& scenario;
+
+    void series(const EngagementState& st) {
+        record.derived = true;
+        record.turnTime = st.turnTime;
+        record.horizon = st.horizon;
+    }
+    void launch(Side side, std::int32_t clock, const EngagementState& st) {
+        const bool battery = side == Side::Battery;
+        const std::int32_t k = battery ? st.batteryShot : st.aircraftShot;
+        LaunchRecord l;
+        l.side = side;
+        l.number = k;
+        l.clock = clock;
+        l.launchTime = battery ? st.batteryLaunchTime[k] : st.aircraftLaunchTime[k];
+        l.rangeAtLaunch = rangeAt(scenario, st, l.launchTime);
+        l.missileSpeed = battery ? st.batteryMissileSpeed : st.aircraftMissileSpeed;
+        l.killProbability = battery ? st.batteryKillProbability : st.aircraftKillProbability;
+        l.draw = st.lastDraw;
+        // A phase sets its target's flag at its start; only a hit clears it.
+        l.hit = battery ? !st.aircraftIntact : !st.batteryIntact;
+        if (l.hit) l.hitTime = battery ? st.batteryHitTime[k] : st.aircraftHitTime[k];
+        record.launches.push_back(l);
+    }
+    void trial(Outcome o, double a, double b) {
+        record.outcome = o;
+        record.a = a;
+        record.b = b;
+    }
+};
+
+}  // namespace detail
+
+// Runs one trial of `scenario` on a fresh state with draws from `source`. Errors of the
+// core (a refused scenario, a floating-point fault) end the run and are recorded with
+// whatever was launched before them; nothing is thrown.
+template <DrawSource Source>
+TrialRecord recordTrial(const Scenario& scenario, Source& source) {
+    TrialRecord record;
+    record.scenario = scenario;
+    EngagementState state;
+    try {
+        runTrialSeries(scenario, state, source, 1, detail::RecordingTrace{record, scenario});
+    } catch (const std::exception& e) {
+        record.outcome.reset();
+        record.error = e.what();
+    }
+    return record;
+}
+
+// The same with the core's random source seeded with `seed`.
+TrialRecord recordTrial(const Scenario& scenario, std::uint64_t seed);
+
+// The outcome as the replay's caption shows it.
+std::string outcomeCaption(Outcome outcome);
+
+}  // namespace airduel::panorama

@@ -1,0 +1,352 @@
+// The viewer's window driven as a user would: start-up from config.dat, the error box for a
+// bad file, the trial and its seed, the play controls, and the 3D scene or, without
+// OpenGL, the notice in its place.
+
+#include <QtDataVisualization/Q3DScatter>
+#include <QtDataVisualization/QScatter3DSeries>
+#include <QtDataVisualization/QScatterDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "panorama/viewerwindow.h"
+
+using namespace airduel;
+using namespace airduel::panorama;
+
+namespace {
+
+const Scenario kInitial{200, 2, 3, 1000, 10, 3, 1400};
+const QByteArray kInitialFile("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n");
+
+// Runs `action`; every error box it opens is read and closed with OK. Returns their texts.
+QStringList closingBoxes(const std::function<void()>& action) {
+    QStringList texts;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        texts << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start();
+    action();
+    timer.stop();
+    return texts;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString caption(const TrialRecord& r) { return QString::fromStdString(outcomeCaption(*r.outcome)); }
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString previousFolder;
+    std::unique_ptr<ViewerWindow> window;
+
+    template <class T>
+    T* child(const char* name) {
+        T* w = window->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no child %s", name);
+        return w;
+    }
+    QString outcome() { return child<QLabel>("outcome")->text(); }
+    QString seed() { return child<QLineEdit>("seed")->text(); }
+
+    // Starts up as the program does, in the temporary folder holding `bytes` as config.dat.
+    QStringList startWith(const QByteArray& bytes) {
+        if (!writeFile(QStringLiteral("config.dat"), bytes)) qFatal("cannot write config.dat");
+        return closingBoxes([&] { window->startUp(); });
+    }
+
+private slots:
+    void init() {
+        previousFolder = QDir::currentPath();
+        folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder->isValid());
+        QVERIFY(QDir::setCurrent(folder->path()));
+        window = std::make_unique<ViewerWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        QDir::setCurrent(previousFolder);
+        folder.reset();
+    }
+
+    void captionsAndMenu() {
+        QCOMPARE(window->windowTitle(), QStringLiteral("Панорама — дуэль батареи ПВО и самолета"));
+        QMenu* file = window->menuBar()->findChildren<QMenu*>().value(0);
+        QVERIFY(file);
+        QCOMPARE(file->title(), QStringLiteral("Файл"));
+        QCOMPARE(window->openAction()->text(), QStringLiteral("Открыть..."));
+        QCOMPARE(window->exitAction()->text(), QStringLiteral("Выход"));
+        QVERIFY(file->actions().contains(window->openAction()));
+        QVERIFY(file->actions().contains(window->exitAction()));
+        // Nothing to replay until a scenario is read.
+        QCOMPARE(outcome(), QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
+        QVERIFY(!child<QPushButton>("play")->isEnabled());
+        QVERIFY(!child<QPushButton>("newTrial")->isEnabled());
+
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Панорама — дуэль батареи ПВО и самолета — config.dat"));
+        QCOMPARE(child<QLabel>("scenario")->text(),
+                 QStringLiteral("Скорость самолета: 200\nИнтервал пусков самолета: 2\nРакет у самолета: 3\n"
+                                "Дальность ракет самолета: 1000\nИнтервал пусков ЗРУ: 10\nРакет у ЗРУ: 3\n"
+                                "Дальность ракет ЗРУ: 1400"));
+    }
+
+    void sceneOrNotice() {
+        ReplayView* view = window->view();
+        if (QGuiApplication::platformName() == u"offscreen") {
+            QVERIFY(!view->graph());
+            QVERIFY(view->notice());
+            QVERIFY(view->notice()->isVisible());
+            QCOMPARE(view->notice()->text(),
+                     QStringLiteral("Трехмерный вид недоступен: для него нужен OpenGL, а его здесь нет "
+                                    "(платформа «offscreen»).\nИспытание все равно проводится: его исход и "
+                                    "журнал пусков — справа."));
+            // The trial runs and its controls work all the same.
+            QVERIFY(startWith(kInitialFile).isEmpty());
+            window->setTime(3);
+            QCOMPARE(window->time(), 3.0);
+            return;
+        }
+        QVERIFY(view->graph());
+        QVERIFY(!view->notice());
+        QCOMPARE(view->graph()->axisX()->title(), QStringLiteral("Дальность"));
+        QCOMPARE(view->graph()->axisY()->title(), QStringLiteral("Высота"));
+        QCOMPARE(view->graph()->axisZ()->title(), QStringLiteral("Поперечное смещение"));
+        QVERIFY(view->graph()->axisX()->isTitleVisible());
+    }
+
+    void startUpRunsATrialWithASeedThatRepeatsIt() {
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        bool ok = false;
+        const std::uint64_t first = seed().toULongLong(&ok);
+        QVERIFY(ok);
+        QCOMPARE(outcome(), caption(recordTrial(kInitial, first)));
+        QVERIFY(child<QPlainTextEdit>("log")->toPlainText().startsWith(QStringLiteral("Зерно: %1\n").arg(first)));
+        QCOMPARE(window->time(), window->timeline()->start());
+
+        // A given seed: the same trial as the core gives on a fresh state.
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        QCOMPARE(seed(), QStringLiteral("7"));
+        const TrialRecord seven = recordTrial(kInitial, 7);
+        QCOMPARE(outcome(), caption(seven));
+        QCOMPARE(window->timeline()->missiles().size(), seven.launches.size());
+        const QString log = child<QPlainTextEdit>("log")->toPlainText();
+
+        // A new trial draws a new seed; typing the old one back repeats the old trial.
+        QTest::mouseClick(child<QPushButton>("newTrial"), Qt::LeftButton);
+        QVERIFY(seed() != QStringLiteral("7"));
+        QCOMPARE(outcome(), caption(recordTrial(kInitial, seed().toULongLong())));
+        QLineEdit* edit = child<QLineEdit>("seed");
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7"));
+        QTest::mouseClick(child<QPushButton>("repeat"), Qt::LeftButton);
+        QCOMPARE(child<QPlainTextEdit>("log")->toPlainText(), log);
+    }
+
+    void logTellsEveryLaunch() {
+        // Seed 7 as the core plays it: every launch has its line, and the outcome closes it.
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        const QStringList lines = child<QPlainTextEdit>("log")->toPlainText().split(u'\n');
+        const TrialRecord r = recordTrial(kInitial, 7);
+        QCOMPARE(lines.size(), 3 + static_cast<int>(r.launches.size()) + 1);
+        QCOMPARE(lines[1], QStringLiteral("Момент разворота самолета: 6"));
+        QCOMPARE(lines[2], QStringLiteral("Предел стрельбы ЗРУ по времени: 12"));
+        QVERIFY(lines[3].startsWith(QStringLiteral("ЗРУ, ракета 1: пуск в 0 (такт 0), дальность 1400, скорость 1030, "
+                                                   "вероятность 0.7, жребий ")));
+        QVERIFY(lines.last().startsWith(QStringLiteral("Исход: ") + caption(r)));
+    }
+
+    void badFilesAreNamedWithTheirLine_data() {
+        QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << QByteArray() << QStringLiteral("Файл «config.dat» не найден.");
+        QTest::newRow("six lines") << QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n")
+                                   << QStringLiteral("Файл «config.dat», строка 7: строки нет — в файле должно "
+                                                     "быть семь строк.");
+        QTest::newRow("letters") << QByteArray("200\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n")
+                                 << QStringLiteral("Файл «config.dat», строка 3: 'abc' is not a valid integer value.");
+        QTest::newRow("an empty line") << QByteArray("200\n2\n3\n1000\n\n3\n1400\n")
+                                       << QStringLiteral("Файл «config.dat», строка 5: '' is not a valid integer value.");
+    }
+    void badFilesAreNamedWithTheirLine() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString where = QStringLiteral("Текущая папка: %1.").arg(QDir::toNativeSeparators(QDir::currentPath()));
+        const QStringList boxes =
+            bytes.isEmpty() ? closingBoxes([&] { window->startUp(); }) : startWith(bytes);
+        QCOMPARE(boxes, QStringList{message + u'\n' + where + QStringLiteral("\nОткройте файл сценария: Файл → Открыть...")});
+        QVERIFY(!window->timeline());
+        QVERIFY(!child<QPushButton>("play")->isEnabled());
+
+        // The viewer waits for a file from the menu; a good one is replayed, from any folder.
+        QTemporaryDir other;
+        const QString good = other.filePath(QStringLiteral("scenario.dat"));
+        QVERIFY(writeFile(good, "300\n4\n3\n3000\n4\n3\n2700\n"));
+        QVERIFY(closingBoxes([&] { QVERIFY(window->openConfig(good, good)); }).isEmpty());
+        QVERIFY(window->timeline());
+        QCOMPARE(window->timeline()->record().scenario.values(),
+                 (std::array<std::int32_t, 7>{300, 4, 3, 3000, 4, 3, 2700}));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Панорама — дуэль батареи ПВО и самолета — ") + good);
+
+        // A bad file after a good one keeps the good one on the screen.
+        const QString bad = other.filePath(QStringLiteral("bad.dat"));
+        QVERIFY(writeFile(bad, "1\n2\n"));
+        const QStringList second = closingBoxes([&] { QVERIFY(!window->openConfig(bad, bad)); });
+        QCOMPARE(second, QStringList{QStringLiteral("Файл «%1», строка 3: строки нет — в файле должно быть семь строк."
+                                                    "\nПоказ прежнего сценария продолжается.").arg(bad)});
+        QCOMPARE(window->timeline()->record().scenario.aircraftSpeed, 300);
+    }
+
+    void coreErrorsAreShownAndTheViewerGoesOn_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("speed 0") << QByteArray("0\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n")
+                                 << QStringLiteral("Испытание не удалось провести: Floating point division by zero.");
+        QTest::newRow("1001 missiles")
+            << QByteArray("200\r\n2\r\n1001\r\n1000\r\n10\r\n3\r\n1400\r\n")
+            << QStringLiteral("Испытание не удалось провести: Кол-во ракет в боекомплекте самолета (1001) больше "
+                              "1000: такой расчет невозможен.");
+    }
+    void coreErrorsAreShownAndTheViewerGoesOn() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QCOMPARE(startWith(bytes), QStringList{message});
+        QCOMPARE(outcome(), QStringLiteral("Испытание прервано ошибкой"));
+        // The controls still work on the empty replay, and a new trial fails the same way.
+        window->setTime(0.5);
+        QCOMPARE(window->time(), 0.5);
+        QCOMPARE(closingBoxes([&] { QTest::mouseClick(child<QPushButton>("newTrial"), Qt::LeftButton); }),
+                 QStringList{message});
+    }
+
+    void extremeInputsDoNotBreakTheViewer() {
+        const QByteArray files[] = {
+            "2147483647\n2147483647\n1000\n2147483647\n2147483647\n1000\n2147483647\n",
+            "-2147483648\n-2147483648\n1000\n-2147483648\n-2147483648\n1000\n2147483647\n",
+            "$7FFFFFFF\n1\n1000\n-1\n-1\n1000\n0\n",
+        };
+        for (const QByteArray& bytes : files) {
+            const QStringList boxes = startWith(bytes);
+            QVERIFY(boxes.size() <= 1);
+            QVERIFY(window->timeline());
+            for (double share : {0.0, 0.25, 0.5, 1.0}) {
+                const double t = window->timeline()->start() + share * (window->timeline()->end() - window->timeline()->start());
+                window->setTime(t);
+                QCOMPARE(window->time(), t);
+            }
+        }
+    }
+
+    void timeSliderAndPlayback() {
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        // With the initial inputs the replay runs from 0 to 12 (back at the opening range).
+        QCOMPARE(window->timeline()->start(), 0.0);
+        QCOMPARE(window->timeline()->end(), 12.0);
+        QSlider* slider = child<QSlider>("time");
+        window->setTime(3);
+        QCOMPARE(slider->value(), 2500);
+        QCOMPARE(child<QLabel>("status")->text(), QStringLiteral("t = 3 из 12; дальность 800"));
+        slider->setValue(5000);
+        QCOMPARE(window->time(), 6.0);
+
+        if (auto* graph = window->view()->graph()) {
+            // The aircraft at 3 stands where the range law puts it, 800 out at altitude 70.
+            window->setTime(3);
+            const bool down = window->timeline()->aircraftDownAt() && *window->timeline()->aircraftDownAt() <= 3;
+            QScatter3DSeries* aircraft = window->view()->series(down ? QStringLiteral("aircraftDestroyed")
+                                                                     : QStringLiteral("aircraft"));
+            QCOMPARE(aircraft->dataProxy()->itemCount(), 1);
+            QCOMPARE(aircraft->dataProxy()->itemAt(0)->position(), QVector3D(800, 70, 0));
+            QCOMPARE(window->view()->series(QStringLiteral("battery"))->dataProxy()->itemCount() +
+                         window->view()->series(QStringLiteral("batteryDestroyed"))->dataProxy()->itemCount(),
+                     1);
+            QCOMPARE(graph->seriesList().size(), 10);
+        }
+
+        // Play and pause.
+        QPushButton* play = child<QPushButton>("play");
+        window->setTime(0);
+        QCOMPARE(play->text(), QStringLiteral("Пуск"));
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(window->playing());
+        QCOMPARE(play->text(), QStringLiteral("Пауза"));
+        QTRY_VERIFY(window->time() > 0);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!window->playing());
+        const double paused = window->time();
+        QTest::qWait(100);
+        QCOMPARE(window->time(), paused);
+
+        // Speeds; at the end the replay stops, and playing again starts over.
+        const std::pair<const char*, int> speeds[] = {{"speed4", 4}, {"speed1", 1}, {"speed16", 16}};
+        for (const auto& [name, factor] : speeds) {
+            QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton);
+            QCOMPARE(window->speed(), factor);
+            QVERIFY(child<QPushButton>(name)->isChecked());
+        }
+        window->play();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->playing(), 20000);
+        QCOMPARE(window->time(), 12.0);
+        QCOMPARE(slider->value(), 10000);
+        window->play();
+        QVERIFY(window->time() < 12.0);
+        window->pause();
+    }
+
+    void screenshot() {
+        if (QGuiApplication::platformName() != u"xcb") QSKIP("screenshots are taken under Xvfb only");
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        // Seed 7: a trial with flights of both sides; shown near the end with every trail.
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        window->setTime(10.6);
+        QApplication::processEvents();
+        QTest::qWait(800);  // let the 3D scene render a frame
+        QDir().mkpath(QStringLiteral(PANORAMA_SCREENSHOTS));
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/panorama.png")));
+    }
+
+    void exitClosesTheWindow() {
+        QVERIFY(window->isVisible());
+        window->exitAction()->trigger();
+        QVERIFY(!window->isVisible());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"

@@ -1,0 +1,90 @@
+#pragma once
+// The viewer's window: the File menu, the 3D replay of one trial with its outcome, the
+// seed that repeats it, the launch log, and the play controls.
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "configread.h"
+#include "replayview.h"
+#include "timeline.h"
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+
+namespace airduel::panorama {
+
+class ViewerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit ViewerWindow(QWidget* parent = nullptr);
+    ~ViewerWindow() override;
+
+    // At start-up: config.dat in the current folder.
+    void startUp();
+    // Reads a scenario file and, if it is valid, runs a new trial of it; otherwise shows
+    // the error box and keeps what was shown before. Returns whether the file was taken.
+    // `where` is added to an error message (start-up names the current folder).
+    bool openConfig(const QString& path, const QString& shownName, const QString& where = {});
+
+    void newTrial();                   // a seed from the clock
+    void runTrial(std::uint64_t seed);  // fresh state, the given seed
+
+    void setTime(double t);
+    double time() const { return time_; }
+    void play();
+    void pause();
+    bool playing() const { return timer_.isActive(); }
+    void setSpeed(int factor);  // 1, 4 or 16
+    int speed() const { return speed_; }
+
+    const Timeline* timeline() const { return timeline_.get(); }
+    ReplayView* view() const { return view_; }
+    QAction* openAction() const { return openAction_; }
+    QAction* exitAction() const { return exitAction_; }
+
+    // The error box: the viewer's caption, the stop icon, one OK button.
+    static void showError(QWidget* parent, const QString& text);
+
+private:
+    void chooseFile();
+    void tick();
+    void showTrial();
+    void syncControls();
+    void fromSlider(int value);
+    QString logText() const;
+
+    QAction* openAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    ReplayView* view_ = nullptr;
+    QLabel* outcome_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* scenarioText_ = nullptr;
+    QLineEdit* seedEdit_ = nullptr;
+    QPushButton* newTrialButton_ = nullptr;
+    QPushButton* repeatButton_ = nullptr;
+    QPushButton* playButton_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QButtonGroup* speedGroup_ = nullptr;
+    QPlainTextEdit* log_ = nullptr;
+
+    std::optional<Config> config_;
+    QString configName_;
+    std::unique_ptr<Timeline> timeline_;
+    double time_ = 0;
+    int speed_ = 1;
+    QTimer timer_;
+    QElapsedTimer elapsed_;
+};
+
+}  // namespace airduel::panorama
