@@ -14,3 +14,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DAIRDUEL_SANITIZE=ON -DAI
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+# Hostile inputs: each libFuzzer target for a minute under ASan and UBSan.
+bash scripts/fuzz.sh 60

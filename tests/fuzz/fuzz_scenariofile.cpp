@@ -1,0 +1,93 @@
+// Reading a config.dat-style file from any bytes (long lines, NUL bytes, a missing final
+// line end, too few or too many lines): either seven texts and then seven values or a
+// clear error, never a crash. The result is checked against a plain line split: the lines
+// end at LF, one CR before an LF belongs to the line end, and a last line may lack its end.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/intconv.h"
+#include "sim/scenariofile.h"
+
+namespace {
+
+constexpr const char* kName = "config.dat";
+
+[[noreturn]] void fail(std::string_view bytes, const char* what) {
+    std::fprintf(stderr, "scenario file mismatch (%s) on %zu bytes\n", what, bytes.size());
+    std::abort();
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n') {
+            line.push_back(bytes[i]);
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!bytes.empty() && bytes.back() != '\n') lines.push_back(std::move(line));
+    return lines;
+}
+
+void checkValues(std::string_view bytes, const airduel::ScenarioTexts& texts) {
+    // The fields after the first invalid text must keep what they held.
+    constexpr std::int32_t kSentinel = 0x5A5A5A5A;
+    airduel::Scenario s{kSentinel, kSentinel, kSentinel, kSentinel, kSentinel, kSentinel, kSentinel};
+    int firstInvalid = airduel::Scenario::kFieldCount;
+    std::array<std::int32_t, airduel::Scenario::kFieldCount> want{};
+    for (int i = 0; i < airduel::Scenario::kFieldCount; ++i) {
+        const std::optional<std::int32_t> v = airduel::parseInteger(texts[i]);
+        if (!v) {
+            firstInvalid = i;
+            break;
+        }
+        want[i] = *v;
+    }
+    for (int i = firstInvalid; i < airduel::Scenario::kFieldCount; ++i) want[i] = kSentinel;
+
+    try {
+        airduel::readInto(s, texts);
+        if (firstInvalid != airduel::Scenario::kFieldCount) fail(bytes, "invalid text accepted");
+    } catch (const airduel::ConvertError& e) {
+        if (firstInvalid == airduel::Scenario::kFieldCount) fail(bytes, "valid texts refused");
+        // what() is a C string: a NUL byte in the text ends the message there.
+        const std::string full = "'" + texts[firstInvalid] + "' is not a valid integer value";
+        if (e.what() != std::string_view(full.c_str())) fail(bytes, "message");
+    }
+    if (s.values() != want) fail(bytes, "stored fields");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = splitLines(bytes);
+    const int count = static_cast<int>(lines.size());
+
+    airduel::ScenarioTexts texts;
+    try {
+        texts = airduel::parseScenarioTexts(bytes, kName);
+    } catch (const airduel::ScenarioFileError& e) {
+        if (count == airduel::Scenario::kFieldCount) fail(bytes, "seven lines refused");
+        if (e.line() != (count < airduel::Scenario::kFieldCount ? count + 1 : 8)) fail(bytes, "error line");
+        if (std::string_view(e.what()).find(kName) == std::string_view::npos) fail(bytes, "file not named");
+        return 0;
+    }
+    if (count != airduel::Scenario::kFieldCount) fail(bytes, "not seven lines accepted");
+    for (int i = 0; i < count; ++i)
+        if (texts[i] != lines[i]) fail(bytes, "line text");
+    checkValues(bytes, texts);
+    return 0;
+}
