@@ -1,5 +1,7 @@
 #include "replayview.h"
 
+#include "report/chart/openglprobe.h"
+
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScatter>
 #include <QtDataVisualization/Q3DScene>
@@ -11,8 +13,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QQuaternion>
 #include <QVBoxLayout>
 
@@ -20,21 +20,6 @@
 #include <cmath>
 
 namespace airduel::panorama {
-
-bool openGlAvailable() {
-    // These platforms have no OpenGL a 3D graph could use.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == u"offscreen" || platform == u"minimal" || platform == u"linuxfb" || platform == u"vnc")
-        return false;
-    QOpenGLContext context;
-    if (!context.create()) return false;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) return false;
-    context.doneCurrent();
-    return true;
-}
 
 namespace {
 

@@ -15,9 +15,6 @@ class QCustom3DLabel;
 
 namespace airduel::panorama {
 
-// True when this session can create an OpenGL context the 3D graph could use.
-bool openGlAvailable();
-
 namespace colours {
 inline const QColor kBattery(0, 140, 0);
 inline const QColor kBatteryTrail(120, 200, 120);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "panorama/timeline.h"
-#include "scripted.h"
+#include "tests/scripted.h"
 
 using namespace airduel;
 using namespace airduel::panorama;
-using airduel::panorama::testing::ScriptedSource;
+using airduel::testing::ScriptedSource;
 
 Q_DECLARE_METATYPE(std::optional<airduel::panorama::Vec3>)
 Q_DECLARE_METATYPE(airduel::Scenario)

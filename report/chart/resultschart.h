@@ -31,9 +31,6 @@ public:
 // The 3D chart where OpenGL can be had, otherwise a flat drawing of the same bars.
 std::unique_ptr<ResultsChart> makeResultsChart(QWidget* parent);
 
-// True when this session can create an OpenGL context for the 3D chart.
-bool openGlAvailable();
-
 // A mark above a bar: "#,##0.###" in the given locale.
 QString barMark(double value, const QLocale& locale);
 

@@ -1,0 +1,9 @@
+#pragma once
+// Whether this session can draw with OpenGL: the 3D chart and the viewer's scene need it,
+// and crash on platforms without it.
+
+namespace airduel {
+
+bool openGlAvailable();
+
+}  // namespace airduel
