@@ -8,7 +8,7 @@ set -euo pipefail
 # Data Visualization CMake package is only found with qt6-declarative-dev installed); Mesa's
 # software OpenGL for the 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible).
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
-      qt6-base-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
+      qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
       fonts-wine fonts-liberation fonts-dejavu-core)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, the desktop entry
@@ -26,7 +26,7 @@ done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   "${sudo_[@]}" apt-get update -qq
-  "${sudo_[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
 # The report tests also check a locale whose decimal symbol is a comma.
