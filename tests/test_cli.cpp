@@ -145,6 +145,22 @@ TEST(BatchProgram, TraceShowsEveryLaunch) {
     EXPECT_EQ(trials, 2);
 }
 
+TEST(BatchProgram, SeriesFinishedBeforeAFaultStayPrinted) {
+    // Battery missile 1 divides by zero when it hits (range 5, speed 751, V = -3755); with
+    // seed 2 the first two one-trial series miss and the third one hits.
+    const std::string args = "--seed 2 --trials 1,1,1 --inputs=-3755,10,2,0,10,3,5";
+    const CliRun text = cli(args);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "Floating point division by zero.\n");
+    EXPECT_EQ(lines(text.out).size(), 12u);
+
+    const CliRun doc = cli(args + " --format json");
+    EXPECT_EQ(doc.status, 1);
+    const json j = json::parse(doc.out);
+    EXPECT_EQ(j["series"].size(), 2u);
+    EXPECT_EQ(j["error"], "Floating point division by zero.");
+}
+
 struct ErrorCase {
     const char* name;
     const char* args;
