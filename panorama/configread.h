@@ -17,14 +17,9 @@ inline constexpr const char* kConfigFileName = "config.dat";
 // Anything larger is not a scenario file; reading it whole would only stall the viewer.
 inline constexpr std::size_t kMaxConfigBytes = 64 * 1024;
 
-class ConfigError : public std::runtime_error {
-public:
-    ConfigError(const std::string& message, int line) : std::runtime_error(message), line_(line) {}
-    int line() const { return line_; }  // 1-based; 0 when the file as a whole is at fault
-
-private:
-    int line_;
-};
+// The same error as the core's file reader: a message and the 1-based line (0 for the
+// file as a whole); the viewer words its own messages.
+using ConfigError = ScenarioFileError;
 
 struct Config {
     ScenarioTexts texts;
