@@ -15,6 +15,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "report/errortext.h"
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/intconv.h"
@@ -27,9 +29,6 @@ namespace {
 
 using namespace airduel;
 using nlohmann::json;
-
-constexpr const char* kOutcomeNames[4] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed",
-                                          "bothIntact"};
 
 struct Options {
     std::optional<std::string> inputs;
@@ -66,20 +65,21 @@ ScenarioTexts splitInputs(const std::string& list) {
 json seriesJson(const SeriesResult& r) {
     json counts = json::object(), percent = json::object(), ci = json::object();
     const auto c = reportOrder(r.tally);
-    for (int i = 0; i < 4; ++i) {
-        counts[kOutcomeNames[i]] = c[i];
-        percent[kOutcomeNames[i]] = percentValue(c[i], r.trials);
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
+        const char* id = outcomeText(kReportOrder[i]).id;
+        counts[id] = c[i];
+        percent[id] = percentValue(c[i], r.trials);
         const Interval w = wilson95(c[i], r.trials);
-        ci[kOutcomeNames[i]] = {w.low, w.high};
+        ci[id] = {w.low, w.high};
     }
     return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
 }
 
 void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
     const auto c = reportOrder(r.tally);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
         const Interval w = wilson95(c[i], r.trials);
-        out << index << ',' << r.trials << ',' << kOutcomeNames[i] << ',' << c[i] << ','
+        out << index << ',' << r.trials << ',' << outcomeText(kReportOrder[i]).id << ',' << c[i] << ','
             << json(percentValue(c[i], r.trials)).dump() << ',' << json(w.low).dump() << ','
             << json(w.high).dump() << '\n';
     }

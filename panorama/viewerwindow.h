@@ -53,9 +53,6 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* exitAction() const { return exitAction_; }
 
-    // The error box: the viewer's caption, the stop icon, one OK button.
-    static void showError(QWidget* parent, const QString& text);
-
 private:
     void chooseFile();
     void tick();

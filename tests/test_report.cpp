@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "report/errortext.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 

@@ -9,9 +9,10 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "application.h"
+#include "qtshared/errorbox.h"
 #include "handoff/viewerlaunch.h"
 #include "fonts.h"
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/intconv.h"

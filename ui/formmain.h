@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "report/chart/resultschart.h"
+#include "ui/chart/resultschart.h"
 #include "sim/random.h"
 #include "sim/scenariofile.h"
 #include "sim/trials.h"

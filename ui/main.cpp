@@ -2,14 +2,17 @@
 
 #include <QIcon>
 
-#include "application.h"
 #include "fonts.h"
 #include "formmain.h"
 #include "infowindows.h"
+#include "programtitle.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
 
 int main(int argc, char** argv) {
     using namespace airduel;
-    AirduelApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
     fonts::load();
     QIcon icon(QStringLiteral(":/airduel/icons/airduel-32.png"));
     icon.addFile(QStringLiteral(":/airduel/icons/airduel-256.png"));

@@ -18,48 +18,28 @@
 
 #include <functional>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "handoff/viewerlaunch.h"
 #include "sim/random.h"
 #include "sim/trials.h"
-#include "ui/application.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
 #include "ui/fonts.h"
 #include "ui/formmain.h"
 #include "ui/infowindows.h"
+#include "ui/programtitle.h"
 
 using namespace airduel;
+using namespace airduel::testing;
 
 namespace {
 
-struct BoxSeen {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText;
-    Qt::WindowModality modality = Qt::NonModal;
-    int buttons = 0;
-};
-
-// Runs `action`, which is expected to open the error box; reads the box and presses OK.
-BoxSeen closeErrorBox(const std::function<void()>& action) {
-    BoxSeen seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer.stop();
-        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->windowModality(),
-                static_cast<int>(box->buttons().size())};
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
-    action();
-    timer.stop();
-    return seen;
-}
+// Runs `action`, which is expected to open the error box; the first box it opened (empty
+// when there was none).
+SeenBox closeErrorBox(const std::function<void()>& action) { return closeErrorBoxes(action).value(0); }
 
 QStringList listLines(const QListWidget* list) {
     QStringList out;
@@ -226,10 +206,9 @@ private slots:
         const QList<double> bars = form->chart().bars(1);
         setField(form->LabeledEdit[2], QStringLiteral("abc"));
         setField(form->LabeledEdit[5], QStringLiteral("xyz"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
-        QVERIFY(box.shown);
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("'abc' is not a valid integer value."));
-        QCOMPARE(box.title, AirduelApplication::title());
+        QCOMPARE(box.title, programTitle());
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.modality, Qt::ApplicationModal);
@@ -244,7 +223,7 @@ private slots:
         startCalculating();
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
         setField(form->LabeledEdit[0], QStringLiteral("0"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
         QCOMPARE(form->ListBox1->count(), 0);
         for (int k = 0; k < 3; ++k) QVERIFY(form->chart().bars(k).isEmpty());
@@ -259,7 +238,7 @@ private slots:
         QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
         const QStringList before = listLines(form->ListBox1);
         setField(form->LabeledEdit[5], QStringLiteral("1001"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
         QVERIFY(box.text.contains(QStringLiteral("1001")));
         QCOMPARE(listLines(form->ListBox1), before);
     }
@@ -322,7 +301,7 @@ private slots:
             {"/usr/bin/airduel", "airduel"}, {"C:/x/SIMULATOR.EXE", "Simulator"}, {"AirDuel.Tool.bin", "Airduel"},
         };
         for (auto [path, title] : cases)
-            QCOMPARE(AirduelApplication::titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
+            QCOMPARE(titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
     }
 
     void helpWindowsOpenModallyAndKeepTheirState() {
@@ -412,7 +391,7 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton2, Qt::LeftButton); });
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton2, Qt::LeftButton); });
         QDir::setCurrent(previous);
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(launcher.requests.isEmpty());
@@ -439,7 +418,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    AirduelApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
     fonts::load();
     WindowTest test;
     return QTest::qExec(&test, argc, argv);
