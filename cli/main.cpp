@@ -22,6 +22,7 @@
 #include "sim/intconv.h"
 #include "sim/random.h"
 #include "sim/scenariofile.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
 #include "trace.h"
 
@@ -33,7 +34,7 @@ using nlohmann::json;
 struct Options {
     std::optional<std::string> inputs;
     std::optional<std::string> config;
-    std::vector<std::int32_t> trials{400, 800, 1000};
+    std::vector<std::int32_t> trials{kSeriesSizes.begin(), kSeriesSizes.end()};
     std::optional<std::uint64_t> seed;
     std::string format = "text";
     std::optional<std::string> trace;
@@ -88,10 +89,10 @@ void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
 int run(const Options& opt) {
     Scenario scenario;
     try {
-        const ScenarioTexts texts = opt.config ? readScenarioFile(*opt.config)
-                                    : opt.inputs ? splitInputs(*opt.inputs)
-                                                 : kInitialTexts;
-        readInto(scenario, texts);
+        if (opt.config)
+            scenario = readScenarioFile(*opt.config).scenario;
+        else
+            readInto(scenario, opt.inputs ? splitInputs(*opt.inputs) : kInitialTexts);
         checkCapacity(scenario);
     } catch (const CLI::ValidationError&) {
         throw;

@@ -22,6 +22,7 @@
 #include <exception>
 
 #include "qtshared/errorbox.h"
+#include "report/outcomes.h"
 
 namespace airduel::panorama {
 
@@ -188,11 +189,11 @@ void ViewerWindow::startUp() {
 
 bool ViewerWindow::openConfig(const QString& path, const QString& shownName, const QString& where) {
     try {
-        Config config = readConfig(QFile::encodeName(path).toStdString(), shownName.toStdString());
+        ScenarioFile config = readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString());
         pause();
         config_ = std::move(config);
         configName_ = shownName;
-    } catch (const ConfigError& e) {
+    } catch (const ScenarioFileError& e) {
         QString text = QString::fromStdString(e.what());
         if (!where.isEmpty()) text += u'\n' + where;
         text += u'\n' + (config_ ? QStringLiteral("Показ прежнего сценария продолжается.")
@@ -239,7 +240,7 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
 
 void ViewerWindow::showTrial() {
     const TrialRecord& r = timeline_->record();
-    outcome_->setText(r.outcome ? QString::fromStdString(outcomeCaption(*r.outcome))
+    outcome_->setText(r.outcome ? QString::fromUtf8(outcomeText(*r.outcome).caption)
                                 : QStringLiteral("Испытание прервано ошибкой"));
     log_->setPlainText(logText());
 }
@@ -273,7 +274,7 @@ QString ViewerWindow::logText() const {
     }
     if (r.outcome) {
         lines << QStringLiteral("Исход: %1 (сравнены времена поражения: ракетой самолета %2, ракетой ЗРУ %3)")
-                     .arg(QString::fromStdString(outcomeCaption(*r.outcome)), exact(r.a), exact(r.b));
+                     .arg(QString::fromUtf8(outcomeText(*r.outcome).caption), exact(r.a), exact(r.b));
     } else {
         lines << QStringLiteral("Испытание прервано: %1").arg(QString::fromStdString(r.error));
     }

@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "configread.h"
 #include "replayview.h"
+#include "sim/scenariofile.h"
 #include "timeline.h"
 
 class QAction;
@@ -75,7 +75,7 @@ private:
     QButtonGroup* speedGroup_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
 
-    std::optional<Config> config_;
+    std::optional<ScenarioFile> config_;
     QString configName_;
     std::unique_ptr<Timeline> timeline_;
     double time_ = 0;

@@ -181,7 +181,8 @@ const ErrorCase kErrorCases[] = {
     {"unknownFormat", "--format xml", 2, "", ""},
     {"negativeSeed", "--seed -1", 2, "", ""},
     {"seedBeyond64Bits", "--seed 18446744073709551616", 2, "", ""},
-    {"missingConfig", "--config /nonexistent/config.dat", 1, "Не удалось открыть файл '/nonexistent/config.dat'", ""},
+    // The viewer's wording: the batch program and the viewer read config.dat alike.
+    {"missingConfig", "--config /nonexistent/config.dat", 1, "Файл «/nonexistent/config.dat» не найден.\n", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};

@@ -27,6 +27,7 @@
 
 #include "panorama/viewerwindow.h"
 #include "qtshared/testing/errorboxes.h"
+#include "report/outcomes.h"
 
 using namespace airduel;
 using namespace airduel::panorama;
@@ -45,7 +46,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QString caption(const TrialRecord& r) { return QString::fromStdString(outcomeCaption(*r.outcome)); }
+QString caption(const TrialRecord& r) { return QString::fromUtf8(outcomeText(*r.outcome).caption); }
 
 }  // namespace
 
