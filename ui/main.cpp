@@ -2,12 +2,13 @@
 
 #include <QIcon>
 
+#include "aboutwindow.h"
 #include "fonts.h"
-#include "formmain.h"
-#include "infowindows.h"
+#include "mainwindow.h"
 #include "programtitle.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "taskwindow.h"
 
 int main(int argc, char** argv) {
     using namespace airduel;
@@ -18,10 +19,10 @@ int main(int argc, char** argv) {
     icon.addFile(QStringLiteral(":/airduel/icons/airduel-256.png"));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("airduel"));
-    TFormMain formMain;  // the first window created is the main window; it seeds the random source
-    TForm2 form2(&formMain);
-    TForm3 form3(&formMain);
-    formMain.setInfoWindows(&form2, &form3);
-    formMain.show();
+    MainWindow mainWindow;
+    TaskWindow taskWindow(&mainWindow);
+    AboutWindow aboutWindow(&mainWindow);
+    mainWindow.setHelpWindows(&taskWindow, &aboutWindow);
+    mainWindow.show();
     return app.exec();
 }
