@@ -150,12 +150,14 @@ int run(const Options& opt) {
             series.push_back(seriesJson(r));
         }
     }
+    // A trace cut short (a full disk) must not pass for a complete one.
+    if (traceOut && !traceOut->flush() && !error)
+        error = errorBoxText("Не удалось записать файл трассировки '" + *opt.trace + "'");
     if (opt.format == "json") {
         json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
         if (error) doc["error"] = *error;
         std::cout << doc.dump() << '\n';
     }
-    if (traceOut) traceOut->flush();
     if (error) {
         std::cerr << *error << '\n';
         return 1;

@@ -26,15 +26,15 @@ const PercentCase kPercentCases[] = {
     {2000000000, 2000000000, 100, "100,000"}, {1073741824, 2147483647, 50.000000023283064, "50,000"},
 };
 
-class Percent : public ::testing::TestWithParam<PercentCase> {};
+class Percentage : public ::testing::TestWithParam<PercentCase> {};
 
-TEST_P(Percent, ValueAndText) {
+TEST_P(Percentage, ValueAndText) {
     const PercentCase& c = GetParam();
     EXPECT_EQ(percentValue(c.count, c.trials), c.value);
     EXPECT_EQ(percentText(c.count, c.trials, ","), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Percent, ::testing::ValuesIn(kPercentCases));
+INSTANTIATE_TEST_SUITE_P(, Percentage, ::testing::ValuesIn(kPercentCases));
 
 TEST(Percent, ZeroTrialsIsAnInvalidOperation) {
     try {

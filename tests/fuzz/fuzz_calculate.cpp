@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "sim/random.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
 
 using namespace airduel;
@@ -104,7 +105,7 @@ bool runSeries(const Scenario& s, EngagementState& st, CountingSource& source, s
 }
 
 void calculate(const Scenario& s, EngagementState& st, CountingSource& source) {
-    for (std::int32_t trials : {400, 800, 1000})
+    for (std::int32_t trials : kSeriesSizes)
         if (!runSeries(s, st, source, trials)) return;
 }
 
