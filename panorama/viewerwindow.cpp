@@ -19,7 +19,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <exception>
 
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
@@ -233,8 +232,8 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
     if (!r.error.empty()) {
         const QString error = QString::fromStdString(r.error);
         showErrorBox(r.launches.empty()
-                            ? QStringLiteral("Испытание не удалось провести: %1").arg(error)
-                            : QStringLiteral("Испытание прервано после %1 пусков: %2").arg(r.launches.size()).arg(error));
+                         ? QStringLiteral("Испытание не удалось провести: %1").arg(error)
+                         : QStringLiteral("Испытание прервано после %1 пусков: %2").arg(r.launches.size()).arg(error));
     }
 }
 
