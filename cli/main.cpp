@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "report/csvrows.h"
 #include "report/errortext.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -76,16 +77,6 @@ json seriesJson(const SeriesResult& r) {
     return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
 }
 
-void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
-    const auto c = reportOrder(r.tally);
-    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
-        const Interval w = wilson95(c[i], r.trials);
-        out << index << ',' << r.trials << ',' << outcomeText(kReportOrder[i]).id << ',' << c[i] << ','
-            << json(percentValue(c[i], r.trials)).dump() << ',' << json(w.low).dump() << ','
-            << json(w.high).dump() << '\n';
-    }
-}
-
 int run(const Options& opt) {
     Scenario scenario;
     try {
@@ -123,7 +114,7 @@ int run(const Options& opt) {
     }
 
     const std::string decimal = localeDecimalSymbol();
-    if (opt.format == "csv") std::cout << "series,trials,outcome,count,percent,ci95low,ci95high\n";
+    if (opt.format == "csv") std::cout << csvHeader();
     json series = json::array();
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
@@ -145,7 +136,7 @@ int run(const Options& opt) {
             for (const std::string& line : reportLines(r.trials, r.tally, decimal)) std::cout << line << '\n';
             std::cout.flush();
         } else if (opt.format == "csv") {
-            printCsvRows(std::cout, static_cast<int>(i), r);
+            std::cout << csvRows(static_cast<int>(i), r.trials, r.tally);
             std::cout.flush();
         } else {
             series.push_back(seriesJson(r));

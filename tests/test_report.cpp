@@ -1,11 +1,16 @@
-// Report lines, percentages and the error box's text.
+// Report lines, percentages, CSV rows, the error box's text and the reasons of system errors.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "report/csvrows.h"
 #include "report/errortext.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
+#include "report/systemerror.h"
 
 using namespace airduel;
 
@@ -111,6 +116,42 @@ TEST(Wilson, IntervalContainsTheShare) {
     EXPECT_NEAR(w.high, 88.17, 0.01);
     EXPECT_NEAR(wilson95(0, 400).low, 0, 1e-12);
     EXPECT_NEAR(wilson95(0, 400).high, 0.951, 0.001);
+}
+
+TEST(CsvRows, HeaderAndRowsWithAndWithoutTheSeed) {
+    EXPECT_EQ(csvHeader(), "series,trials,outcome,count,percent,ci95low,ci95high\n");
+    EXPECT_EQ(csvHeader(true), "series,trials,outcome,count,percent,ci95low,ci95high,seed\n");
+    const OutcomeTally tally{0, 7, 329, 2};
+    EXPECT_EQ(csvRows(0, 400, tally),
+              "0,400,batteryDestroyedOnly,0,0.0,0.0,0.9512294334296508\n"
+              "0,400,aircraftDestroyedOnly,7,1.75,0.8502291107038101,3.5677072925558035\n"
+              "0,400,bothDestroyed,329,82.25,78.2040489241534,85.68240809128447\n"
+              "0,400,bothIntact,2,0.5,0.13722529547103846,1.8044918436243156\n");
+    // The seed goes last, so a row keeps its columns with or without it.
+    const std::string withSeed = csvRows(2, 1000, OutcomeTally{1000, 0, 0, 0}, 18446744073709551615u);
+    EXPECT_EQ(withSeed.rfind("2,1000,batteryDestroyedOnly,1000,100.0,", 0), 0u) << withSeed;
+    EXPECT_EQ(withSeed.substr(0, withSeed.find('\n') - 21) + "\n",
+              csvRows(2, 1000, OutcomeTally{1000, 0, 0, 0}).substr(0, withSeed.find('\n') - 20));
+    EXPECT_EQ(withSeed.substr(withSeed.find('\n') - 21, 22), ",18446744073709551615\n");
+    EXPECT_EQ(std::count(withSeed.begin(), withSeed.end(), '\n'), 4);
+}
+
+TEST(SystemErrorText, RussianReasonOrTheNumber) {
+    const std::pair<int, const char*> cases[] = {
+        {ENOENT, "файл не найден"},
+        {EACCES, "доступ запрещён"},
+        {ENOEXEC, "файл не является программой, которую можно запустить"},
+        {EISDIR, "это папка, а не файл"},
+        {ENOMEM, "недостаточно памяти"},
+        {E2BIG, "слишком длинный список аргументов или окружение"},
+        {ELOOP, "слишком много уровней символических ссылок"},
+        {ENAMETOOLONG, "слишком длинное имя файла"},
+        {ETXTBSY, "файл программы открыт для записи другим процессом"},
+        {EDOM, "системная ошибка 33"},
+        {0, "системная ошибка 0"},
+        {-4, "системная ошибка -4"},
+    };
+    for (auto [err, text] : cases) EXPECT_EQ(systemErrorText(err), text) << err;
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "csvrows.h"
+
+#include <nlohmann/json.hpp>
+
+#include "outcomes.h"
+#include "percent.h"
+
+namespace airduel {
+
+namespace {
+
+std::string number(double v) { return nlohmann::json(v).dump(); }
+
+}  // namespace
+
+std::string csvHeader(bool withSeed) {
+    return withSeed ? "series,trials,outcome,count,percent,ci95low,ci95high,seed\n"
+                    : "series,trials,outcome,count,percent,ci95low,ci95high\n";
+}
+
+std::string csvRows(int seriesIndex, std::int32_t trials, const OutcomeTally& tally, std::optional<std::uint64_t> seed) {
+    std::string out;
+    const auto counts = reportOrder(tally);
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
+        const Interval w = wilson95(counts[i], trials);
+        out += std::to_string(seriesIndex) + ',' + std::to_string(trials) + ',' + outcomeText(kReportOrder[i]).id + ',' +
+               std::to_string(counts[i]) + ',' + number(percentValue(counts[i], trials)) + ',' + number(w.low) + ',' +
+               number(w.high);
+        if (seed) out += ',' + std::to_string(*seed);
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace airduel
