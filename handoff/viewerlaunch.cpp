@@ -4,13 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include "handoff/spawn.h"
+#include "report/systemerror.h"
 
 namespace airduel {
 
@@ -21,7 +24,22 @@ std::string fromPath(const QString& s) { return QFile::encodeName(s).toStdString
 
 bool isProgram(const QFileInfo& info) { return info.isFile() && info.isExecutable(); }
 
+// The absolute folders on PATH. Empty and relative entries are left out: they name the
+// current folder (or one below it), which is searched last anyway.
+QStringList pathFolders() {
+    QStringList folders;
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return folders;
+    for (const QString& entry : toPath(path).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(entry)) folders << entry;
+    return folders;
+}
+
 }  // namespace
+
+LaunchError::LaunchError(const std::string& program, int err)
+    : std::runtime_error("Не удалось запустить программу просмотра " + program + ": " + systemErrorText(err)),
+      error_(err) {}
 
 DetachedLauncher::DetachedLauncher(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
@@ -31,32 +49,36 @@ std::string DetachedLauncher::resolve(const std::string& program, const std::str
     const QDir working(workingFolder.empty() ? QDir::currentPath() : toPath(workingFolder));
 
     // A name with a folder in it is taken as it stands (relative to the working folder).
-    if (name.contains(QLatin1Char('/')) || name.contains(QDir::separator())) {
+    if (name.contains(QLatin1Char('/'))) {
         const QFileInfo info(working, name);
-        return isProgram(info) ? fromPath(info.absoluteFilePath()) : std::string();
+        return info.isFile() ? fromPath(info.absoluteFilePath()) : std::string();
     }
 
-    QStringList folders{working.absolutePath()};
+    QStringList folders;
     if (!programFolder_.empty()) {
         folders << toPath(programFolder_);
     } else if (QCoreApplication::instance() != nullptr) {
         folders << QCoreApplication::applicationDirPath();
     }
+    folders << pathFolders() << working.absolutePath();
+
     for (const QString& folder : folders) {
         const QFileInfo info(QDir(folder), name);
         if (isProgram(info)) return fromPath(info.absoluteFilePath());
     }
-    return fromPath(QStandardPaths::findExecutable(name));
+    for (const QString& folder : folders) {
+        const QFileInfo info(QDir(folder), name);
+        if (info.isFile()) return fromPath(info.absoluteFilePath());
+    }
+    return {};
 }
 
 void DetachedLauncher::launch(const LaunchRequest& request) {
     const QString working = request.workingDirectory.empty() ? QDir::currentPath() : toPath(request.workingDirectory);
     const std::string path = resolve(request.program, fromPath(working));
-    if (path.empty()) return;
-    QStringList arguments;
-    for (const std::string& a : request.arguments) arguments << QString::fromStdString(a);
-    // Not waited for, and the outcome is not examined: a viewer that fails is the viewer's affair.
-    (void)QProcess::startDetached(toPath(path), arguments, working);
+    if (path.empty()) throw LaunchError(request.program, ENOENT);
+    const int err = spawnDetached(path, request.arguments, fromPath(working));
+    if (err != 0) throw LaunchError(request.program, err);
 }
 
 void exportAndLaunch(const ScenarioTexts& texts, ViewerLauncher& launcher) {

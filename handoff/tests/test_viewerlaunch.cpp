@@ -118,30 +118,36 @@ INSTANTIATE_TEST_SUITE_P(, ExportAndLaunchFailure, ::testing::ValuesIn(kFailureC
 struct ResolveCase {
     const char* name;
     std::vector<std::string> viewers;  // folders holding an executable Panorama
-    std::function<void(const fs::path& working)> obstacle;
-    std::string expected;  // the folder it resolves into; empty: found nowhere
+    std::function<void(const fs::path& root)> obstacle;
+    bool relativePathEntries;  // PATH also names the current folder, as "" and "."
+    std::string expected;      // the folder it resolves into; empty: found nowhere
 };
 void PrintTo(const ResolveCase& c, std::ostream* os) { *os << c.name; }
 
 const ResolveCase kResolveCases[] = {
-    {"everywhere", {"working", "program", "path"}, nullptr, "working"},
-    {"programFolderBeforePath", {"program", "path"}, nullptr, "program"},
-    {"pathLast", {"path"}, nullptr, "path"},
-    {"nowhere", {}, nullptr, ""},
-    {"notExecutableIsSkipped", {"program"},
-     [](const fs::path& w) { writeBytes(w / "Panorama", "#!/bin/sh\n"); }, "program"},
-    {"folderIsSkipped", {"path"}, [](const fs::path& w) { fs::create_directory(w / "Panorama"); }, "path"},
+    {"everywhere", {"working", "program", "path"}, nullptr, false, "program"},
+    {"pathBeforeWorkingFolder", {"working", "path"}, nullptr, false, "path"},
+    {"workingFolderLast", {"working"}, nullptr, false, "working"},
+    {"relativePathEntriesDoNotPutTheWorkingFolderFirst", {"working", "path"}, nullptr, true, "path"},
+    {"nowhere", {}, nullptr, false, ""},
+    {"notExecutableIsPassedOver", {"working"},
+     [](const fs::path& r) { writeBytes(r / "program" / "Panorama", "#!/bin/sh\n"); }, false, "working"},
+    {"folderIsSkipped", {"working"}, [](const fs::path& r) { fs::create_directory(r / "program" / "Panorama"); },
+     false, "working"},
+    // With no program anywhere, the file that is there is tried, so the error says why.
+    {"onlyANonExecutableFile", {}, [](const fs::path& r) { writeBytes(r / "path" / "Panorama", "#!/bin/sh\n"); },
+     false, "path"},
 };
 
 class ViewerLookup : public ::testing::TestWithParam<ResolveCase> {};
 
-TEST_P(ViewerLookup, WorkingFolderThenProgramFolderThenPath) {
+TEST_P(ViewerLookup, ProgramFolderThenPathThenWorkingFolder) {
     const ResolveCase& c = GetParam();
     const TempDir root;
     for (const char* sub : {"working", "program", "path"}) fs::create_directory(root.path() / sub);
     for (const std::string& sub : c.viewers) writeScript(root.path() / sub / "Panorama", "exit 0\n");
-    if (c.obstacle) c.obstacle(root.path() / "working");
-    const EnvVar path("PATH", (root.path() / "path").string());
+    if (c.obstacle) c.obstacle(root.path());
+    const EnvVar path("PATH", (c.relativePathEntries ? ":.:" : "") + (root.path() / "path").string());
     const DetachedLauncher launcher((root.path() / "program").string());
 
     const std::string expected = c.expected.empty() ? "" : (root.path() / c.expected / "Panorama").string();
@@ -160,7 +166,7 @@ TEST(DetachedLauncher, StartsTheViewerInTheCurrentFolderWithoutArguments) {
     const TempDir programFolder;
     const CurrentFolder here(dir.path());
     // The stub tells how it was started and what config.dat held when it looked.
-    writeScript(dir.path() / "Panorama",
+    writeScript(programFolder.path() / "Panorama",
                 "printf '%s|%s|' \"$#\" \"$(pwd -P)\" > seen.part\n"
                 "cat config.dat >> seen.part\n"
                 "mv seen.part seen\n");
@@ -172,24 +178,77 @@ TEST(DetachedLauncher, StartsTheViewerInTheCurrentFolderWithoutArguments) {
     EXPECT_EQ(readBytes(dir.path() / "seen"), "0|" + dir.str() + "|" + kInitialBytes);
 }
 
-TEST(DetachedLauncher, ViewerThatCannotRunIsIgnored) {
+struct StartFailure {
+    const char* name;
+    std::function<void(const fs::path& dir)> setup;  // the current folder, searched last
+    int err;
+    const char* reason;
+};
+void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
+
+const StartFailure kStartFailures[] = {
+    {"foundNowhere", [](const fs::path&) {}, ENOENT, "файл не найден"},
+    // Root may run a file only if some execute bit is set, so this holds for root too.
+    {"notExecutable", [](const fs::path& d) { writeBytes(d / "Panorama", "#!/bin/sh\n"); }, EACCES,
+     "доступ запрещён"},
+    {"notAProgram", [](const fs::path& d) { writeExecutable(d / "Panorama", "neither a script nor a binary\n"); },
+     ENOEXEC, "файл не является программой, которую можно запустить"},
+    {"interpreterMissing", [](const fs::path& d) { writeExecutable(d / "Panorama", "#!/nonexistent/sh\n"); }, ENOENT,
+     "файл не найден"},
+};
+
+class ViewerStartFailure : public ::testing::TestWithParam<StartFailure> {};
+
+TEST_P(ViewerStartFailure, IsReportedInRussianAndConfigStaysWritten) {
+    const StartFailure& c = GetParam();
     const TempDir emptyFolder;
     const EnvVar path("PATH", emptyFolder.str());
     DetachedLauncher launcher(emptyFolder.str());
-    const std::function<void(const fs::path&)> setups[] = {
-        [](const fs::path&) {},  // no viewer anywhere
-        [](const fs::path& d) { writeExecutable(d / "Panorama", "#!/nonexistent/sh\n"); },  // cannot start
-    };
-    for (const auto& setup : setups) {
-        const TempDir dir;
-        const CurrentFolder here(dir.path());
-        setup(dir.path());
-        const std::set<std::string> before = entries(dir.path());
-        EXPECT_NO_THROW(exportAndLaunch(kInitialTexts, launcher));
-        EXPECT_EQ(readBytes(dir.path() / "config.dat"), kInitialBytes);
-        std::set<std::string> after = entries(dir.path());
-        after.erase("config.dat");
-        EXPECT_EQ(after, before);
+    const TempDir dir;
+    const CurrentFolder here(dir.path());
+    c.setup(dir.path());
+    const std::set<std::string> before = entries(dir.path());
+    try {
+        exportAndLaunch(kInitialTexts, launcher);
+        FAIL() << "no error";
+    } catch (const LaunchError& e) {
+        EXPECT_EQ(e.error(), c.err);
+        EXPECT_EQ(std::string(e.what()), std::string("Не удалось запустить программу просмотра Panorama: ") + c.reason);
+    }
+    EXPECT_EQ(readBytes(dir.path() / "config.dat"), kInitialBytes);
+    std::set<std::string> after = entries(dir.path());
+    after.erase("config.dat");
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ViewerStartFailure, ::testing::ValuesIn(kStartFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DetachedLauncher, ProgramOpenForWritingIsBusy) {
+    const TempDir folder;
+    writeScript(folder.path() / "Panorama", "exit 0\n");
+    std::ofstream writer(folder.path() / "Panorama", std::ios::app);  // held open while starting
+    ASSERT_TRUE(writer.is_open());
+    DetachedLauncher launcher(folder.str());
+    try {
+        launcher.launch({"Panorama", {}, folder.str()});
+        FAIL() << "no error";
+    } catch (const LaunchError& e) {
+        EXPECT_EQ(e.error(), ETXTBSY);
+        EXPECT_STREQ(e.what(), "Не удалось запустить программу просмотра Panorama: файл программы открыт для записи "
+                               "другим процессом");
+    }
+}
+
+TEST(DetachedLauncher, WorkingFolderThatIsGoneIsReported) {
+    const TempDir folder;
+    writeScript(folder.path() / "Panorama", "exit 0\n");
+    DetachedLauncher launcher(folder.str());
+    try {
+        launcher.launch({"Panorama", {}, (folder.path() / "gone").string()});
+        FAIL() << "no error";
+    } catch (const LaunchError& e) {
+        EXPECT_EQ(e.error(), ENOENT);
     }
 }
 
