@@ -3,12 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "airduel/version.h"
 #include "fonts.h"
 #include "shape.h"
 
 namespace airduel {
 
-AboutWindow::AboutWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("О программе"), {389, 201}) {
+AboutWindow::AboutWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("О программе"), {389, 201}, QColor(240, 240, 240)) {
     setObjectName(QStringLiteral("Form3"));
     background = new Shape(this, QColor(240, 240, 240), Qt::black);
     background->setObjectName(QStringLiteral("Shape1"));
@@ -39,6 +40,9 @@ AboutWindow::AboutWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("�
     QPalette blue = purposeLabel->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     purposeLabel->setPalette(blue);
+    versionLabel = makeLabel("VersionLabel", QStringLiteral("Версия %1").arg(QString::fromLatin1(kVersion)),
+                             fonts::arial(11, false), {8, 136, 290, 34}, true);
+    versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setObjectName(QStringLiteral("SpeedButton1"));
     closeButton->setGeometry(304, 168, 74, 24);
@@ -46,6 +50,12 @@ AboutWindow::AboutWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("�
     closeButton->setAutoDefault(false);
     closeButton->setFocusPolicy(Qt::NoFocus);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void AboutWindow::setSeed(std::uint64_t seed) {
+    versionLabel->setText(QStringLiteral("Версия %1\nЗерно генератора случайных чисел: %2")
+                              .arg(QString::fromLatin1(kVersion))
+                              .arg(seed));
 }
 
 }  // namespace airduel

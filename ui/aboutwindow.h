@@ -1,6 +1,8 @@
 #pragma once
 // The About window, from Help → "О программе".
 
+#include <cstdint>
+
 #include "infowindow.h"
 
 class QLabel;
@@ -13,8 +15,12 @@ class Shape;
 class AboutWindow : public InfoWindow {
 public:
     explicit AboutWindow(QWidget* parent = nullptr);
+    // Shows the random source's seed under the version, so a shown result can be repeated.
+    void setSeed(std::uint64_t seed);
+
     Shape* background;
     QLabel *titleLabel, *modelNote, *purposeLabel;
+    QLabel* versionLabel;  // the version, and the seed once set
     QPushButton* closeButton;
 };
 

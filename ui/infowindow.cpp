@@ -2,11 +2,14 @@
 
 #include <QScreen>
 
+#include "designedpalette.h"
 #include "fonts.h"
 
 namespace airduel {
 
-InfoWindow::InfoWindow(QWidget* parent, const QString& caption, QSize clientSize) : QDialog(parent) {
+InfoWindow::InfoWindow(QWidget* parent, const QString& caption, QSize clientSize, const QColor& sheet)
+    : QDialog(parent) {
+    setPalette(designedPalette(sheet));
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(clientSize);

@@ -8,7 +8,8 @@ namespace airduel {
 
 class InfoWindow : public QDialog {
 public:
-    InfoWindow(QWidget* parent, const QString& caption, QSize clientSize);
+    // `sheet`: the window's background, against which its texts are kept readable.
+    InfoWindow(QWidget* parent, const QString& caption, QSize clientSize, const QColor& sheet);
 
 protected:
     void showEvent(QShowEvent* event) override;  // centres the window on the screen

@@ -1,28 +1,54 @@
 // The window program: the main window with its two information windows.
 
 #include <QIcon>
+#include <QTimer>
+
+#include <string>
 
 #include "aboutwindow.h"
+#include "airduel/version.h"
+#include "datafolder.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "programtitle.h"
+#include "qtshared/commandline.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "qtshared/qttranslations.h"
+#include "startoptions.h"
 #include "taskwindow.h"
 
 int main(int argc, char** argv) {
     using namespace airduel;
+    // Before the application object, which needs a display.
+    const WindowStart start = readWindowStart(argc, argv);
+    if (start.line.action != CommandLine::Action::Run)
+        return finishWithoutWindow(start.line, "airduel", windowHelp(), std::string("airduel ") + kVersion);
+    std::string folderError;
+    if (start.desktop) {
+        try {
+            enterDataFolder();
+        } catch (const std::exception& e) {
+            folderError = e.what();
+        }
+    }
+
     GuardedApplication app(argc, argv);
+    installQtRussian(app);
     setErrorBoxCaption(programTitle());
     fonts::load();
     QIcon icon(QStringLiteral(":/airduel/icons/airduel-32.png"));
     icon.addFile(QStringLiteral(":/airduel/icons/airduel-256.png"));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("airduel"));
-    MainWindow mainWindow;
+    MainWindow mainWindow(start.seed);
     TaskWindow taskWindow(&mainWindow);
     AboutWindow aboutWindow(&mainWindow);
+    aboutWindow.setSeed(mainWindow.seed());
     mainWindow.setHelpWindows(&taskWindow, &aboutWindow);
     mainWindow.show();
+    // Said once the window is up, so the box has it behind.
+    if (!folderError.empty())
+        QTimer::singleShot(0, &mainWindow, [&folderError] { showErrorBox(QString::fromStdString(folderError)); });
     return app.exec();
 }

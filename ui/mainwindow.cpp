@@ -1,22 +1,37 @@
 #include "mainwindow.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QSettings>
+#include <QShortcut>
 
+#include <algorithm>
 #include <iterator>
 
+#include "chartwindow.h"
+#include "designedpalette.h"
 #include "fonts.h"
+#include "handoff/configfile.h"
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
+#include "report/csvrows.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/seriessizes.h"
+#include "textfile.h"
 
 namespace airduel {
 
@@ -103,10 +118,28 @@ const InputPlace kInputPlaces[Scenario::kFieldCount] = {
 // Fields in the order the Tab key visits them (the reading order differs).
 constexpr int kTabOrder[Scenario::kFieldCount] = {3, 2, 1, 0, 5, 4, 6};
 
+// The folder the file dialogs open in: the last one used (in any run), else the current one.
+QSettings settings() { return QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")); }
+const QString kLastFolderKey = QStringLiteral("files/lastFolder");
+
+QString lastFolder() {
+    const QString folder = settings().value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath();
+}
+
+void rememberFolderOf(const QString& file) { settings().setValue(kLastFolderKey, QFileInfo(file).absolutePath()); }
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+const QString kScenarioFilter = QStringLiteral("Сценарии (*.dat);;Все файлы (*)");
+
 }  // namespace
 
 MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
-    : QMainWindow(parent), source_(seed ? *seed : clockSeed()), ownLauncher_(std::make_unique<DetachedLauncher>()) {
+    : QMainWindow(parent),
+      seed_(seed ? *seed : clockSeed()),
+      source_(seed_),
+      ownLauncher_(std::make_unique<DetachedLauncher>()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -124,6 +157,8 @@ void MainWindow::buildControls() {
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
+    // The form's colours hold under any desktop theme; the menu bar keeps the theme's.
+    client->setPalette(designedPalette(kSilver));
 
     // Back to front: plain shapes and labels lie beneath the windowed controls.
     background = shape(client, QStringLiteral("Shape1"), {0, 0, kClientWidth, kClientHeight}, kSilver, Qt::black);
@@ -172,7 +207,11 @@ void MainWindow::buildControls() {
         edit->setFrame(false);
         edit->setFont(fonts::tahoma(true));
         edit->setTextMargins(0, 0, 0, 0);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; padding: 0px; }"));
+        // A style sheet stops the form's palette from reaching the edit: give it its own.
+        edit->setPalette(designedPalette(kSilver));
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: none; padding: 0px; }"));
+        // Keys typed while the splash panel covers the field must not change it.
+        edit->installEventFilter(this);
         auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString::fromUtf8(place.caption),
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers
@@ -188,6 +227,7 @@ void MainWindow::buildControls() {
     chartWidget->setAccessibleName(QStringLiteral("Диаграмма результатов"));
     // A native OpenGL window would show through the splash panel: keep it hidden until then.
     chartWidget->hide();
+    chartWidget->installEventFilter(this);  // a double click opens the large chart
 
     resultsList = new QListWidget(client);
     resultsList->setObjectName(QStringLiteral("ListBox1"));
@@ -198,6 +238,7 @@ void MainWindow::buildControls() {
     resultsList->setSelectionMode(QAbstractItemView::SingleSelection);
     resultsList->setSortingEnabled(false);
     resultsList->setAccessibleName(QStringLiteral("Результаты испытаний"));
+    resultsList->setPalette(designedPalette(kSilver));
     resultsList->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; padding: 0px; }"));
 
     for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i)
@@ -221,13 +262,31 @@ void MainWindow::buildControls() {
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu = bar->addMenu(QStringLiteral("Файл"));
+    fileMenu = bar->addMenu(QStringLiteral("&Файл"));
     fileMenu->setObjectName(QStringLiteral("N1"));
     startAction = fileMenu->addAction(QStringLiteral("Начать вычисления"));
     startAction->setObjectName(QStringLiteral("N2"));
+    // The commands from the keyboard; Enter alone still runs nothing.
+    calculateAction = fileMenu->addAction(QStringLiteral("Вычислить"));
+    calculateAction->setObjectName(QStringLiteral("CalculateItem"));
+    calculateAction->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)});
+    modelAction = fileMenu->addAction(QStringLiteral("3D модель"));
+    modelAction->setObjectName(QStringLiteral("ModelItem"));
+    chartWindowAction = fileMenu->addAction(QStringLiteral("Диаграмма в отдельном окне"));
+    chartWindowAction->setObjectName(QStringLiteral("ChartWindowItem"));
+    fileMenu->addSeparator();
+    openScenarioAction = fileMenu->addAction(QStringLiteral("Открыть сценарий…"));
+    openScenarioAction->setObjectName(QStringLiteral("OpenScenarioItem"));
+    openScenarioAction->setShortcut(QKeySequence::Open);
+    saveScenarioAction = fileMenu->addAction(QStringLiteral("Сохранить сценарий…"));
+    saveScenarioAction->setObjectName(QStringLiteral("SaveScenarioItem"));
+    saveScenarioAction->setShortcut(QKeySequence::Save);
+    for (QAction* a : {calculateAction, modelAction, chartWindowAction, openScenarioAction, saveScenarioAction})
+        a->setEnabled(false);
+    fileMenu->addSeparator();
     exitAction = fileMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N3"));
-    helpMenu = bar->addMenu(QStringLiteral("Справка"));
+    helpMenu = bar->addMenu(QStringLiteral("&Справка"));
     helpMenu->setObjectName(QStringLiteral("N4"));
     taskAction = helpMenu->addAction(QStringLiteral("Задание на выполнение КП"));
     taskAction->setObjectName(QStringLiteral("N5"));
@@ -235,11 +294,64 @@ void MainWindow::buildMenu() {
     aboutAction->setObjectName(QStringLiteral("N6"));
     connect(startAction, &QAction::triggered, this, [this] { guarded([this] { onStart(); }); });
     connect(exitAction, &QAction::triggered, this, [this] { guarded([this] { onExit(); }); });
+    connect(calculateAction, &QAction::triggered, this, [this] { guarded([this] { onCalculate(); }); });
+    connect(modelAction, &QAction::triggered, this, [this] { guarded([this] { onOpenModel(); }); });
+    connect(chartWindowAction, &QAction::triggered, this, [this] { guarded([this] { onShowChartWindow(); }); });
+    // Queued like the Help items: the file dialogs are modal.
+    connect(openScenarioAction, &QAction::triggered, this, [this] { guarded([this] { onOpenScenario(); }); },
+            Qt::QueuedConnection);
+    connect(saveScenarioAction, &QAction::triggered, this, [this] { guarded([this] { onSaveScenario(); }); },
+            Qt::QueuedConnection);
     // Queued, so that a press sent by a screen reader returns before the modal window runs.
     connect(taskAction, &QAction::triggered, this, [this] { guarded([this] { onShowTask(); }); }, Qt::QueuedConnection);
     connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { onShowAbout(); }); }, Qt::QueuedConnection);
+    // The menus also open with Alt and the Latin letter on the same key as in English
+    // programs, for a keyboard without the Russian layout switched on.
+    auto openMenu = [bar](QMenu* menu) { return [bar, menu] { bar->setActiveAction(menu->menuAction()); }; };
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this), &QShortcut::activated, this, openMenu(fileMenu));
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this), &QShortcut::activated, this, openMenu(helpMenu));
+    buildResultsMenu();
     // The client area stays 693 x 436 below the menu bar.
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
+}
+
+void MainWindow::buildResultsMenu() {
+    copyLineAction = new QAction(QStringLiteral("Копировать"), resultsList);
+    copyLineAction->setObjectName(QStringLiteral("CopyLineItem"));
+    copyLineAction->setShortcut(QKeySequence::Copy);
+    copyLineAction->setShortcutContext(Qt::WidgetShortcut);
+    selectAllAction = new QAction(QStringLiteral("Выделить всё"), resultsList);
+    selectAllAction->setObjectName(QStringLiteral("SelectAllItem"));
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    selectAllAction->setShortcutContext(Qt::WidgetShortcut);
+    resultsList->addAction(copyLineAction);
+    resultsList->addAction(selectAllAction);
+    connect(copyLineAction, &QAction::triggered, this, [this] { guarded([this] { onCopyLines(); }); });
+    connect(selectAllAction, &QAction::triggered, this, [this] {
+        // Single selection for the mouse; all lines at once from the keyboard.
+        if (resultsList->count() == 0) return;
+        const QModelIndex first = resultsList->model()->index(0, 0);
+        const QModelIndex last = resultsList->model()->index(resultsList->count() - 1, 0);
+        resultsList->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    });
+
+    copyAllAction = new QAction(QStringLiteral("Копировать всё"), this);
+    copyAllAction->setObjectName(QStringLiteral("CopyAllItem"));
+    saveCsvAction = new QAction(QStringLiteral("Сохранить как CSV…"), this);
+    saveCsvAction->setObjectName(QStringLiteral("SaveCsvItem"));
+    connect(copyAllAction, &QAction::triggered, this, [this] { guarded([this] { onCopyAll(); }); });
+    connect(saveCsvAction, &QAction::triggered, this, [this] { guarded([this] { onSaveCsv(); }); },
+            Qt::QueuedConnection);
+    resultsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(resultsList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        copyAllAction->setEnabled(resultsList->count() > 0);
+        saveCsvAction->setEnabled(!lastRun_.empty());
+        QMenu menu(resultsList);
+        menu.setObjectName(QStringLiteral("ResultsMenu"));
+        menu.addAction(copyAllAction);
+        menu.addAction(saveCsvAction);
+        menu.exec(resultsList->viewport()->mapToGlobal(at));
+    });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -250,6 +362,25 @@ void MainWindow::showEvent(QShowEvent* event) {
     }
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chartWidget && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { onShowChartWindow(); });
+        return true;
+    }
+    // While the splash panel covers the fields, no key reaches them; shortcuts (the menus'
+    // Alt keys) still work, since the override request is left unaccepted.
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            if (splashPanel && splashPanel->isVisible()) return true;
+            break;
+        default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) readLocale();
     QMainWindow::changeEvent(event);
@@ -258,6 +389,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::readLocale() {
     locale_ = QLocale();  // the system's, unless the program set its own
     chart_->setLocale(locale_);
+    if (chartWindow_) chartWindow_->setLocale(locale_);
 }
 
 void MainWindow::setHelpWindows(QDialog* task, QDialog* about) {
@@ -280,11 +412,13 @@ void MainWindow::onCalculate() {
     checkCapacity(scenario_);  // refused before anything is cleared
     clearReport();
     clearChart();
+    lastRun_.clear();
     for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
 }
 
 void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     const OutcomeTally tally = runTrialSeries(scenario_, state_, source_, trials);
+    lastRun_.push_back({trials, tally});
     appendChartRow(seriesIndex, trials, tally);
     appendReport(trials, tally);
 }
@@ -309,15 +443,95 @@ void MainWindow::clearReport() { resultsList->clear(); }
 
 void MainWindow::appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally) {
     for (std::int32_t count : reportOrder(tally)) chart_->addBar(seriesIndex, percentValue(count, trials));
+    refreshChartWindow();
 }
 
-void MainWindow::clearChart() { chart_->clear(); }
+void MainWindow::clearChart() {
+    chart_->clear();
+    refreshChartWindow();
+}
+
+void MainWindow::refreshChartWindow() {
+    if (!chartWindow_) return;
+    chartWindow_->setRows({chart_->bars(0), chart_->bars(1), chart_->bars(2)});
+}
+
+void MainWindow::onShowChartWindow() {
+    if (!chartWindow_) {
+        chartWindow_ = new ChartWindow(this);
+        chartWindow_->setLocale(locale_);
+        refreshChartWindow();
+    }
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+QString MainWindow::reportText() const {
+    QString text;
+    for (int i = 0; i < resultsList->count(); ++i) text += resultsList->item(i)->text() + u'\n';
+    return text;
+}
+
+std::string MainWindow::resultsCsv() const {
+    std::string csv = csvHeader(true);
+    for (std::size_t k = 0; k < lastRun_.size(); ++k)
+        csv += csvRows(static_cast<int>(k), lastRun_[k].trials, lastRun_[k].tally, seed_);
+    return csv;
+}
+
+void MainWindow::onCopyAll() {
+    if (resultsList->count() > 0) QGuiApplication::clipboard()->setText(reportText());
+}
+
+void MainWindow::onCopyLines() {
+    QList<int> rows;
+    for (const QModelIndex& index : resultsList->selectionModel()->selectedRows()) rows << index.row();
+    if (rows.isEmpty() && resultsList->currentRow() >= 0) rows << resultsList->currentRow();
+    if (rows.isEmpty()) return;
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (int row : rows) lines << resultsList->item(row)->text();
+    // One line goes as it is, as the list always copied it; several each end with a line feed.
+    QGuiApplication::clipboard()->setText(rows.size() == 1 ? lines.first() : lines.join(u'\n') + u'\n');
+}
+
+void MainWindow::onSaveCsv() {
+    if (lastRun_.empty()) return;
+    const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("airduel-%1.csv").arg(seed_));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результаты как CSV"), suggested,
+                                                      QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)"));
+    if (path.isEmpty()) return;
+    rememberFolderOf(path);
+    saveTextFile(localPath(path), resultsCsv(), QDir::toNativeSeparators(path).toStdString());
+}
+
+void MainWindow::onOpenScenario() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Открыть сценарий"), lastFolder(), kScenarioFilter);
+    if (path.isEmpty()) return;
+    rememberFolderOf(path);
+    // The batch program's reader: a file it refuses changes no field.
+    const ScenarioFile file = readScenarioFile(localPath(path), QDir::toNativeSeparators(path).toStdString());
+    for (std::size_t i = 0; i < inputEdits.size(); ++i) inputEdits[i]->setText(QString::fromStdString(file.texts[i]));
+}
+
+void MainWindow::onSaveScenario() {
+    const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("scenario.dat"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
+    if (path.isEmpty()) return;
+    rememberFolderOf(path);
+    writeConfigFile(inputTexts(), localPath(path));  // the hand-off's writer: config.dat's format
+}
 
 void MainWindow::onOpenModel() { exportAndLaunch(inputTexts(), launcher_ ? *launcher_ : *ownLauncher_); }
 
 void MainWindow::onStart() {
     splashPanel->hide();
     chartWidget->show();
+    for (QAction* a : {calculateAction, modelAction, chartWindowAction, openScenarioAction, saveScenarioAction})
+        a->setEnabled(true);
 }
 
 void MainWindow::onExit() { close(); }

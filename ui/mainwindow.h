@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "sim/random.h"
 #include "sim/scenariofile.h"
@@ -24,6 +26,7 @@ class QFrame;
 
 namespace airduel {
 
+class ChartWindow;
 class ViewerLauncher;
 
 class MainWindow : public QMainWindow {
@@ -33,6 +36,9 @@ public:
     // Without a seed the random source is seeded from the clock, once per window.
     explicit MainWindow(std::optional<std::uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // The random source's seed: `airduel-cli --seed` with it repeats the first Calculate.
+    std::uint64_t seed() const { return seed_; }
 
     // The window's parts, back to front. Each keeps its object name ("Shape1", "LabeledEdit1"
     // ...), by which tests and assistive technology find it.
@@ -49,15 +55,25 @@ public:
     QPushButton *calculateButton, *modelButton;
     std::array<QLineEdit*, 7> inputEdits;  // in input-field order
     std::array<QLabel*, 7> inputCaptions;
-    QWidget* chartWidget;
+    QWidget* chartWidget = nullptr;
     QListWidget* resultsList;
-    QWidget* splashPanel;
+    QWidget* splashPanel = nullptr;
     QWidget* splashPicture;
     QMenu *fileMenu, *helpMenu;
     QAction *startAction, *exitAction, *taskAction, *aboutAction;
+    // File menu items that work on the fields, enabled once the splash panel is gone.
+    QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;
+    // The results list's keys (Ctrl+C, Ctrl+A) and context menu items.
+    QAction *copyLineAction, *selectAllAction, *copyAllAction, *saveCsvAction;
 
     ResultsChart& chart() { return *chart_; }
     const Scenario& scenario() const { return scenario_; }
+    ChartWindow* chartWindow() const { return chartWindow_; }  // null until first opened
+
+    // The lines of the results list, each ended by a line feed.
+    QString reportText() const;
+    // The series of the last Calculate as the batch program's CSV, with the seed column.
+    std::string resultsCsv() const;
 
     // The seven field texts as they stand.
     ScenarioTexts inputTexts() const;
@@ -82,16 +98,31 @@ public slots:
     void onExit();
     void onShowTask();
     void onShowAbout();
+    void onOpenScenario();     // the seven field texts from a config.dat-style file
+    void onSaveScenario();     // ... and into one
+    void onCopyAll();          // the results list to the clipboard
+    void onCopyLines();        // the selected lines
+    void onSaveCsv();
+    void onShowChartWindow();  // the chart in a resizable window of its own
 
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct SeriesResult {
+        std::int32_t trials;
+        OutcomeTally tally;
+    };
+
     void buildControls();
     void buildMenu();
+    void buildResultsMenu();
     void readLocale();
+    void refreshChartWindow();
 
+    std::uint64_t seed_;
     Scenario scenario_;
     EngagementState state_;
     PcgSource source_;
@@ -102,6 +133,8 @@ private:
     std::unique_ptr<ViewerLauncher> ownLauncher_;
     ViewerLauncher* launcher_ = nullptr;  // set by tests to see the launch request
     bool centred_ = false;
+    std::vector<SeriesResult> lastRun_;  // the series the last Calculate finished
+    ChartWindow* chartWindow_ = nullptr;
 };
 
 }  // namespace airduel

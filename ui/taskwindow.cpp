@@ -39,7 +39,7 @@ const QStringList& TaskWindow::taskLines() {
     return lines;
 }
 
-TaskWindow::TaskWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("Задание на выполнение КП"), {456, 295}) {
+TaskWindow::TaskWindow(QWidget* parent) : InfoWindow(parent, QStringLiteral("Задание на выполнение КП"), {456, 295}, Qt::white) {
     setObjectName(QStringLiteral("Form2"));
     background = new Shape(this, Qt::white, Qt::black);
     background->setObjectName(QStringLiteral("Shape1"));

@@ -1,22 +1,32 @@
-// The main window driven as a user would: menu, typing, clicks, the error box.
+// The main window driven as a user would: menu, keyboard, typing, clicks, the error box,
+// file dialogs, the clipboard.
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -27,8 +37,12 @@
 #include "sim/trials.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "airduel/version.h"
+#include "qtshared/qttranslations.h"
 #include "qtshared/testing/errorboxes.h"
 #include "ui/aboutwindow.h"
+#include "ui/chartwindow.h"
+#include "ui/datafolder.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
 #include "ui/programtitle.h"
@@ -102,6 +116,104 @@ struct InTemporaryFolder {
     InTemporaryFolder() { QDir::setCurrent(dir.path()); }
     ~InTemporaryFolder() { QDir::setCurrent(previous); }
 };
+
+// Sets an environment variable for the guard's lifetime.
+struct EnvGuard {
+    const char* name;
+    QByteArray previous;
+    bool wasSet;
+    EnvGuard(const char* n, const QByteArray& value) : name(n), previous(qgetenv(n)), wasSet(qEnvironmentVariableIsSet(n)) {
+        qputenv(name, value);
+    }
+    ~EnvGuard() {
+        if (wasSet) {
+            qputenv(name, previous);
+        } else {
+            qunsetenv(name);
+        }
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    if (permissions) f.setPermissions(permissions);
+}
+
+// Answers the next file dialog with `path` as a user would type it and press the button.
+// The dialog is Qt's own (native dialogs are switched off for the tests).
+void answerFileDialog(const QString& path, bool* answered) {
+    *answered = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, answered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) return;
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();  // what its Open or Save button does
+        *answered = true;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(const QColor& c) {
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How clearly the text in a picture of a control stands out: the background is the most
+// frequent colour, the text the pixel that differs from it most. 1 when nothing differs.
+double textContrast(const QImage& picture) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most) most = n, background = rgb;
+    double best = 1;
+    for (const auto& [rgb, n] : counts) best = std::max(best, contrastRatio(QColor(rgb), QColor(background)));
+    return best;
+}
+
+// A dark theme of the kind GTK's Adwaita dark gives Qt: light text on dark fields.
+QPalette darkPalette() {
+    QPalette p;
+    const QColor window(50, 50, 50), base(36, 36, 36), text(240, 240, 240);
+    for (auto [role, colour] : {std::pair{QPalette::Window, window}, {QPalette::WindowText, text}, {QPalette::Base, base},
+                                {QPalette::AlternateBase, window}, {QPalette::Text, text}, {QPalette::Button, window},
+                                {QPalette::ButtonText, text}, {QPalette::Highlight, QColor(21, 83, 158)},
+                                {QPalette::HighlightedText, text}, {QPalette::ToolTipBase, base},
+                                {QPalette::ToolTipText, text}, {QPalette::Light, QColor(70, 70, 70)},
+                                {QPalette::Mid, QColor(40, 40, 40)}, {QPalette::Dark, QColor(30, 30, 30)}})
+        p.setColor(role, colour);
+    return p;
+}
+
+// The batch program's standard output with `arguments`, in the C locale.
+QByteArray runBatchProgram(const QStringList& arguments) {
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(AIRDUEL_CLI), arguments);
+    if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return "<failed: " + cli.readAllStandardError() + ">";
+    return cli.readAllStandardOutput();
+}
 
 }  // namespace
 
@@ -399,17 +511,354 @@ private slots:
         QVERIFY(launcher.requests.isEmpty());
     }
 
-    void modelButtonStartsTheViewerInTheCurrentFolder() {
+    void modelButtonStartsTheViewerNextToTheProgramBeforeTheCurrentFolder() {
         InTemporaryFolder folder;
-        QFile stub(QStringLiteral("Panorama"));
-        QVERIFY(stub.open(QIODevice::WriteOnly));
-        stub.write("#!/bin/sh\ncat config.dat > started.txt\n");
-        stub.close();
-        stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QTemporaryDir programFolder, emptyFolder;
+        const EnvGuard path("PATH", emptyFolder.path().toLocal8Bit());
+        // A file of the viewer's name in the current folder (a downloads folder) must not run.
+        writeFile(QStringLiteral("Panorama"), "#!/bin/sh\n: > planted-file-ran\n", QFile::ReadOwner | QFile::ExeOwner);
+        writeFile(programFolder.filePath(QStringLiteral("Panorama")), "#!/bin/sh\n/bin/cat config.dat > started.txt\n",
+                  QFile::ReadOwner | QFile::ExeOwner);
+        DetachedLauncher launcher(programFolder.path().toStdString());
+        form->setViewerLauncher(&launcher);
         startCalculating();
         QTest::mouseClick(form->modelButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(QStringLiteral("started.txt")),
                                   QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"), 10000);
+        QVERIFY(!QFile::exists(QStringLiteral("planted-file-ran")));
+    }
+
+    void viewerThatCannotStartIsReported() {
+        InTemporaryFolder folder;
+        QTemporaryDir emptyFolder;
+        const EnvGuard path("PATH", emptyFolder.path().toLocal8Bit());
+        DetachedLauncher launcher(emptyFolder.path().toStdString());
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        QCOMPARE(box.text, QStringLiteral("Не удалось запустить программу просмотра Panorama: файл не найден."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
+
+        // Not executable: found last, in the current folder, and refused by the system.
+        writeFile(QStringLiteral("Panorama"), "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner);
+        setField(form->inputEdits[0], QStringLiteral("300"));
+        box = closeErrorBox([&] { form->modelAction->trigger(); });
+        QCOMPARE(box.text, QStringLiteral("Не удалось запустить программу просмотра Panorama: доступ запрещён."));
+        QVERIFY(readAll(QStringLiteral("config.dat")).startsWith("300\r\n"));
+    }
+
+    void desktopStartWritesConfigIntoTheDataFolder() {
+        // As `airduel --desktop` starts: the data folder, created, becomes the current folder.
+        QTemporaryDir root;
+        const QString previous = QDir::currentPath();
+        auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        const EnvGuard data("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+        const std::string folder = enterDataFolder();
+        const QString expected = root.filePath(QStringLiteral("data/airduel"));
+        QCOMPARE(QString::fromStdString(folder), expected);
+        QCOMPARE(QFileInfo(expected).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        RecordingLauncher launcher;
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QCOMPARE(readAll(expected + QStringLiteral("/config.dat")),
+                 QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
+        QCOMPARE(launcher.requests.size(), 1);
+        QCOMPARE(QString::fromStdString(launcher.requests[0].workingDirectory), expected);
+    }
+
+    void keysOnTheSplashReachNoField() {
+        QVERIFY(form->splashPanel->isVisible());
+        QCOMPARE(form->focusWidget(), form->inputEdits[3]);
+        QTest::keyClicks(form->inputEdits[3], QStringLiteral("777"));
+        QTest::keyClick(form->inputEdits[3], Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Escape);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Backspace);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Tab);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
+        QApplication::processEvents();
+        QCOMPARE(form->inputEdits[3]->text(), QStringLiteral("1000"));
+        QCOMPARE(form->focusWidget(), form->inputEdits[3]);  // the focus stays where it was
+        QCOMPARE(form->resultsList->count(), 0);
+        form->fileMenu->close();
+        // Once uncovered, the same field takes the keys.
+        startCalculating();
+        QTest::keyClicks(form->inputEdits[3], QStringLiteral("7"));
+        QCOMPARE(form->inputEdits[3]->text(), QStringLiteral("10007"));
+    }
+
+    void commandsFromTheKeyboardAndTheMenu() {
+        QCOMPARE(form->fileMenu->title(), QStringLiteral("&Файл"));
+        QCOMPARE(form->helpMenu->title(), QStringLiteral("&Справка"));
+        QStringList items;
+        for (QAction* a : form->fileMenu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
+        QCOMPARE(items, (QStringList{"Начать вычисления|", "Вычислить|F9", "3D модель|", "Диаграмма в отдельном окне|",
+                                     "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-", "Выход|"}));
+        QCOMPARE(form->calculateAction->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)}));
+
+        // Covered: the items are off and F9 runs nothing.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        for (QAction* a : {form->calculateAction, form->modelAction, form->chartWindowAction, form->openScenarioAction,
+                           form->saveScenarioAction})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
+        QCOMPARE(form->resultsList->count(), 0);
+
+        startCalculating();
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Return);
+        QCOMPARE(form->resultsList->count(), 0);  // Enter alone runs nothing
+        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
+        const Expected e = expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral("."));
+        QCOMPARE(listLines(form->resultsList), e.lines);
+        form->resultsList->clear();
+        QTest::keyClick(form->inputEdits[0], Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(form->resultsList->count(), 18);
+
+        // The menus open with Alt and their underlined letter.
+        QTest::sendKeyEvent(QTest::Click, form.get(), Qt::Key(0x0424), QStringLiteral("ф"), Qt::AltModifier);  // Alt+Ф
+        QTRY_VERIFY(form->fileMenu->isVisible());
+        form->fileMenu->close();
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(form->helpMenu->isVisible());
+        form->helpMenu->close();
+    }
+
+    void qtTextsAreRussian() {
+        startCalculating();
+        std::unique_ptr<QMenu> menu(form->inputEdits[0]->createStandardContextMenu());
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text().section(u'\t', 0, 0);
+        QCOMPARE(texts, (QStringList{"&Отменить действие", "&Повторить действие", "&Вырезать", "&Копировать",
+                                     "В&ставить", "Удалить", "Выделить всё"}));
+        if (QGuiApplication::platformName() != u"xcb") return;
+        // The menu as the user meets it, for the README.
+        QLineEdit* edit = form->inputEdits[3];
+        edit->setFocus();
+        edit->selectAll();
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+        QApplication::sendEvent(edit, &event);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QTest::qWait(200);
+        const QRect area = form->frameGeometry().united(shown->geometry()).adjusted(0, 0, 8, 8);
+        const QPixmap shot = form->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+        const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+        QVERIFY(shot.save(QStringLiteral(AIRDUEL_SCREENSHOTS "/context-menu%1.png").arg(dark ? "-gtk" : "")));
+        shown->close();
+    }
+
+    void darkThemeKeepsEveryTextReadable() {
+        // Under a dark desktop theme (the real one when the test runs under it, else forced).
+        const QPalette original = QApplication::palette();
+        const bool themeIsDark = original.color(QPalette::Window).lightness() < 128;
+        if (!themeIsDark) QApplication::setPalette(darkPalette());
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        form = std::make_unique<MainWindow>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        startCalculating();
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        form->resultsList->setFocus();  // no text cursor blinking in a field
+        form->resultsList->setCurrentRow(2);
+        TaskWindow task(form.get());
+        AboutWindow about(form.get());
+        about.setSeed(form->seed());
+        // Side by side, for the README's picture of all three.
+        task.show();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        form->move(0, 0);
+        task.move(form->frameGeometry().right() + 12, 0);
+        about.move(task.x(), task.frameGeometry().bottom() + 12);
+
+        struct Area {
+            QString what;
+            QWidget* owner;  // rendered with everything beneath, as on screen
+            QRect rect;
+        };
+        QList<Area> areas;
+        QWidget* client = form->centralWidget();
+        for (QLineEdit* e : form->inputEdits) areas << Area{e->objectName(), client, e->geometry()};
+        for (QLabel* l : form->inputCaptions) areas << Area{l->objectName(), client, l->geometry()};
+        for (QPushButton* b : {form->calculateButton, form->modelButton}) areas << Area{b->objectName(), client, b->geometry()};
+        for (QLabel* l : {form->legendTitle, form->legendLabels[0], form->aircraftHeading, form->resultsHeading})
+            areas << Area{l->objectName(), client, l->geometry()};
+        QWidget* lines = form->resultsList->viewport();
+        areas << Area{QStringLiteral("ListBox1 line"), lines, form->resultsList->visualItemRect(form->resultsList->item(1))};
+        areas << Area{QStringLiteral("ListBox1 selected line"), lines,
+                      form->resultsList->visualItemRect(form->resultsList->item(2))};
+        areas << Area{QStringLiteral("Memo1"), task.taskText->viewport(), QRect(0, 0, 400, 60)};
+        for (QLabel* l : {about.titleLabel, about.modelNote, about.purposeLabel, about.versionLabel})
+            areas << Area{QStringLiteral("Form3 ") + l->objectName(), &about, l->geometry()};
+        areas << Area{QStringLiteral("Form3 SpeedButton1"), &about, about.closeButton->geometry()};
+
+        for (const Area& a : areas) {
+            const double ratio = textContrast(a.owner->grab(a.rect).toImage());
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(a.what).arg(ratio, 0, 'f', 2)));
+        }
+        if (QGuiApplication::platformName() == u"xcb") {
+            QTest::qWait(300);  // let the 3D chart render a frame
+            const QRect all = form->frameGeometry().united(task.frameGeometry()).united(about.frameGeometry());
+            const QPixmap shot = form->screen()->grabWindow(0, all.x(), all.y(), all.width(), all.height());
+            QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+            QVERIFY(shot.save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png")
+                                  .arg(themeIsDark ? QStringLiteral("dark-theme-gtk") : QStringLiteral("dark-theme"))));
+        }
+    }
+
+    void scenarioFilesWriteAndReadTheFields() {
+        QTemporaryDir dir;
+        startCalculating();
+        const QStringList texts = {"300", " 4", "+5", "$3E8", "12", "6", "x"};
+        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], texts[i]);
+        const QString saved = dir.filePath(QStringLiteral("scenario.dat"));
+        bool answered = false;
+        answerFileDialog(saved, &answered);
+        form->saveScenarioAction->trigger();
+        QTRY_VERIFY(answered);
+        QTRY_COMPARE(readAll(saved), QByteArray("300\r\n 4\r\n+5\r\n$3E8\r\n12\r\n6\r\nx\r\n"));
+        QCOMPARE(QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).value("files/lastFolder").toString(),
+                 dir.path());
+
+        // A valid file fills the fields as written.
+        const QString other = dir.filePath(QStringLiteral("other.dat"));
+        writeFile(other, "1\n2\n3\n4\n5\n6\n7");
+        answerFileDialog(other, &answered);
+        form->openScenarioAction->trigger();
+        QTRY_VERIFY(answered);
+        QTRY_COMPARE(form->inputEdits[6]->text(), QStringLiteral("7"));
+        for (int i = 0; i < 7; ++i) QCOMPARE(form->inputEdits[i]->text(), QString::number(i + 1));
+
+        // A file the reader refuses gives its message and changes no field.
+        const std::pair<QByteArray, QString> bad[] = {
+            {"1\n2\n3\n4\n5\n6\n", QStringLiteral("строки нет")},
+            {"1\n2\nabc\n4\n5\n6\n7\n", QStringLiteral("строка 3: 'abc' is not a valid integer value.")},
+        };
+        for (const auto& [bytes, says] : bad) {
+            writeFile(dir.filePath(QStringLiteral("bad.dat")), bytes);
+            const QList<SeenBox> boxes = closeErrorBoxes([&] {
+                answerFileDialog(dir.filePath(QStringLiteral("bad.dat")), &answered);
+                form->openScenarioAction->trigger();
+                QVERIFY(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
+            });
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].text.contains(says), qPrintable(boxes[0].text));
+            QVERIFY(boxes[0].text.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("bad.dat")))));
+            for (int i = 0; i < 7; ++i) QCOMPARE(form->inputEdits[i]->text(), QString::number(i + 1));
+        }
+    }
+
+    void resultsListCopiesAndSavesAsCsv() {
+        startCalculating();
+        QVERIFY(!form->copyAllAction->isEnabled() || form->resultsList->count() == 0);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QStringList lines = listLines(form->resultsList);
+        QCOMPARE(lines.size(), 18);
+
+        // The context menu holds the two items.
+        QStringList menuItems;
+        QTimer::singleShot(100, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            for (QAction* a : menu->actions()) menuItems << a->text() + (a->isEnabled() ? "" : " (off)");
+            menu->close();
+        });
+        emit form->resultsList->customContextMenuRequested(QPoint(10, 10));
+        QCOMPARE(menuItems, (QStringList{"Копировать всё", "Сохранить как CSV…"}));
+
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        form->copyAllAction->trigger();
+        QCOMPARE(clipboard->text(), lines.join(u'\n') + u'\n');
+
+        // Ctrl+C copies the selected line; Ctrl+A selects every line.
+        QListWidget* list = form->resultsList;
+        form->activateWindow();  // keyboard shortcuts work in the active window
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), lines[2]);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 18);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), lines.join(u'\n') + u'\n');
+
+        // The CSV: the batch program's for the same seed, with the seed in a last column.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        bool answered = false;
+        answerFileDialog(path, &answered);
+        form->saveCsvAction->trigger();
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(QFile::exists(path));
+        const QList<QByteArray> rows = readAll(path).split('\n');
+        const QList<QByteArray> cliRows = runBatchProgram({"--seed", "7", "--format", "csv"}).split('\n');
+        QCOMPARE(rows.size(), 14);  // header, 12 rows, nothing after the last line feed
+        QCOMPARE(rows.size(), cliRows.size());
+        QCOMPARE(rows[0], cliRows[0] + ",seed");
+        for (int i = 1; i < 13; ++i) QCOMPARE(rows[i], cliRows[i] + ",7");
+        QCOMPARE(QString::fromStdString(form->resultsCsv()).toUtf8(), readAll(path));
+    }
+
+    void firstCalculateEqualsTheBatchProgramWithTheSameSeed() {
+        for (std::uint64_t seed : {std::uint64_t{42}, std::uint64_t{18446744073709551615u}}) {
+            form = std::make_unique<MainWindow>(seed);
+            QCOMPARE(form->seed(), seed);
+            form->show();
+            startCalculating();
+            QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+            const QString cli = QString::fromUtf8(runBatchProgram({"--seed", QString::number(seed)}));
+            QStringList cliLines = cli.split(u'\n');
+            QCOMPARE(cliLines.takeLast(), QString());  // after the last line feed
+            QCOMPARE(listLines(form->resultsList), cliLines);
+            // The About window shows the seed and the version.
+            AboutWindow about(form.get());
+            about.setSeed(form->seed());
+            QCOMPARE(about.versionLabel->text(),
+                     QStringLiteral("Версия %1\nЗерно генератора случайных чисел: %2").arg(kVersion).arg(seed));
+        }
+        // Without a seed, one from the clock.
+        MainWindow clockSeeded;
+        QVERIFY(clockSeeded.seed() <= 0xffffffffu);
+    }
+
+    void largeChartShowsTheSameSeriesWithOutcomeNames() {
+        startCalculating();
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QVERIFY(!form->chartWindow());
+        QTest::mouseDClick(form->chartWidget, Qt::LeftButton);
+        ChartWindow* large = form->chartWindow();
+        QVERIFY(large);
+        QVERIFY(QTest::qWaitForWindowExposed(large));
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        QCOMPARE(large->outcomeNames(),
+                 (QStringList{"1. Батарея ПВО гибнет - самолет выживает", "2. Самолет гибнет - батарея ПВО выживает",
+                              "3. Обе стороны гибнут", "4. Обе стороны выживают"}));
+        QCOMPARE(large->seriesNames(), (QStringList{"400 испытаний", "800 испытаний", "1000 испытаний"}));
+        // Resizable, unlike the main window; the small chart stays as it was.
+        QVERIFY(large->minimumSize() != large->maximumSize());
+        large->resize(1000, 640);
+        QTRY_COMPARE(large->size(), QSize(1000, 640));
+        QCOMPARE(form->chartWidget->geometry(), QRect(456, 8, 225, 169));
+
+        // It follows the next Calculate, and the menu item brings it back once closed.
+        const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};  // every outcome occurs
+        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], spread[i]);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart"));
+        large->close();
+        form->chartWindowAction->trigger();
+        QVERIFY(large->isVisible());
+        QCOMPARE(form->chartWindow(), large);
     }
 
     void exitClosesTheWindow() {
@@ -420,7 +869,13 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // The settings (last folder) and data folders of the run stay out of the real home.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     GuardedApplication app(argc, argv);
+    if (!installQtRussian(app)) qWarning("qtbase_ru.qm not found");
     setErrorBoxCaption(programTitle());
     fonts::load();
     WindowTest test;

@@ -1,0 +1,124 @@
+#include "chartwindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/outcomes.h"
+#include "sim/seriessizes.h"
+#include "ui/chart/resultschart.h"
+
+namespace airduel {
+
+namespace {
+
+QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+}  // namespace
+
+ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(new QChart) {
+    setObjectName(QStringLiteral("ChartWindow"));
+    setWindowTitle(QStringLiteral("Диаграмма результатов испытаний"));
+    setMinimumSize(560, 380);
+    resize(920, 580);
+
+    chart_->setTheme(QChart::ChartThemeLight);
+    chart_->setTitle(QStringLiteral("Доля исходов в сериях испытаний"));
+    chart_->setTitleFont(pixelFont(font(), 16, true));
+    chart_->setLocalizeNumbers(true);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setFont(pixelFont(font(), 13));
+
+    auto* series = new QBarSeries;
+    for (std::size_t k = 0; k < sets_.size(); ++k) {
+        sets_[k] = new QBarSet(QStringLiteral("%1 испытаний").arg(kSeriesSizes[k]));
+        sets_[k]->setColor(kSeriesColours[k]);
+        sets_[k]->setBorderColor(Qt::black);
+        sets_[k]->setLabelColor(Qt::black);
+        sets_[k]->setLabelFont(pixelFont(font(), 12));
+        series->append(sets_[k]);
+    }
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    chart_->addSeries(series);
+
+    outcomes_ = new QBarCategoryAxis;
+    // Each name on two lines, broken after its dash, so four fit side by side.
+    QStringList names;
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
+        QString name = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[i]).caption));
+        name.replace(QStringLiteral(" - "), QStringLiteral(" -<br>"));
+        names << name;
+    }
+    outcomes_->append(names);
+    outcomes_->setLabelsFont(pixelFont(font(), 13));
+    outcomes_->setTruncateLabels(false);
+    chart_->addAxis(outcomes_, Qt::AlignBottom);
+    series->attachAxis(outcomes_);
+
+    shares_ = new QValueAxis;
+    shares_->setTitleText(QStringLiteral("Доля испытаний, %"));
+    shares_->setTitleFont(pixelFont(font(), 13));
+    shares_->setLabelsFont(pixelFont(font(), 12));
+    shares_->setLabelFormat(QStringLiteral("%.0f"));
+    shares_->setRange(0, 100);
+    chart_->addAxis(shares_, Qt::AlignLeft);
+    series->attachAxis(shares_);
+
+    auto* view = new QChartView(chart_, this);
+    view->setObjectName(QStringLiteral("ChartView"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setAccessibleName(windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
+void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {
+    double top = 0;
+    for (std::size_t k = 0; k < sets_.size(); ++k) {
+        sets_[k]->remove(0, sets_[k]->count());
+        sets_[k]->append(rows[k]);
+        for (double v : rows[k]) top = std::max(top, v);
+    }
+    // Room above the tallest bar for its label; whole tens on the axis.
+    const double roof = std::min(110.0, std::max(10.0, std::ceil(top * 1.12 / 10.0) * 10.0));
+    shares_->setRange(0, roof);
+    shares_->setTickCount(static_cast<int>(roof / 10.0) + 1);
+}
+
+void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); }
+
+QList<double> ChartWindow::bars(int series) const {
+    QList<double> out;
+    const QBarSet* set = sets_.at(static_cast<std::size_t>(series));
+    for (int i = 0; i < set->count(); ++i) out << set->at(i);
+    return out;
+}
+
+QStringList ChartWindow::outcomeNames() const {
+    QStringList names = outcomes_->categories();
+    for (QString& name : names) name.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    return names;
+}
+
+QStringList ChartWindow::seriesNames() const {
+    QStringList out;
+    for (const QBarSet* set : sets_) out << set->label();
+    return out;
+}
+
+}  // namespace airduel

@@ -1,0 +1,50 @@
+#include "startoptions.h"
+
+#include <charconv>
+
+namespace airduel {
+
+WindowStart readWindowStart(int argc, const char* const* argv) {
+    WindowStart start;
+    start.line = parseCommandLine(argc, argv, {{"--seed", true}, {"--desktop", false}});
+    if (start.line.action != CommandLine::Action::Run) return start;
+    start.desktop = start.line.values.count("--desktop") != 0;
+    if (const auto it = start.line.values.find("--seed"); it != start.line.values.end()) {
+        const std::string& text = it->second;
+        std::uint64_t seed = 0;
+        const char* end = text.data() + text.size();
+        const auto r = std::from_chars(text.data(), end, seed);
+        if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+            start.line.action = CommandLine::Action::UsageError;
+            start.line.error = "--seed: not an unsigned 64-bit number: '" + text + "'";
+        } else {
+            start.seed = seed;
+        }
+    }
+    return start;
+}
+
+std::string windowHelp() {
+    return "Usage: airduel [--seed S] [--desktop] [Qt options]\n"
+           "       airduel --help | --version\n"
+           "\n"
+           "Opens the window of airduel, a Monte-Carlo duel of an air-defence missile battery\n"
+           "and an attack aircraft (Russian user interface). \"Вычислить\" (F9) runs three trial\n"
+           "series of 400, 800 and 1000 trials on one random stream; the first Calculate of a\n"
+           "window started with --seed S equals the output of 'airduel-cli --seed S'.\n"
+           "\n"
+           "Options:\n"
+           "  --seed S     seed the random source with the unsigned 64-bit number S instead of\n"
+           "               the clock\n"
+           "  --desktop    work in $XDG_DATA_HOME/airduel (by default ~/.local/share/airduel,\n"
+           "               created when missing), as the desktop menu starts the program;\n"
+           "               \"3D модель\" writes config.dat there\n"
+           "  -h, --help   print this help and exit\n"
+           "  --version    print the version and exit\n"
+           "\n"
+           "Qt's own options (-platform, -style, -display ...) are passed on to Qt.\n"
+           "\n"
+           "Exit status: 0 when the window is closed, 2 for an unknown option or a malformed seed.\n";
+}
+
+}  // namespace airduel

@@ -1,0 +1,200 @@
+// The window program before its window: the command line (read without a display), and the
+// data folder that the desktop entry's start works in.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "airduel/version.h"
+#include "handoff/tests/testutil.h"
+#include "qtshared/testing/runprogram.h"
+#include "ui/datafolder.h"
+#include "ui/startoptions.h"
+
+using namespace airduel;
+using namespace airduel::testing;
+using handofftest::TempDir;
+
+namespace {
+
+WindowStart start(std::vector<const char*> args) {
+    args.insert(args.begin(), "airduel");
+    return readWindowStart(static_cast<int>(args.size()), args.data());
+}
+
+struct StartCase {
+    const char* name;
+    std::vector<const char*> args;
+    CommandLine::Action action;
+    std::optional<std::uint64_t> seed;
+    bool desktop;
+    const char* error;
+};
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+using A = CommandLine::Action;
+const StartCase kStartCases[] = {
+    {"nothing", {}, A::Run, std::nullopt, false, ""},
+    {"seed", {"--seed", "42"}, A::Run, 42, false, ""},
+    {"seedAfterEquals", {"--seed=42"}, A::Run, 42, false, ""},
+    {"largestSeed", {"--seed", "18446744073709551615"}, A::Run, 18446744073709551615u, false, ""},
+    {"laterSeedWins", {"--seed", "1", "--seed", "2"}, A::Run, 2, false, ""},
+    {"desktop", {"--desktop", "--seed", "0"}, A::Run, 0, true, ""},
+    {"qtOptionsPassOn",
+     {"-platform", "offscreen", "--style=fusion", "-reverse", "--platformtheme", "gtk3", "--seed", "5"}, A::Run, 5,
+     false, ""},
+    {"help", {"--help"}, A::Help, std::nullopt, false, ""},
+    {"shortHelpWinsOverAMalformedSeed", {"--seed", "x", "-h"}, A::Help, std::nullopt, false, ""},
+    {"helpBeforeAnUnknownOption", {"-h", "--bogus"}, A::Help, std::nullopt, false, ""},
+    {"version", {"--version"}, A::Version, std::nullopt, false, ""},
+    {"unknownOption", {"--bogus", "--help"}, A::UsageError, std::nullopt, false, "unknown option '--bogus'"},
+    {"argument", {"config.dat"}, A::UsageError, std::nullopt, false, "unexpected argument 'config.dat'"},
+    {"seedTooLarge", {"--seed", "18446744073709551616"}, A::UsageError, std::nullopt, false,
+     "--seed: not an unsigned 64-bit number: '18446744073709551616'"},
+    {"negativeSeed", {"--seed=-1"}, A::UsageError, std::nullopt, false, "--seed: not an unsigned 64-bit number: '-1'"},
+    {"emptySeed", {"--seed="}, A::UsageError, std::nullopt, false, "--seed: not an unsigned 64-bit number: ''"},
+    {"hexadecimalSeed", {"--seed", "0x10"}, A::UsageError, std::nullopt, false,
+     "--seed: not an unsigned 64-bit number: '0x10'"},
+    {"seedWithoutValue", {"--seed"}, A::UsageError, std::nullopt, false, "option --seed needs a value"},
+    {"desktopWithValue", {"--desktop=yes"}, A::UsageError, std::nullopt, false, "option --desktop takes no value"},
+    {"qtOptionWithoutValue", {"-platform"}, A::UsageError, std::nullopt, false, "option -platform needs a value"},
+};
+
+class CommandLineOfTheWindowProgram : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(CommandLineOfTheWindowProgram, ActionSeedFolderAndError) {
+    const StartCase& c = GetParam();
+    const WindowStart s = start(c.args);
+    EXPECT_EQ(s.line.action, c.action);
+    EXPECT_EQ(s.seed, c.seed);
+    EXPECT_EQ(s.desktop, c.desktop);
+    EXPECT_EQ(s.line.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CommandLineOfTheWindowProgram, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The program itself, on a machine without any display: it must not try to open one.
+TEST(WindowProgramWithoutDisplay, VersionHelpAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // the whole output, or its start when ending in "..."
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, std::string("airduel ") + kVersion + "\n", ""},
+        {{"--help"}, 0, "Usage: airduel [--seed S] [--desktop] [Qt options]\n...", ""},
+        {{"-h", "--seed", "x"}, 0, "Usage: airduel...", ""},
+        {{"--bogus"}, 2, "", "airduel: unknown option '--bogus'\nTry 'airduel --help' for more information.\n"},
+        {{"--seed", "abc"}, 2, "",
+         "airduel: --seed: not an unsigned 64-bit number: 'abc'\nTry 'airduel --help' for more information.\n"},
+        {{"extra"}, 2, "", "airduel: unexpected argument 'extra'\nTry 'airduel --help' for more information.\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = runProgram(AIRDUEL_WINDOW_PROGRAM, c.args, kDisplayVariables);
+        const std::string shown = c.args.front();
+        EXPECT_EQ(run.status, c.status) << shown << ": " << run.err;
+        if (c.out.size() > 3 && c.out.compare(c.out.size() - 3, 3, "...") == 0) {
+            EXPECT_EQ(run.out.substr(0, c.out.size() - 3), c.out.substr(0, c.out.size() - 3)) << shown;
+        } else {
+            EXPECT_EQ(run.out, c.out) << shown;
+        }
+        EXPECT_EQ(run.err, c.err) << shown;
+    }
+}
+
+TEST(WindowProgramHelp, NamesEveryOptionAndTheExitStatus) {
+    const std::string help = windowHelp();
+    for (const char* part : {"--seed S", "--desktop", "-h, --help", "--version", "XDG_DATA_HOME", "airduel-cli --seed S",
+                             "Exit status: 0", " 2 "})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    for (std::size_t start = 0, end; start < help.size(); start = end + 1) {
+        end = help.find('\n', start);
+        if (end == std::string::npos) end = help.size();
+        // Measured in characters: the Cyrillic ones take two bytes each.
+        std::size_t width = 0;
+        for (std::size_t i = start; i < end; ++i) width += (static_cast<unsigned char>(help[i]) & 0xC0) != 0x80;
+        EXPECT_LE(width, 90u) << help.substr(start, end - start);
+    }
+}
+
+// --- The desktop entry's start ---------------------------------------------------------
+
+TEST(DesktopEntry, StartsTheProgramInItsDataFolder) {
+    std::ifstream entry(AIRDUEL_DESKTOP_ENTRY);
+    std::string line, exec;
+    while (std::getline(entry, line))
+        if (line.rfind("Exec=", 0) == 0) exec = line;
+    EXPECT_EQ(exec, "Exec=airduel --desktop");
+}
+
+struct FolderCase {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;
+};
+
+TEST(DataFolder, FromXdgDataHomeOrHome) {
+    const FolderCase cases[] = {
+        {"/srv/data", "/home/u", "/srv/data/airduel"},
+        {"/srv/data/", "/home/u", "/srv/data/airduel"},
+        {nullptr, "/home/u", "/home/u/.local/share/airduel"},
+        {"", "/home/u/", "/home/u/.local/share/airduel"},
+        {"relative/data", "/home/u", "/home/u/.local/share/airduel"},  // ignored, as the XDG rules say
+        {"/", "/home/u", "/airduel"},
+    };
+    for (const FolderCase& c : cases)
+        EXPECT_EQ(dataFolderPath(c.xdgDataHome, c.home), c.expected) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+    // Without HOME the password database names the home folder.
+    EXPECT_EQ(dataFolderPath(nullptr, nullptr).substr(0, 1), "/");
+}
+
+// In a child process: entering the folder changes the current folder and the environment.
+std::string enterIn(const std::string& xdgDataHome, const std::string& home, bool unprivileged = false) {
+    return handofftest::runInChild([&] {
+        if (unprivileged) {
+            const std::string failed = handofftest::becomeUnprivileged();
+            if (!failed.empty()) return failed;
+        }
+        ::setenv("XDG_DATA_HOME", xdgDataHome.c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+        try {
+            const std::string folder = enterDataFolder();
+            return folder + "|" + std::filesystem::current_path().string();
+        } catch (const std::exception& e) {
+            return std::string("error: ") + e.what();
+        }
+    });
+}
+
+TEST(DataFolder, CreatedPrivateWhenMissingThenEntered) {
+    const TempDir root;
+    const std::string home = root.str() + "/home";
+    const std::string folder = home + "/.local/share/airduel";
+    EXPECT_EQ(enterIn("", home), folder + "|" + folder);
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A second start finds it there.
+    EXPECT_EQ(enterIn("", home), folder + "|" + folder);
+}
+
+TEST(DataFolder, FailureIsReportedInRussian) {
+    const TempDir root;
+    handofftest::writeBytes(root.path() / "file", "");
+    EXPECT_EQ(enterIn(root.str() + "/file", "/nonexistent"),
+              "error: Не удалось перейти в папку данных «" + root.str() +
+                  "/file/airduel»: часть пути не является папкой. Файл config.dat будет записан в текущую папку");
+    std::filesystem::create_directory(root.path() / "locked");
+    std::filesystem::permissions(root.path() / "locked", std::filesystem::perms(0555));
+    EXPECT_EQ(enterIn(root.str() + "/locked", "/nonexistent", true),
+              "error: Не удалось перейти в папку данных «" + root.str() +
+                  "/locked/airduel»: доступ запрещён. Файл config.dat будет записан в текущую папку");
+}
+
+}  // namespace
