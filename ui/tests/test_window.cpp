@@ -661,6 +661,7 @@ private slots:
         const bool themeIsDark = original.color(QPalette::Window).lightness() < 128;
         if (!themeIsDark) QApplication::setPalette(darkPalette());
         auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        form.reset();  // a window built under the theme, as at start-up
         form = std::make_unique<MainWindow>(7);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -705,7 +706,7 @@ private slots:
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(a.what).arg(ratio, 0, 'f', 2)));
         }
         if (QGuiApplication::platformName() == u"xcb") {
-            QTest::qWait(300);  // let the 3D chart render a frame
+            QTest::qWait(1000);  // let the 3D chart render its marks
             const QRect all = form->frameGeometry().united(task.frameGeometry()).united(about.frameGeometry());
             const QPixmap shot = form->screen()->grabWindow(0, all.x(), all.y(), all.width(), all.height());
             QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
