@@ -835,7 +835,10 @@ private slots:
         startCalculating();
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QVERIFY(!form->chartWindow());
-        QTest::mouseDClick(form->chartWidget, Qt::LeftButton);
+        // Through the window, as the system delivers a double click: the 3D view itself lets
+        // input pass to the widget that holds it.
+        const QPoint onChart = form->chartWidget->mapTo(form.get(), form->chartWidget->rect().center());
+        QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, onChart);
         ChartWindow* large = form->chartWindow();
         QVERIFY(large);
         QVERIFY(QTest::qWaitForWindowExposed(large));
