@@ -10,7 +10,7 @@ set -euo pipefail
 # pandoc for the manual pages.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
-      fonts-wine fonts-liberation fonts-dejavu-core pandoc)
+      fonts-wine fonts-liberation fonts-dejavu-core pandoc qt6-svg-dev)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, the desktop entry
   # and AppStream validators, clang with its sanitizer and fuzzer runtimes, and lintian for
