@@ -7,16 +7,16 @@ set -euo pipefail
 # Build tools and libraries; Qt 6 Widgets and Data Visualization for the windows (Debian's
 # Data Visualization CMake package is only found with qt6-declarative-dev installed), Qt
 # Charts for the large results chart, Qt's own Russian texts; Mesa's software OpenGL for the
-# 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible).
+# 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev qt6-charts-dev
-      qt6-translations-l10n libgl1-mesa-dri fonts-wine fonts-liberation fonts-dejavu-core)
+      qt6-translations-l10n libgl1-mesa-dri fonts-wine fonts-liberation fonts-dejavu-core pandoc qt6-svg-dev)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
-  # theme (the dark desktop theme test), the desktop entry validator, and clang with its
-  # sanitizer and fuzzer runtimes.
+  # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
+  # with its sanitizer and fuzzer runtimes, and lintian for the package check.
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth qt6-gtk-platformtheme desktop-file-utils clang
-         libclang-rt-14-dev)
+         libclang-rt-14-dev lintian appstream)
 fi
 
 sudo_=()
