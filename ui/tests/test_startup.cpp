@@ -1,5 +1,5 @@
-// The window program before its window: the command line (read without a display), and the
-// data folder that the desktop entry's start works in.
+// The window program before its window: the command line (read without a display), the
+// data folder that the desktop entry's start works in; and the file the results are saved to.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "qtshared/testing/runprogram.h"
 #include "ui/datafolder.h"
 #include "ui/startoptions.h"
+#include "ui/textfile.h"
 
 using namespace airduel;
 using namespace airduel::testing;
@@ -195,6 +196,29 @@ TEST(DataFolder, FailureIsReportedInRussian) {
     EXPECT_EQ(enterIn(root.str() + "/locked", "/nonexistent", true),
               "error: Не удалось перейти в папку данных «" + root.str() +
                   "/locked/airduel»: доступ запрещён. Файл config.dat будет записан в текущую папку");
+}
+
+// --- Saving the results -------------------------------------------------------------------
+
+TEST(SavedTextFile, WrittenWholeOrTheReasonInRussian) {
+    const TempDir dir;
+    const std::string path = dir.str() + "/results.csv";
+    handofftest::writeBytes(path, "an older and longer content\n");
+    saveTextFile(path, "a,b\n1,2\n", "results.csv");
+    EXPECT_EQ(handofftest::readBytes(path), "a,b\n1,2\n");
+
+    const std::pair<std::string, std::string> failures[] = {
+        {dir.str() + "/missing/results.csv", "файл не найден"},
+        {dir.str(), "это папка, а не файл"},
+    };
+    for (const auto& [target, reason] : failures) {
+        try {
+            saveTextFile(target, "x", "shown.csv");
+            ADD_FAILURE() << "no error for " << target;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "Не удалось записать файл «shown.csv»: " + reason);
+        }
+    }
 }
 
 }  // namespace
