@@ -21,6 +21,7 @@
 #include "sim/random.h"
 #include "sim/scenariofile.h"
 #include "sim/trials.h"
+#include "study.h"
 #include "trace.h"
 
 namespace {
@@ -36,6 +37,7 @@ struct Options {
     std::optional<std::string> config;
     std::vector<std::int32_t> trials{400, 800, 1000};
     std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> stream;
     std::string format = "text";
     std::optional<std::string> trace;
 };
@@ -85,14 +87,14 @@ void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
     }
 }
 
-int run(const Options& opt) {
+int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
         const ScenarioTexts texts = opt.config ? readScenarioFile(*opt.config)
                                     : opt.inputs ? splitInputs(*opt.inputs)
                                                  : kInitialTexts;
         readInto(scenario, texts);
-        checkCapacity(scenario);
+        if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
     } catch (const CLI::ValidationError&) {
         throw;
     } catch (const std::exception& e) {
@@ -100,8 +102,12 @@ int run(const Options& opt) {
         return 1;
     }
 
+    if (study.requested())
+        return runStudyCommand(study, scenario, trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed,
+                               opt.format);
+
     const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
-    PcgSource source(seed);
+    PcgSource source = opt.stream ? PcgSource(seed, *opt.stream) : PcgSource(seed);
     EngagementState state;
     const auto inputs = scenario.values();
 
@@ -118,7 +124,10 @@ int run(const Options& opt) {
             }
             traceOut = &traceFile;
         }
-        JsonLine().field("seed", seed).raw("inputs", json(inputs).dump()).writeTo(*traceOut);
+        JsonLine head;
+        head.field("seed", seed);
+        if (opt.stream) head.field("stream", *opt.stream);
+        head.raw("inputs", json(inputs).dump()).writeTo(*traceOut);
     }
 
     const std::string decimal = localeDecimalSymbol();
@@ -151,6 +160,7 @@ int run(const Options& opt) {
     }
     if (opt.format == "json") {
         json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
+        if (opt.stream) doc["stream"] = *opt.stream;
         if (error) doc["error"] = *error;
         std::cout << doc.dump() << '\n';
     }
@@ -176,28 +186,41 @@ int main(int argc, char** argv) {
     app.add_option("--trials", opt.trials, "sizes of the series, run in order (default 400,800,1000)")
         ->delimiter(',')
         ->check(CLI::Range(1, 2147483647));
-    std::string seedText;
+    auto unsigned64 = [](std::uint64_t& into) {
+        return [&into](const std::string& text) -> std::string {
+            const char* end = text.data() + text.size();
+            const auto r = std::from_chars(text.data(), end, into);
+            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
+        };
+    };
+    std::string seedText, streamText;
+    std::uint64_t stream = 0;
     auto* seedOpt = app.add_option("--seed", seedText, "unsigned 64-bit seed (default: from the clock)")
-                        ->check([&seed](const std::string& text) -> std::string {
-                            const char* end = text.data() + text.size();
-                            const auto r = std::from_chars(text.data(), end, seed);
-                            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
-                        });
+                        ->check(unsigned64(seed));
+    auto* streamOpt = app.add_option("--stream", streamText, "draw from pcg64 stream I of the seed (as a study's point I)")
+                          ->check(unsigned64(stream));
     app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
+    StudyArgs study;
+    addStudyOptions(app, study);
     try {
         app.parse(argc, argv);
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;
         if (*seedOpt) opt.seed = seed;
         if (*traceOpt) opt.trace = trace;
-        return run(opt);
+        if (*streamOpt) opt.stream = stream;
+        checkStudyUsage(app, study);
+        return run(opt, study, app.count("--trials") > 0);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
-                  << "                   [--seed S] [--format text|csv|json] [--trace FILE|-]\n";
+                  << "                   [--seed S] [--stream I] [--format text|csv|json] [--trace FILE|-]\n"
+                  << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
+                  << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
+                  << "                   [--shard K/M] [--threads T]\n";
         return 2;
     }
 }
