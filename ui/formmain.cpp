@@ -15,6 +15,7 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/intconv.h"
+#include "studywindow.h"
 
 namespace airduel {
 
@@ -229,6 +230,16 @@ void TFormMain::buildMenu() {
     N2->setObjectName(QStringLiteral("N2"));
     N3 = N1->addAction(QStringLiteral("Выход"));
     N3->setObjectName(QStringLiteral("N3"));
+    // The parameter study opens its own window on the fields' scenario.
+    QMenu* study = bar->addMenu(QStringLiteral("Исследование"));
+    study->setObjectName(QStringLiteral("StudyMenu"));
+    QAction* studyAction = study->addAction(QStringLiteral("Зависимость от параметра…"));
+    studyAction->setObjectName(QStringLiteral("StudyAction"));
+    connect(studyAction, &QAction::triggered, this, [this] {
+        std::array<QString, Scenario::kFieldCount> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = LabeledEdit[i]->text();
+        guarded([&] { openStudyWindow(this, texts); });
+    });
     N4 = bar->addMenu(QStringLiteral("Справка"));
     N4->setObjectName(QStringLiteral("N4"));
     N5 = N4->addAction(QStringLiteral("Задание на выполнение КП"));
