@@ -138,9 +138,10 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         SeriesResult r{opt.trials[i], {}};
         try {
             if (traceOut) {
-                JsonTrace trace(*traceOut, scenario);
+                JsonTrace trace(*traceOut);
                 trace.beginSeries(static_cast<int>(i), r.trials);
-                r.tally = runTrialSeries(scenario, state, source, r.trials, trace);
+                SeriesObserver& observer = trace;
+                r.tally = runTrialSeries(scenario, state, source, r.trials, observer);
             } else {
                 r.tally = runTrialSeries(scenario, state, source, r.trials);
             }

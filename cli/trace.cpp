@@ -23,23 +23,20 @@ void JsonTrace::series(const EngagementState& st) {
         .writeTo(out_);
 }
 
-void JsonTrace::launch(Side side, std::int32_t clock, const EngagementState& st) {
-    const bool battery = side == Side::Battery;
-    const std::int32_t k = battery ? st.batteryShot : st.aircraftShot;
-    const double L = battery ? st.batteryLaunchTime[k] : st.aircraftLaunchTime[k];
+void JsonTrace::launch(const LaunchEvent& e) {
     JsonLine()
         .field("series", series_)
         .field("trial", trial_)
-        .name("side", battery ? "battery" : "aircraft")
-        .field("k", k)
-        .field("clock", clock)
-        .field("launchTime", L)
-        .field("range", rangeAt(scenario_, st, L))
-        .field("speed", battery ? st.batteryMissileSpeed : st.aircraftMissileSpeed)
-        .field("probability", battery ? st.batteryKillProbability : st.aircraftKillProbability)
-        .field("draw", st.lastDraw)
-        .field("hit", battery ? !st.aircraftIntact : !st.batteryIntact)
-        .field("hitTime", battery ? st.batteryHitTime[k] : st.aircraftHitTime[k])
+        .name("side", e.side == Side::Battery ? "battery" : "aircraft")
+        .field("k", e.number)
+        .field("clock", e.clock)
+        .field("launchTime", e.launchTime)
+        .field("range", e.rangeAtLaunch)
+        .field("speed", e.missileSpeed)
+        .field("probability", e.killProbability)
+        .field("draw", e.draw)
+        .field("hit", e.hit)
+        .field("hitTime", e.hitTime)
         .writeTo(out_);
 }
 

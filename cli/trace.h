@@ -40,21 +40,20 @@ private:
 const char* outcomeName(Outcome o);
 
 // Trace hooks for runTrialSeries.
-class JsonTrace {
+class JsonTrace : public SeriesObserver {
 public:
-    JsonTrace(std::ostream& out, const Scenario& s) : out_(out), scenario_(s) {}
+    explicit JsonTrace(std::ostream& out) : out_(out) {}
     void beginSeries(int index, std::int32_t trials) {
         series_ = index;
         trials_ = trials;
         trial_ = 1;
     }
-    void series(const EngagementState& st);
-    void launch(Side side, std::int32_t clock, const EngagementState& st);
-    void trial(Outcome o, double a, double b);
+    void series(const EngagementState& st) override;
+    void launch(const LaunchEvent& e) override;
+    void trial(Outcome o, double a, double b) override;
 
 private:
     std::ostream& out_;
-    const Scenario& scenario_;
     int series_ = 0;
     std::int32_t trials_ = 0;
     std::int32_t trial_ = 1;

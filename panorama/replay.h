@@ -15,20 +15,8 @@
 
 namespace airduel::panorama {
 
-struct LaunchRecord {
-    Side side = Side::Battery;
-    std::int32_t number = 0;  // missile number k, from 1
-    std::int32_t clock = 0;   // whole clock of the phase at which the loop fired
-    double launchTime = 0;    // the launch time the core recorded
-    double rangeAtLaunch = 0;
-    double missileSpeed = 0;
-    double killProbability = 0;
-    double draw = 0;
-    bool hit = false;
-    double hitTime = 0;  // the core's entry for this missile after a hit (may lie before launch)
-
-    bool operator==(const LaunchRecord&) const = default;
-};
+// The core's record of each launch; after a miss, hitTime is what the missile's entry held.
+using LaunchRecord = LaunchEvent;
 
 struct TrialRecord {
     Scenario scenario;
@@ -47,30 +35,13 @@ namespace detail {
 
 struct RecordingTrace {
     TrialRecord& record;
-    const Scenario& scenario;
 
     void series(const EngagementState& st) {
         record.derived = true;
         record.turnTime = st.turnTime;
         record.horizon = st.horizon;
     }
-    void launch(Side side, std::int32_t clock, const EngagementState& st) {
-        const bool battery = side == Side::Battery;
-        const std::int32_t k = battery ? st.batteryShot : st.aircraftShot;
-        LaunchRecord l;
-        l.side = side;
-        l.number = k;
-        l.clock = clock;
-        l.launchTime = battery ? st.batteryLaunchTime[k] : st.aircraftLaunchTime[k];
-        l.rangeAtLaunch = rangeAt(scenario, st, l.launchTime);
-        l.missileSpeed = battery ? st.batteryMissileSpeed : st.aircraftMissileSpeed;
-        l.killProbability = battery ? st.batteryKillProbability : st.aircraftKillProbability;
-        l.draw = st.lastDraw;
-        // A phase sets its target's flag at its start; only a hit clears it.
-        l.hit = battery ? !st.aircraftIntact : !st.batteryIntact;
-        if (l.hit) l.hitTime = battery ? st.batteryHitTime[k] : st.aircraftHitTime[k];
-        record.launches.push_back(l);
-    }
+    void launch(const LaunchEvent& e) { record.launches.push_back(e); }
     void trial(Outcome o, double a, double b) {
         record.outcome = o;
         record.a = a;
@@ -89,7 +60,7 @@ TrialRecord recordTrial(const Scenario& scenario, Source& source) {
     record.scenario = scenario;
     EngagementState state;
     try {
-        runTrialSeries(scenario, state, source, 1, detail::RecordingTrace{record, scenario});
+        runTrialSeries(scenario, state, source, 1, detail::RecordingTrace{record});
     } catch (const std::exception& e) {
         record.outcome.reset();
         record.error = e.what();

@@ -1,5 +1,5 @@
 #pragma once
-// 32-bit signed arithmetic that wraps in two's complement, as the original integer
+// 32-bit signed arithmetic that wraps in two's complement, as the model's integer
 // expressions do, written without signed overflow.
 
 #include <cstdint>

@@ -1,6 +1,12 @@
 #pragma once
 // The two launch steps: launch time, missile speed and kill probability at the range at
-// launch, one draw, and on a hit the hit time and the target's flag.
+// launch, one draw, and on a hit the hit time and the target's flag. The figures of a
+// launch and its hit time are pure functions of the scenario, turnTime, the missile number
+// and (for the battery) the missile's previous hit time, so a trial series can work them out
+// once; the steps below compose them into one launch on the shared state.
+
+#include <concepts>
+#include <optional>
 
 #include "engagement.h"
 #include "floaterror.h"
@@ -26,57 +32,90 @@ concept DrawSource = requires(S s) {
     { s.draw() } -> std::convertible_to<double>;
 };
 
-template <DrawSource Source>
-void batteryLaunchStep(const Scenario& s, EngagementState& st, Source& source) {
-    const std::int32_t k = st.batteryShot;
+// What a launch stores before its draw.
+struct LaunchFigures {
+    double launchTime;
+    double range;  // rangeAt(launchTime)
+    double speed;
+    double probability;
+};
+
+inline LaunchFigures batteryFigures(const Scenario& s, const EngagementState& st, std::int32_t k) {
     const ext interval = static_cast<ext>(i32::mul(i32::sub(k, 1), s.batteryLaunchInterval));
-    const double L = aircraftOutranges(s)
+    LaunchFigures f;
+    f.launchTime = aircraftOutranges(s)
         ? store(closingTime(s, s.aircraftMissileRange, s.batteryMissileRange) + interval)
         : store(interval);
-    st.batteryLaunchTime[k] = L;
-    const ext rL = rangeAt(s, st, L);
+    f.range = rangeAt(s, st, f.launchTime);
+    const ext rL = f.range;
     // The square term's factor is exactly 0.0: it adds nothing, but it is part of the law.
-    st.batteryMissileSpeed = store(law::kSpeedFactor * rL + 750 - 0.0L * (rL * rL));
-    st.batteryKillProbability = rL > 2700 ? store(law::kBatteryBase - law::kBatteryFalloff * rL)
-                                          : law::kBatteryNearProbability;
-    st.lastDraw = source.draw();
-    if (st.lastDraw > st.batteryKillProbability) return;
+    f.speed = store(law::kSpeedFactor * rL + 750 - 0.0L * (rL * rL));
+    f.probability = rL > 2700 ? store(law::kBatteryBase - law::kBatteryFalloff * rL) : law::kBatteryNearProbability;
+    return f;
+}
 
+inline LaunchFigures aircraftFigures(const Scenario& s, const EngagementState& st, std::int32_t k) {
+    const ext interval = aircraftLaunchOffset(s, k);
+    LaunchFigures f;
+    f.launchTime = aircraftOutranges(s)
+        ? store(interval)
+        : store(closingTime(s, s.batteryMissileRange, s.aircraftMissileRange) + interval);
+    f.range = rangeAt(s, st, f.launchTime);
+    const ext rL = f.range;
+    f.speed = store(law::kSpeedFactor * rL + 600 - law::kAircraftSquare * (rL * rL));
+    f.probability = rL > 1500 ? store(law::kAircraftBase - law::kAircraftFalloff * rL) : law::kAircraftNearProbability;
+    return f;
+}
+
+// The hit time a battery missile records from its previous hit time H; empty where no
+// case applies and the entry keeps H.
+inline std::optional<double> batteryHitTime(const Scenario& s, const EngagementState& st, const LaunchFigures& f,
+                                            double H) {
+    const double L = f.launchTime;
     const double T = st.turnTime;
-    const double H = st.batteryHitTime[k];
     const ext rH = rangeAt(s, st, H);
-    const ext speed = st.batteryMissileSpeed;
+    const ext speed = f.speed;
     const ext v = s.aircraftSpeed;
-    if (L < T && H < T) {
-        st.batteryHitTime[k] = store(L - checkedDiv(rH, rH * speed + v));
-    } else if (L > T && H > T) {
-        st.batteryHitTime[k] = store(L - checkedDiv(rH, rH * speed - v));
-    } else if (L < T && H > T) {
+    if (L < T && H < T) return store(L - checkedDiv(rH, rH * speed + v));
+    if (L > T && H > T) return store(L - checkedDiv(rH, rH * speed - v));
+    if (L < T && H > T) {
         const std::int32_t D = i32::mul(
             i32::mul(i32::sub(s.aircraftMissileRange, i32::sub(s.batteryMissileCount, 1)), s.aircraftSpeed),
             s.aircraftLaunchInterval);
-        st.batteryHitTime[k] = store(T - checkedDiv(rH - D, rH * speed - v));
+        return store(T - checkedDiv(rH - D, rH * speed - v));
     }
+    return std::nullopt;
+}
+
+inline double aircraftHitTime(const Scenario& s, const LaunchFigures& f) {
+    const ext rL = f.range;
+    const ext speed = f.speed;
+    return store(f.launchTime + checkedDiv(rL, rL * speed + s.aircraftSpeed));
+}
+
+template <DrawSource Source>
+void batteryLaunchStep(const Scenario& s, EngagementState& st, Source& source) {
+    const std::int32_t k = st.batteryShot;
+    const LaunchFigures f = batteryFigures(s, st, k);
+    st.batteryLaunchTime[k] = f.launchTime;
+    st.batteryMissileSpeed = f.speed;
+    st.batteryKillProbability = f.probability;
+    st.lastDraw = source.draw();
+    if (st.lastDraw > st.batteryKillProbability) return;
+    if (const auto hit = batteryHitTime(s, st, f, st.batteryHitTime[k])) st.batteryHitTime[k] = *hit;
     st.aircraftIntact = false;
 }
 
 template <DrawSource Source>
 void aircraftLaunchStep(const Scenario& s, EngagementState& st, Source& source) {
     const std::int32_t k = st.aircraftShot;
-    const ext interval = aircraftLaunchOffset(s, k);
-    const double L = aircraftOutranges(s)
-        ? store(interval)
-        : store(closingTime(s, s.batteryMissileRange, s.aircraftMissileRange) + interval);
-    st.aircraftLaunchTime[k] = L;
-    const ext rL = rangeAt(s, st, L);
-    st.aircraftMissileSpeed = store(law::kSpeedFactor * rL + 600 - law::kAircraftSquare * (rL * rL));
-    st.aircraftKillProbability = rL > 1500 ? store(law::kAircraftBase - law::kAircraftFalloff * rL)
-                                           : law::kAircraftNearProbability;
+    const LaunchFigures f = aircraftFigures(s, st, k);
+    st.aircraftLaunchTime[k] = f.launchTime;
+    st.aircraftMissileSpeed = f.speed;
+    st.aircraftKillProbability = f.probability;
     st.lastDraw = source.draw();
     if (st.lastDraw > st.aircraftKillProbability) return;
-
-    const ext speed = st.aircraftMissileSpeed;
-    st.aircraftHitTime[k] = store(L + checkedDiv(rL, rL * speed + s.aircraftSpeed));
+    st.aircraftHitTime[k] = aircraftHitTime(s, f);
     st.batteryIntact = false;
 }
 

@@ -1,203 +1,201 @@
 #pragma once
 // One trial series: a battery phase, then an aircraft phase, per trial, on the shared
-// state; each trial is sorted into at most one of four outcomes.
+// state; each trial is sorted into at most one of four outcomes. The phases are worked out
+// once per series (the launch plan); a trial draws against the plan and records what a
+// launch-by-launch run would leave in the state, bit for bit.
 
-#include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
-#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
 
+#include "clock.h"
 #include "engagement.h"
 #include "launch.h"
+#include "outcome.h"
+#include "plan.h"
+#include "random.h"
 
 namespace airduel {
 
-struct OutcomeTally {
-    std::int32_t batteryDestroyedOnly = 0;
-    std::int32_t aircraftDestroyedOnly = 0;
-    std::int32_t bothDestroyed = 0;
-    std::int32_t bothIntact = 0;
+// One launch as the trace sees it. hitTime is the side's hit-time entry of missile k after
+// the launch: the new hit time after a hit, whatever was left there after a miss.
+struct LaunchEvent {
+    Side side = Side::Battery;
+    std::int32_t number = 0;  // missile number k, from 1
+    std::int32_t clock = 0;   // whole clock of the phase at which it fired
+    double launchTime = 0;
+    double rangeAtLaunch = 0;
+    double missileSpeed = 0;
+    double killProbability = 0;
+    double draw = 0;
+    bool hit = false;
+    double hitTime = 0;
 
-    friend bool operator==(const OutcomeTally&, const OutcomeTally&) = default;
+    friend bool operator==(const LaunchEvent&, const LaunchEvent&) = default;
 };
 
-enum class Outcome { None, BatteryDestroyedOnly, AircraftDestroyedOnly, BothDestroyed, BothIntact };
-enum class Side { Battery, Aircraft };
-
-// Hooks for a caller that wants to see every launch (the batch program's trace). The
-// default does nothing and costs nothing.
+// Hooks for a caller that wants to see every launch. The default does nothing and costs
+// nothing: the untraced loop never builds an event.
 struct NoTrace {
     void series(const EngagementState&) {}
-    void launch(Side, std::int32_t /*clock*/, const EngagementState&) {}
-    void trial(Outcome, double /*a*/, double /*b*/) {}
+    void launch(const LaunchEvent&) {}
+    void trial(Outcome, double /*aircraftHit*/, double /*batteryHit*/) {}
 };
 
-// Whole clock values a phase may take; a step past them ends the phase instead of
-// wrapping the 32-bit clock.
-struct ClockBounds {
-    std::int64_t low = std::numeric_limits<std::int32_t>::min();
-    std::int64_t high = std::numeric_limits<std::int32_t>::max();
+// The same hooks chosen at run time (the batch program's trace file).
+class SeriesObserver {
+public:
+    virtual ~SeriesObserver() = default;
+    virtual void series(const EngagementState&) {}
+    virtual void launch(const LaunchEvent&) {}
+    virtual void trial(Outcome, double /*aircraftHit*/, double /*batteryHit*/) {}
 };
-
-inline Outcome sortTrial(const EngagementState& st, double a, double b) {
-    if (!st.aircraftIntact && !st.batteryIntact) return Outcome::BothDestroyed;
-    if (st.aircraftIntact && !st.batteryIntact)
-        return (a >= 0 && a < b) ? Outcome::BatteryDestroyedOnly : Outcome::None;
-    if (!st.aircraftIntact && st.batteryIntact)
-        return (b >= 0 && b < a) ? Outcome::AircraftDestroyedOnly : Outcome::None;
-    return Outcome::BothIntact;
-}
-
-inline void count(OutcomeTally& t, Outcome o) {
-    switch (o) {
-        case Outcome::BatteryDestroyedOnly: ++t.batteryDestroyedOnly; break;
-        case Outcome::AircraftDestroyedOnly: ++t.aircraftDestroyedOnly; break;
-        case Outcome::BothDestroyed: ++t.bothDestroyed; break;
-        case Outcome::BothIntact: ++t.bothIntact; break;
-        case Outcome::None: break;
-    }
-}
 
 namespace detail {
 
-inline constexpr std::int64_t kNoClock = std::numeric_limits<std::int64_t>::min();
+template <class Source, class Trace>
+class SeriesRun {
+public:
+    static constexpr bool kTraced = !std::is_same_v<std::remove_cvref_t<Trace>, NoTrace>;
 
-inline bool inReach(const Scenario& s, const EngagementState& st, std::int64_t clock, std::int32_t reach) {
-    return rangeAt(s, st, static_cast<double>(clock)) <= reach;
-}
+    SeriesRun(const Scenario& s, EngagementState& st, Source& source, Trace& trace, ClockBounds bounds)
+        : s_(s), st_(st), source_(source), trace_(trace), plan_(planLaunches(s, st, bounds)),
+          batteryHits_(plan_.battery.launches.size() + 1), aircraftHits_(plan_.aircraft.launches.size() + 1) {}
 
-// Rounds an extended clock estimate up to a whole clock, saturating far outside 32 bits.
-inline std::int64_t ceilClock(ext x) {
-    constexpr ext kFar = 0x1p40L;
-    if (!(x > -kFar)) return -(std::int64_t{1} << 40);
-    if (x >= kFar) return std::int64_t{1} << 40;
-    const auto whole = static_cast<std::int64_t>(x);  // truncates towards zero
-    return whole < x ? whole + 1 : whole;
-}
-
-// Where one side's reach is met, fixed for a trial series: the first whole clock on the
-// opening side of the range law (clock >= turnTime), and on each side the whole clock
-// nearest to where the unrounded law crosses the reach.
-struct Reach {
-    std::int32_t reach;
-    std::int64_t openingClock;
-    std::int64_t closingCross;
-    std::int64_t openingCross;
-    bool closingFirst;  // V > 0: on the closing side the range falls into reach, later out of it
-
-    Reach(const Scenario& s, const EngagementState& st, std::int32_t r) : reach(r) {
-        const ext v = s.aircraftSpeed;
-        const ext twiceV = i32::mul(2, s.aircraftSpeed);  // wraps in 32 bits, as in the range law
-        openingClock = ceilClock(st.turnTime);
-        closingCross = ceilClock((openingRange(s) - static_cast<ext>(r)) / v);
-        openingCross = ceilClock((static_cast<ext>(r) - openingRange(s) + twiceV * st.turnTime) / v);
-        closingFirst = s.aircraftSpeed > 0;
+    Outcome trial() {
+        batteryPhase();
+        aircraftPhase();
+        const double a = st_.aircraftHitTime[st_.aircraftShot];
+        const double b = st_.batteryHitTime[st_.batteryShot];
+        const Outcome o = classifyTrial(st_.aircraftIntact, st_.batteryIntact, a, b);
+        trace_.trial(o, a, b);
+        return o;
     }
+
+private:
+    // The battery's hit time is a pure function of the missile's previous hit time within a
+    // series, so each missile number remembers its last answer by the exact bits of H.
+    struct BatteryHit {
+        std::uint64_t previousBits = 0;
+        bool known = false;
+        std::optional<double> hitTime;  // empty: the entry keeps H
+    };
+
+    // Draws for launches 1, 2, ... until one hits; returns how many launched.
+    template <Side side>
+    std::size_t fire(const PhasePlan& phase, bool& hit, double& lastDraw) {
+        const auto& launches = phase.launches;
+        std::size_t m = 0;
+        while (m < launches.size()) {
+            const double draw = source_.draw();
+            const PlannedLaunch& l = launches[m++];
+            lastDraw = draw;
+            if (draw <= l.figures.probability) {
+                hit = true;
+                break;
+            }
+            if constexpr (kTraced) {
+                const auto k = static_cast<std::int32_t>(m);
+                const double entry = side == Side::Battery ? st_.batteryHitTime[k] : st_.aircraftHitTime[k];
+                trace_.launch(event(side, k, l, draw, false, entry));
+            }
+        }
+        return m;
+    }
+
+    // What launches 1 to m leave in the state besides the hit: the launch times (the same
+    // in every trial of the series, so each entry is written once), the last speed,
+    // probability and draw.
+    void record(Side side, std::size_t m, double lastDraw) {
+        if (m == 0) return;
+        const PhasePlan& phase = side == Side::Battery ? plan_.battery : plan_.aircraft;
+        std::size_t& written = side == Side::Battery ? batteryTimesWritten_ : aircraftTimesWritten_;
+        MissileTimes& times = side == Side::Battery ? st_.batteryLaunchTime : st_.aircraftLaunchTime;
+        for (; written < m; ++written) times[written + 1] = phase.launches[written].figures.launchTime;
+        const LaunchFigures& f = phase.launches[m - 1].figures;
+        (side == Side::Battery ? st_.batteryMissileSpeed : st_.aircraftMissileSpeed) = f.speed;
+        (side == Side::Battery ? st_.batteryKillProbability : st_.aircraftKillProbability) = f.probability;
+        st_.lastDraw = lastDraw;
+    }
+
+    void batteryPhase() {
+        st_.batteryShot = 0;
+        st_.aircraftIntact = true;
+        bool hit = false;
+        double lastDraw = 0;
+        const std::size_t m = fire<Side::Battery>(plan_.battery, hit, lastDraw);
+        const auto k = static_cast<std::int32_t>(m);
+        st_.batteryShot = k;
+        record(Side::Battery, m, lastDraw);
+        if (!hit) {
+            if (plan_.battery.endsInFault) faultAtNextLaunch(Side::Battery);
+            return;
+        }
+        const PlannedLaunch& l = plan_.battery.launches[m - 1];
+        BatteryHit& cached = batteryHits_[m];
+        const double H = st_.batteryHitTime[k];
+        const auto bits = std::bit_cast<std::uint64_t>(H);
+        if (!cached.known || cached.previousBits != bits) {
+            cached.hitTime = batteryHitTime(s_, st_, l.figures, H);  // may raise a fault
+            cached.previousBits = bits;
+            cached.known = true;
+        }
+        if (cached.hitTime) st_.batteryHitTime[k] = *cached.hitTime;
+        st_.aircraftIntact = false;
+        if constexpr (kTraced) trace_.launch(event(Side::Battery, k, l, lastDraw, true, st_.batteryHitTime[k]));
+    }
+
+    void aircraftPhase() {
+        st_.aircraftShot = 0;
+        st_.batteryIntact = true;
+        bool hit = false;
+        double lastDraw = 0;
+        const std::size_t m = fire<Side::Aircraft>(plan_.aircraft, hit, lastDraw);
+        const auto k = static_cast<std::int32_t>(m);
+        st_.aircraftShot = k;
+        record(Side::Aircraft, m, lastDraw);
+        if (!hit) {
+            if (plan_.aircraft.endsInFault) faultAtNextLaunch(Side::Aircraft);
+            return;
+        }
+        const PlannedLaunch& l = plan_.aircraft.launches[m - 1];
+        std::optional<double>& cached = aircraftHits_[m];
+        if (!cached) cached = aircraftHitTime(s_, l.figures);  // may raise a fault
+        st_.aircraftHitTime[k] = *cached;
+        st_.batteryIntact = false;
+        if constexpr (kTraced) trace_.launch(event(Side::Aircraft, k, l, lastDraw, true, *cached));
+    }
+
+    // The launch the plan could not work out: the step itself raises its fault there.
+    [[gnu::cold, gnu::noinline]] void faultAtNextLaunch(Side side) {
+        if (side == Side::Battery) {
+            ++st_.batteryShot;
+            batteryLaunchStep(s_, st_, source_);
+        } else {
+            ++st_.aircraftShot;
+            aircraftLaunchStep(s_, st_, source_);
+        }
+        throw std::logic_error("the launch plan expected a fault that the launch step did not raise");
+    }
+
+    static LaunchEvent event(Side side, std::int32_t k, const PlannedLaunch& l, double draw, bool hit, double hitTime) {
+        return {side, k, l.clock, l.figures.launchTime, l.figures.range, l.figures.speed, l.figures.probability,
+                draw, hit, hitTime};
+    }
+
+    const Scenario& s_;
+    EngagementState& st_;
+    Source& source_;
+    Trace& trace_;
+    const LaunchPlan plan_;
+    std::vector<BatteryHit> batteryHits_;                // by missile number
+    std::vector<std::optional<double>> aircraftHits_;    // by missile number
+    std::size_t batteryTimesWritten_ = 0;
+    std::size_t aircraftTimesWritten_ = 0;
 };
-
-// First clock in [lo, hi] within reach, where "within reach" switches at most once and,
-// if reachGrows, only from out to in; kNoClock if none. The search starts at `estimate`
-// and gallops to the exact switch, so it evaluates the range law only a few times however
-// far the clock has to move.
-inline std::int64_t firstInReach(const Scenario& s, const EngagementState& st, std::int32_t reach,
-                                 std::int64_t lo, std::int64_t hi, bool reachGrows, std::int64_t estimate) {
-    if (lo > hi) return kNoClock;
-    if (!reachGrows) return inReach(s, st, lo, reach) ? lo : kNoClock;
-    const std::int64_t start = std::clamp(estimate, lo, hi);
-    std::int64_t inside, outside;  // a clock known within reach, and one known (or taken) out of it
-    if (inReach(s, st, start, reach)) {
-        inside = start;
-        outside = lo - 1;
-        for (std::int64_t step = 1; inside - step >= lo; step *= 2) {
-            if (!inReach(s, st, inside - step, reach)) {
-                outside = inside - step;
-                break;
-            }
-            inside -= step;
-        }
-    } else {
-        outside = start;
-        for (std::int64_t step = 1;; step *= 2) {
-            if (outside == hi) return kNoClock;
-            const std::int64_t probe = hi - outside <= step ? hi : outside + step;
-            if (inReach(s, st, probe, reach)) {
-                inside = probe;
-                break;
-            }
-            outside = probe;
-        }
-    }
-    while (inside - outside > 1) {
-        const std::int64_t mid = outside + (inside - outside) / 2;
-        (inReach(s, st, mid, reach) ? inside : outside) = mid;
-    }
-    return inside;
-}
-
-// The first whole clock value in [from, last] at which the range is within reach, or
-// last + 1 if there is none. On either side of turnTime the computed range is monotone in
-// a whole clock (V × clock is exact at extended precision), so within reach switches at
-// most once per side, and the search above finds the switch through the same comparisons
-// that stepping one by one would make, without visiting billions of clock values.
-inline std::int64_t nextInReach(const Scenario& s, const EngagementState& st, const Reach& r, std::int64_t from,
-                                std::int64_t last) {
-    if (from > last) return last + 1;
-    const std::int64_t opening = std::clamp(r.openingClock, from, last + 1);
-    std::int64_t c = firstInReach(s, st, r.reach, from, opening - 1, r.closingFirst, r.closingCross);
-    if (c == kNoClock) c = firstInReach(s, st, r.reach, opening, last, !r.closingFirst, r.openingCross);
-    return c == kNoClock ? last + 1 : c;
-}
-
-// The last whole clock value not beyond `limit`, within the clock's bounds.
-inline std::int64_t lastClockUpTo(double limit, ClockBounds bounds) {
-    if (limit >= static_cast<double>(bounds.high)) return bounds.high;
-    if (limit < static_cast<double>(bounds.low)) return bounds.low - 1;
-    return static_cast<std::int64_t>(std::floor(limit));
-}
-
-// Advances the clock by a launch interval; false when that would leave the clock's range.
-inline bool advance(std::int64_t& clock, std::int32_t interval, ClockBounds bounds) {
-    clock += interval;
-    return clock >= bounds.low && clock <= bounds.high;
-}
-
-template <DrawSource Source, class Trace>
-void batteryPhase(const Scenario& s, EngagementState& st, const Reach& reach, Source& source, Trace& trace,
-                  ClockBounds bounds) {
-    st.batteryShot = 0;
-    st.aircraftIntact = true;
-    const std::int64_t last = lastClockUpTo(st.horizon, bounds);
-    std::int64_t clock = 0;
-    while (clock <= last && st.aircraftIntact && st.batteryShot < st.batteryMissileLimit) {
-        if (!inReach(s, st, clock, s.batteryMissileRange)) {
-            clock = nextInReach(s, st, reach, clock + 1, last);
-            continue;
-        }
-        ++st.batteryShot;
-        batteryLaunchStep(s, st, source);
-        trace.launch(Side::Battery, static_cast<std::int32_t>(clock), st);
-        if (!advance(clock, s.batteryLaunchInterval, bounds)) break;
-    }
-}
-
-template <DrawSource Source, class Trace>
-void aircraftPhase(const Scenario& s, EngagementState& st, const Reach& reach, Source& source, Trace& trace,
-                   ClockBounds bounds) {
-    st.aircraftShot = 0;
-    st.batteryIntact = true;
-    std::int64_t clock = 0;
-    // No time limit: the phase also ends once no later whole clock can bring a launch.
-    while (clock <= bounds.high && st.batteryIntact && st.aircraftShot < s.aircraftMissileCount) {
-        if (!inReach(s, st, clock, s.aircraftMissileRange)) {
-            clock = nextInReach(s, st, reach, clock + 1, bounds.high);
-            continue;
-        }
-        ++st.aircraftShot;
-        aircraftLaunchStep(s, st, source);
-        trace.launch(Side::Aircraft, static_cast<std::int32_t>(clock), st);
-        if (!advance(clock, s.aircraftLaunchInterval, bounds)) break;
-    }
-}
 
 }  // namespace detail
 
@@ -209,19 +207,19 @@ OutcomeTally runTrialSeries(const Scenario& s, EngagementState& st, Source& sour
     checkCapacity(s);
     deriveTimes(s, st);
     trace.series(st);
-    const detail::Reach batteryReach(s, st, s.batteryMissileRange);
-    const detail::Reach aircraftReach(s, st, s.aircraftMissileRange);
     OutcomeTally tally;
-    for (std::int32_t i = 0; i < trials; ++i) {
-        detail::batteryPhase(s, st, batteryReach, source, trace, bounds);
-        detail::aircraftPhase(s, st, aircraftReach, source, trace, bounds);
-        const double a = st.aircraftHitTime[st.aircraftShot];
-        const double b = st.batteryHitTime[st.batteryShot];
-        const Outcome o = sortTrial(st, a, b);
-        count(tally, o);
-        trace.trial(o, a, b);
-    }
+    if (trials <= 0) return tally;
+    detail::SeriesRun<Source, std::remove_reference_t<Trace>> run(s, st, source, trace, bounds);
+    for (std::int32_t i = 0; i < trials; ++i) tally.add(run.trial());
     return tally;
 }
+
+// The series the programs run are compiled once, in series.cpp, where their speed is
+// measured.
+extern template OutcomeTally runTrialSeries<PcgSource, NoTrace>(const Scenario&, EngagementState&, PcgSource&,
+                                                                std::int32_t, NoTrace&&, ClockBounds);
+extern template OutcomeTally runTrialSeries<PcgSource, SeriesObserver&>(const Scenario&, EngagementState&,
+                                                                        PcgSource&, std::int32_t, SeriesObserver&,
+                                                                        ClockBounds);
 
 }  // namespace airduel

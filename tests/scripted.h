@@ -27,28 +27,16 @@ struct ConstantSource {
     double draw() { return value; }
 };
 
-struct Launch {
-    Side side;
-    std::int32_t clock;
-    std::int32_t k;
-    double launchTime;
-    bool operator==(const Launch&) const = default;
-};
-
 struct RecordingTrace {
-    std::vector<Launch> launches;
+    std::vector<LaunchEvent> launches;
     std::vector<Outcome> outcomes;
     void series(const EngagementState&) {}
-    void launch(Side side, std::int32_t clock, const EngagementState& st) {
-        const std::int32_t k = side == Side::Battery ? st.batteryShot : st.aircraftShot;
-        launches.push_back({side, clock, k,
-                            side == Side::Battery ? st.batteryLaunchTime[k] : st.aircraftLaunchTime[k]});
-    }
+    void launch(const LaunchEvent& e) { launches.push_back(e); }
     void trial(Outcome o, double, double) { outcomes.push_back(o); }
 
     std::vector<std::int32_t> clocks(Side side) const {
         std::vector<std::int32_t> out;
-        for (const Launch& l : launches)
+        for (const LaunchEvent& l : launches)
             if (l.side == side) out.push_back(l.clock);
         return out;
     }

@@ -353,7 +353,7 @@ private slots:
             PcgSource source(seed);
             OutcomeTally expected = runTrialSeries(kInitial, st, source, 1);
             OutcomeTally fromRecord;
-            count(fromRecord, *r.outcome);
+            fromRecord.add(*r.outcome);
             QCOMPARE(fromRecord, expected);
             QCOMPARE(static_cast<int>(r.launches.size()), st.batteryShot + st.aircraftShot);
         }

@@ -68,7 +68,7 @@ struct CountingSource {
 struct LaunchCount {
     std::uint64_t launches = 0;
     void series(const EngagementState&) {}
-    void launch(Side, std::int32_t, const EngagementState&) { ++launches; }
+    void launch(const LaunchEvent&) { ++launches; }
     void trial(Outcome, double, double) {}
 };
 

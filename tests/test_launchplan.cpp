@@ -1,0 +1,315 @@
+// The trial series works from a launch plan and jumps its clock over values out of reach.
+// A plain loop that steps the clock one by one and calls the launch steps, written straight
+// from the model's description, must give the same launches, draws, outcomes, faults and
+// engagement state, bit for bit, on many random scenarios.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+#include <sstream>
+
+#include "scripted.h"
+#include "sim/random.h"
+#include "sim/trials.h"
+
+using namespace airduel;
+using namespace airduel::testing;
+
+namespace {
+
+// The launch as the steps leave it in the state.
+LaunchEvent afterStep(const Scenario& s, const EngagementState& st, Side side, std::int64_t clock) {
+    const bool battery = side == Side::Battery;
+    const std::int32_t k = battery ? st.batteryShot : st.aircraftShot;
+    LaunchEvent e;
+    e.side = side;
+    e.number = k;
+    e.clock = static_cast<std::int32_t>(clock);
+    e.launchTime = battery ? st.batteryLaunchTime[k] : st.aircraftLaunchTime[k];
+    e.rangeAtLaunch = rangeAt(s, st, e.launchTime);
+    e.missileSpeed = battery ? st.batteryMissileSpeed : st.aircraftMissileSpeed;
+    e.killProbability = battery ? st.batteryKillProbability : st.aircraftKillProbability;
+    e.draw = st.lastDraw;
+    e.hit = battery ? !st.aircraftIntact : !st.batteryIntact;
+    e.hitTime = battery ? st.batteryHitTime[k] : st.aircraftHitTime[k];
+    return e;
+}
+
+// One launch step at a time, the clock one step at a time; a clock that would leave
+// [low, high] ends the phase.
+template <class Source, class Trace>
+OutcomeTally steppedSeries(const Scenario& s, EngagementState& st, Source& source, int trials, Trace& trace,
+                           ClockBounds b) {
+    checkCapacity(s);
+    deriveTimes(s, st);
+    trace.series(st);
+    OutcomeTally tally;
+    auto step = [&](std::int64_t& clock, std::int64_t by) {
+        clock += by;
+        return clock >= b.low && clock <= b.high;
+    };
+    for (int i = 0; i < trials; ++i) {
+        std::int64_t clock = 0;
+        st.batteryShot = 0;
+        st.aircraftIntact = true;
+        while (static_cast<double>(clock) <= st.horizon && st.aircraftIntact && st.batteryShot < st.batteryMissileLimit) {
+            if (rangeAt(s, st, static_cast<double>(clock)) <= s.batteryMissileRange) {
+                ++st.batteryShot;
+                batteryLaunchStep(s, st, source);
+                trace.launch(afterStep(s, st, Side::Battery, clock));
+                if (!step(clock, s.batteryLaunchInterval)) break;
+            } else if (!step(clock, 1)) {
+                break;
+            }
+        }
+        clock = 0;
+        st.aircraftShot = 0;
+        st.batteryIntact = true;
+        while (st.batteryIntact && st.aircraftShot < s.aircraftMissileCount) {
+            if (rangeAt(s, st, static_cast<double>(clock)) <= s.aircraftMissileRange) {
+                ++st.aircraftShot;
+                aircraftLaunchStep(s, st, source);
+                trace.launch(afterStep(s, st, Side::Aircraft, clock));
+                if (!step(clock, s.aircraftLaunchInterval)) break;
+            } else if (!step(clock, 1)) {
+                break;
+            }
+        }
+        const double a = st.aircraftHitTime[st.aircraftShot];
+        const double bHit = st.batteryHitTime[st.batteryShot];
+        const Outcome o = classifyTrial(st.aircraftIntact, st.batteryIntact, a, bHit);
+        tally.add(o);
+        trace.trial(o, a, bHit);
+    }
+    return tally;
+}
+
+// Draws from a list, over and over; never runs out.
+struct CyclingSource {
+    std::vector<double> draws;
+    std::size_t next = 0;
+    std::uint64_t taken = 0;
+    double draw() {
+        ++taken;
+        const double d = draws[next];
+        next = (next + 1) % draws.size();
+        return d;
+    }
+};
+
+struct CountingPcg {
+    PcgSource pcg;
+    std::uint64_t taken = 0;
+    double draw() {
+        ++taken;
+        return pcg.draw();
+    }
+};
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The first field in which two states differ, bit for bit; empty when they are the same.
+std::string stateDifference(const EngagementState& x, const EngagementState& y) {
+    std::ostringstream out;
+    auto real = [&](const char* name, double a, double b) {
+        if (out.tellp() == 0 && !sameBits(a, b)) out << name << ": " << a << " vs " << b;
+    };
+    auto whole = [&](const char* name, auto a, auto b) {
+        if (out.tellp() == 0 && a != b) out << name << ": " << a << " vs " << b;
+    };
+    auto array = [&](const char* name, const MissileTimes& a, const MissileTimes& b) {
+        for (std::size_t k = 0; k < a.size() && out.tellp() == 0; ++k)
+            if (!sameBits(a[k], b[k])) out << name << "[" << k << "]: " << a[k] << " vs " << b[k];
+    };
+    real("turnTime", x.turnTime, y.turnTime);
+    real("horizon", x.horizon, y.horizon);
+    whole("batteryMissileLimit", x.batteryMissileLimit, y.batteryMissileLimit);
+    array("aircraftLaunchTime", x.aircraftLaunchTime, y.aircraftLaunchTime);
+    array("aircraftHitTime", x.aircraftHitTime, y.aircraftHitTime);
+    array("batteryLaunchTime", x.batteryLaunchTime, y.batteryLaunchTime);
+    array("batteryHitTime", x.batteryHitTime, y.batteryHitTime);
+    whole("aircraftShot", x.aircraftShot, y.aircraftShot);
+    whole("batteryShot", x.batteryShot, y.batteryShot);
+    whole("aircraftIntact", x.aircraftIntact, y.aircraftIntact);
+    whole("batteryIntact", x.batteryIntact, y.batteryIntact);
+    real("aircraftMissileSpeed", x.aircraftMissileSpeed, y.aircraftMissileSpeed);
+    real("batteryMissileSpeed", x.batteryMissileSpeed, y.batteryMissileSpeed);
+    real("aircraftKillProbability", x.aircraftKillProbability, y.aircraftKillProbability);
+    real("batteryKillProbability", x.batteryKillProbability, y.batteryKillProbability);
+    real("lastDraw", x.lastDraw, y.lastDraw);
+    return out.str();
+}
+
+struct SeriesResult {
+    OutcomeTally tally;
+    std::string error;
+    RecordingTrace trace;
+};
+
+template <class Run>
+SeriesResult capture(Run run) {
+    SeriesResult out;
+    try {
+        out.tally = run(out.trace);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+std::string describe(const Scenario& s) {
+    std::ostringstream out;
+    out << "scenario";
+    for (std::int32_t v : s.values()) out << ' ' << v;
+    return out.str();
+}
+
+// Runs one series both ways on two copies of a state, and checks that everything agrees.
+template <class Source>
+void expectSameSeries(const Scenario& s, EngagementState& planned, EngagementState& stepped, Source& a, Source& b,
+                      int trials, ClockBounds bounds, int* faults = nullptr) {
+    const auto fast = capture([&](RecordingTrace& t) { return runTrialSeries(s, planned, a, trials, t, bounds); });
+    const auto slow = capture([&](RecordingTrace& t) { return steppedSeries(s, stepped, b, trials, t, bounds); });
+    SCOPED_TRACE(describe(s));
+    ASSERT_EQ(fast.error, slow.error);
+    ASSERT_EQ(fast.tally, slow.tally);
+    ASSERT_EQ(fast.trace.launches.size(), slow.trace.launches.size());
+    for (std::size_t i = 0; i < fast.trace.launches.size(); ++i) {
+        const LaunchEvent& x = fast.trace.launches[i];
+        const LaunchEvent& y = slow.trace.launches[i];
+        ASSERT_TRUE(x == y && sameBits(x.hitTime, y.hitTime) && sameBits(x.launchTime, y.launchTime))
+            << "launch " << i << ": side " << int(x.side) << "/" << int(y.side) << " k " << x.number << "/"
+            << y.number << " clock " << x.clock << "/" << y.clock << " hitTime " << x.hitTime << "/" << y.hitTime;
+    }
+    ASSERT_EQ(fast.trace.outcomes, slow.trace.outcomes);
+    ASSERT_EQ(stateDifference(planned, stepped), "");
+    ASSERT_EQ(a.taken, b.taken) << "both took the same number of draws";
+    if (faults && !fast.error.empty()) ++*faults;
+}
+
+// Small random inputs of every sign; now and then a thousand missiles, and now and then a
+// battery whose first hit divides by zero (range 5j, speed 750 + j, V = -(5j)(750 + j)).
+Scenario randomScenario(std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int v = pick(-400, 400);
+    if (v == 0) v = 1;
+    Scenario s{v, pick(-4, 6), pick(-1, 6), pick(-500, 3000), pick(-4, 12), pick(-1, 6), pick(-500, 3000)};
+    switch (pick(0, 19)) {
+        case 0: s.aircraftMissileCount = pick(900, 1000); s.aircraftLaunchInterval = pick(0, 2); break;
+        case 1: s.batteryMissileCount = pick(900, 1000); s.batteryLaunchInterval = pick(0, 2); break;
+        case 2: case 3: {
+            const int j = pick(1, 40);
+            s.aircraftSpeed = -(5 * j) * (750 + j);
+            s.batteryMissileRange = 5 * j;
+            s.aircraftMissileRange = pick(-100, 5 * j - 1);
+            s.aircraftLaunchInterval = pick(5, 20);
+            s.aircraftMissileCount = pick(2, 4);
+            break;
+        }
+        case 4: s.aircraftMissileRange = s.batteryMissileRange; break;  // equal ranges
+        default: break;
+    }
+    return s;
+}
+
+TEST(LaunchPlan, MatchesPlainSteppingOnRandomScenarios) {
+    std::mt19937 rng(20261216);
+    // Tight bounds keep the plain loop short, and make the end-of-clock rule matter too.
+    const ClockBounds bounds{-3000, 3000};
+    int faults = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const Scenario s = randomScenario(rng);
+        EngagementState planned, stepped;
+        // The same carried-over state on both sides: a few earlier hits in the arrays, or
+        // a fresh state.
+        for (int k = 1; k <= 6 && n % 3 != 0; ++k) {
+            planned.batteryHitTime[k] = stepped.batteryHitTime[k] = std::uniform_int_distribution<int>(-2, 30)(rng) / 2.0;
+            planned.aircraftHitTime[k] = stepped.aircraftHitTime[k] = std::uniform_int_distribution<int>(-2, 30)(rng) / 2.0;
+        }
+        CountingPcg a{PcgSource(n)}, b{PcgSource(n)};
+        expectSameSeries(s, planned, stepped, a, b, 5, bounds, &faults);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    EXPECT_GT(faults, 50) << "the random scenarios should fault now and then";
+}
+
+TEST(LaunchPlan, MatchesPlainSteppingOverSeveralSeriesAndCommandsOnOneState) {
+    // A Calculate is three series on one state; a session is several Calculates, each on
+    // other inputs. Hit times left by one series change the next one's outcomes.
+    std::mt19937 rng(7);
+    const ClockBounds bounds{-3000, 3000};
+    for (int session = 0; session < 150; ++session) {
+        EngagementState planned, stepped;
+        CountingPcg a{PcgSource(1000 + session)}, b{PcgSource(1000 + session)};
+        for (int command = 0; command < 4; ++command) {
+            const Scenario s = command == 0 ? kInitial : randomScenario(rng);
+            for (int trials : {40, 80, 100}) {
+                expectSameSeries(s, planned, stepped, a, b, trials, bounds);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+TEST(LaunchPlan, MatchesPlainSteppingOnScriptedDraws) {
+    // Draws equal to the fixed probabilities hit; draws next to them miss; 0 always hits
+    // unless the probability is negative.
+    const std::vector<std::vector<double>> scripts = {
+        {0.7, 0.99, 0.6, 0.99, 0.99},
+        {0.7000001, 0.6000001, 0.5, 0.99},
+        {0.0, 0.0, 0.99, 0.99, 0.99, 0.99, 0.5},
+        {0.99},
+    };
+    const Scenario scenarios[] = {
+        kInitial,
+        scenario(300, 4, 3, 3000, 4, 3, 2700),
+        scenario(200, 2, 3, 1400, 10, 3, 1000),
+        scenario(200, 2, 3, 2000, 10, 3, 1000),
+        scenario(1000, 10, 2, 30000, 1, 1, 29000),
+        scenario(-200, 2, 3, 1000, 10, 3, 1400),
+        scenario(-3755, 10, 2, 0, 10, 3, 5),
+        scenario(200, 2, 3, 1000, 10, 3, 1000),
+    };
+    for (const auto& script : scripts) {
+        EngagementState planned, stepped;
+        for (const Scenario& s : scenarios) {
+            CyclingSource a{script}, b{script};
+            expectSameSeries(s, planned, stepped, a, b, 50, ClockBounds{-3000, 3000});
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(LaunchPlan, FarOutOfReachEndsWithTheLaunchesThatCanHappen) {
+    // Ranges 2^32 - 2 apart wrap to a difference of -2: turnTime 2, horizon 4. The battery
+    // fires once at clock 0; the aircraft's reach is below -2^31 and never met.
+    {
+        EngagementState st;
+        ConstantSource misses{0.999};
+        RecordingTrace trace;
+        runTrialSeries(scenario(1, 2, 3, -2147483647, 10, 3, 2147483647), st, misses, 3, trace);
+        EXPECT_EQ(trace.clocks(Side::Battery), (std::vector<std::int32_t>{0, 0, 0}));
+        EXPECT_TRUE(trace.clocks(Side::Aircraft).empty());
+    }
+    // Battery interval -(2^31 - 1): each launch throws the clock back to -2147483647, from
+    // where the range is in reach again only at clock 0, 2^31 - 1 steps later.
+    {
+        EngagementState st;
+        ConstantSource misses{0.999};
+        RecordingTrace trace;
+        runTrialSeries(scenario(1, 2147483647, 1, 0, -2147483647, 1000, 2147483647), st, misses, 1, trace);
+        EXPECT_EQ(trace.clocks(Side::Battery), std::vector<std::int32_t>(1000, 0));
+    }
+    // Speed 1 from a range of 2^31 - 1 down to a reach of 1000: the aircraft first fires at
+    // clock 2147482647, and its next launch would take the clock past 2^31 - 1.
+    {
+        EngagementState st;
+        ConstantSource misses{0.999};
+        RecordingTrace trace;
+        runTrialSeries(scenario(1, 2000, 5, 1000, 10, 0, 2147483647), st, misses, 2, trace);
+        EXPECT_EQ(trace.clocks(Side::Aircraft), (std::vector<std::int32_t>{2147482647, 2147482647}));
+    }
+}
+
+}  // namespace
