@@ -80,9 +80,17 @@ public:
     void clear() {
         if (shown_) std::fprintf(stderr, "\r\033[K");
     }
+    // Rows printed on the same terminal must not run into the progress line.
+    void makeRoom() {
+        if (shown_ && sharesTerminal_) {
+            clear();
+            last_ = {};
+        }
+    }
 
 private:
     bool shown_;
+    bool sharesTerminal_ = ::isatty(STDOUT_FILENO) == 1;
     std::chrono::steady_clock::time_point last_{};
 };
 
@@ -184,11 +192,14 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
         }
         const bool last = finished;
         lock.unlock();
-        for (const PointResult& p : batch) {
-            out.write(writer.point(p));
-            ++written;
+        if (!batch.empty()) {
+            progress.makeRoom();
+            for (const PointResult& p : batch) {
+                out.write(writer.point(p));
+                ++written;
+            }
+            out.finish();  // rows reach a file or pipe as they are ready
         }
-        if (!batch.empty()) out.finish();  // rows reach a file or pipe as they are ready
         progress.update(written, total);
         lock.lock();
         if (last) break;
