@@ -26,15 +26,15 @@ inline std::string slurp(const std::filesystem::path& p) {
     return s.str();
 }
 
-// `env` goes before the program, `args` after it; `redirect` replaces the standard output file.
-inline CliRun cli(const std::string& args, const std::string& env = "LC_ALL=C", const std::string& redirect = "") {
+// Runs a shell command line with its standard output to `redirect` (default: collected).
+inline CliRun shell(const std::string& command, const std::string& redirect = "") {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path();
     const std::string tag = std::to_string(::getpid());
     const fs::path out = dir / ("airduel-study-out-" + tag);
     const fs::path err = dir / ("airduel-study-err-" + tag);
-    const std::string cmd = env + " " AIRDUEL_CLI " " + args + " >" + (redirect.empty() ? out.string() : redirect) +
-                            " 2>" + err.string() + " </dev/null";
+    const std::string cmd = command + " >" + (redirect.empty() ? out.string() : redirect) + " 2>" + err.string() +
+                            " </dev/null";
     const int raw = std::system(cmd.c_str());
     CliRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -43,6 +43,11 @@ inline CliRun cli(const std::string& args, const std::string& env = "LC_ALL=C", 
     fs::remove(out);
     fs::remove(err);
     return r;
+}
+
+// `env` goes before the program, `args` after it.
+inline CliRun cli(const std::string& args, const std::string& env = "LC_ALL=C", const std::string& redirect = "") {
+    return shell(env + " " AIRDUEL_CLI " " + args, redirect);
 }
 
 inline std::vector<std::string> lines(const std::string& text) {

@@ -212,6 +212,18 @@ TEST_P(StudyUsage, ExitTwoWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, StudyUsage, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
+    const std::string study = "--vary 7=500:5000:500 --trials 100 --seed 1";
+    const CliRun piped = cli(study);
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    // script(1) gives the program a terminal; what it shows comes back on its standard output.
+    const CliRun shown = shell("script -qec 'LC_ALL=C " AIRDUEL_CLI " " + study + "' /dev/null");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\rИсследование: 10 из 10 точек"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.rfind("\r\033[K[0] batteryMissileRange=500: ", 0), 0u) << "rows clear the line first";
+}
+
 TEST(StudyOutput, AnInvalidBaseTextIsTheUsualError) {
     const CliRun r = cli("--inputs 200,2,abc,1000,10,3,1400 --vary 1=1:2");
     EXPECT_EQ(r.status, 1);
