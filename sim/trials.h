@@ -4,6 +4,7 @@
 // once per series (the launch plan); a trial draws against the plan and records what a
 // launch-by-launch run would leave in the state, bit for bit.
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -65,17 +66,91 @@ public:
         : s_(s), st_(st), source_(source), trace_(trace), plan_(planLaunches(s, st, bounds)),
           batteryHits_(plan_.battery.launches.size() + 1), aircraftHits_(plan_.aircraft.launches.size() + 1) {}
 
-    Outcome trial() {
-        batteryPhase();
-        aircraftPhase();
-        const double a = st_.aircraftHitTime[st_.aircraftShot];
-        const double b = st_.batteryHitTime[st_.batteryShot];
-        const Outcome o = classifyTrial(st_.aircraftIntact, st_.batteryIntact, a, b);
-        trace_.trial(o, a, b);
-        return o;
+    OutcomeTally run(std::int32_t trials) {
+        // A copy of the generator for the loop, so that its state can live in registers;
+        // it goes back to the caller's at the end or at a fault.
+        Generator gen = source_;
+        Latest v{st_.batteryShot, st_.aircraftShot, st_.aircraftIntact, st_.batteryIntact, st_.lastDraw};
+        OutcomeTally tally;
+        try {
+            for (std::int32_t i = 0; i < trials; ++i) {
+                phase<Side::Battery>(gen, v);
+                phase<Side::Aircraft>(gen, v);
+                const double a = st_.aircraftHitTime[static_cast<std::size_t>(v.aircraftShot)];
+                const double b = st_.batteryHitTime[static_cast<std::size_t>(v.batteryShot)];
+                const Outcome o = classifyTrial(v.aircraftIntact, v.batteryIntact, a, b);
+                trace_.trial(o, a, b);
+                tally.add(o);
+            }
+        } catch (...) {
+            if (!handedOver_) {
+                flush(v);
+                source_ = gen;
+            }
+            throw;
+        }
+        flush(v);
+        source_ = gen;
+        return tally;
     }
 
 private:
+    using Generator = std::conditional_t<std::is_trivially_copyable_v<Source>, Source, Source&>;
+
+    // What the latest trial left in the state besides the hit-time entries. It is kept
+    // here during the series and written to the state at its end or at a fault, which is
+    // when anything outside the loop can see it.
+    struct Latest {
+        std::int32_t batteryShot, aircraftShot;
+        bool aircraftIntact, batteryIntact;
+        double lastDraw;
+        std::size_t batteryLast = 0, aircraftLast = 0;  // the side's last launch in the series (0: none)
+        std::size_t batteryMost = 0, aircraftMost = 0;  // the highest missile number launched in the series
+    };
+
+    // One side's phase of a trial: draws for launches 1, 2, ... of the plan until one hits.
+    template <Side side>
+    [[gnu::always_inline]] void phase(Generator& gen, Latest& v) {
+        constexpr bool battery = side == Side::Battery;
+        const PhasePlan& phase = battery ? plan_.battery : plan_.aircraft;
+        const PlannedLaunch* const launches = phase.launches.data();
+        const std::size_t planned = battery ? batteryPlanned_ : aircraftPlanned_;
+        MissileTimes& hitTimes = battery ? st_.batteryHitTime : st_.aircraftHitTime;
+
+        std::size_t m = 0;
+        bool hit = false;
+        double draw = 0;
+        while (m < planned) {
+            draw = gen.draw();
+            const PlannedLaunch& l = launches[m++];
+            if (draw <= l.figures.probability) {
+                hit = true;
+                break;
+            }
+            if constexpr (kTraced)
+                trace_.launch(event(side, static_cast<std::int32_t>(m), l, draw, false, hitTimes[m]));
+        }
+
+        (battery ? v.batteryShot : v.aircraftShot) = static_cast<std::int32_t>(m);
+        bool& targetIntact = battery ? v.aircraftIntact : v.batteryIntact;
+        targetIntact = true;
+        if (m > 0) {
+            (battery ? v.batteryLast : v.aircraftLast) = m;
+            std::size_t& most = battery ? v.batteryMost : v.aircraftMost;
+            most = std::max(most, m);
+            v.lastDraw = draw;
+        }
+        if (!hit) {
+            if (phase.endsInFault) [[unlikely]]
+                faultAtNextLaunch<side>(v, gen);
+            return;
+        }
+        const PlannedLaunch& l = launches[m - 1];
+        hitTimes[m] = battery ? batteryHitTime(m, l) : aircraftHitTime(m, l);  // may raise a fault
+        targetIntact = false;
+        if constexpr (kTraced) trace_.launch(event(side, static_cast<std::int32_t>(m), l, draw, true, hitTimes[m]));
+    }
+
     // The battery's hit time is a pure function of the missile's previous hit time within a
     // series, so each missile number remembers its last answer by the exact bits of H.
     struct BatteryHit {
@@ -84,94 +159,56 @@ private:
         std::optional<double> hitTime;  // empty: the entry keeps H
     };
 
-    // Draws for launches 1, 2, ... until one hits; returns how many launched.
-    template <Side side>
-    std::size_t fire(const PhasePlan& phase, bool& hit, double& lastDraw) {
-        const auto& launches = phase.launches;
-        std::size_t m = 0;
-        while (m < launches.size()) {
-            const double draw = source_.draw();
-            const PlannedLaunch& l = launches[m++];
-            lastDraw = draw;
-            if (draw <= l.figures.probability) {
-                hit = true;
-                break;
-            }
-            if constexpr (kTraced) {
-                const auto k = static_cast<std::int32_t>(m);
-                const double entry = side == Side::Battery ? st_.batteryHitTime[k] : st_.aircraftHitTime[k];
-                trace_.launch(event(side, k, l, draw, false, entry));
-            }
-        }
-        return m;
-    }
-
-    // What launches 1 to m leave in the state besides the hit: the launch times (the same
-    // in every trial of the series, so each entry is written once), the last speed,
-    // probability and draw.
-    void record(Side side, std::size_t m, double lastDraw) {
-        if (m == 0) return;
-        const PhasePlan& phase = side == Side::Battery ? plan_.battery : plan_.aircraft;
-        std::size_t& written = side == Side::Battery ? batteryTimesWritten_ : aircraftTimesWritten_;
-        MissileTimes& times = side == Side::Battery ? st_.batteryLaunchTime : st_.aircraftLaunchTime;
-        for (; written < m; ++written) times[written + 1] = phase.launches[written].figures.launchTime;
-        const LaunchFigures& f = phase.launches[m - 1].figures;
-        (side == Side::Battery ? st_.batteryMissileSpeed : st_.aircraftMissileSpeed) = f.speed;
-        (side == Side::Battery ? st_.batteryKillProbability : st_.aircraftKillProbability) = f.probability;
-        st_.lastDraw = lastDraw;
-    }
-
-    void batteryPhase() {
-        st_.batteryShot = 0;
-        st_.aircraftIntact = true;
-        bool hit = false;
-        double lastDraw = 0;
-        const std::size_t m = fire<Side::Battery>(plan_.battery, hit, lastDraw);
-        const auto k = static_cast<std::int32_t>(m);
-        st_.batteryShot = k;
-        record(Side::Battery, m, lastDraw);
-        if (!hit) {
-            if (plan_.battery.endsInFault) faultAtNextLaunch(Side::Battery);
-            return;
-        }
-        const PlannedLaunch& l = plan_.battery.launches[m - 1];
-        BatteryHit& cached = batteryHits_[m];
+    double batteryHitTime(std::size_t k, const PlannedLaunch& l) {
+        BatteryHit& cached = batteryHits_[k];
         const double H = st_.batteryHitTime[k];
         const auto bits = std::bit_cast<std::uint64_t>(H);
-        if (!cached.known || cached.previousBits != bits) {
-            cached.hitTime = batteryHitTime(s_, st_, l.figures, H);  // may raise a fault
+        if (!cached.known || cached.previousBits != bits) [[unlikely]] {
+            cached.hitTime = airduel::batteryHitTime(s_, st_, l.figures, H);
             cached.previousBits = bits;
             cached.known = true;
         }
-        if (cached.hitTime) st_.batteryHitTime[k] = *cached.hitTime;
-        st_.aircraftIntact = false;
-        if constexpr (kTraced) trace_.launch(event(Side::Battery, k, l, lastDraw, true, st_.batteryHitTime[k]));
+        return cached.hitTime ? *cached.hitTime : H;
     }
 
-    void aircraftPhase() {
-        st_.aircraftShot = 0;
-        st_.batteryIntact = true;
-        bool hit = false;
-        double lastDraw = 0;
-        const std::size_t m = fire<Side::Aircraft>(plan_.aircraft, hit, lastDraw);
-        const auto k = static_cast<std::int32_t>(m);
-        st_.aircraftShot = k;
-        record(Side::Aircraft, m, lastDraw);
-        if (!hit) {
-            if (plan_.aircraft.endsInFault) faultAtNextLaunch(Side::Aircraft);
-            return;
+    double aircraftHitTime(std::size_t k, const PlannedLaunch& l) {
+        std::optional<double>& cached = aircraftHits_[k];
+        if (!cached) [[unlikely]]
+            cached = airduel::aircraftHitTime(s_, l.figures);
+        return *cached;
+    }
+
+    // Writes what the series has kept back: the shot counters, flags, the last speed,
+    // probability and draw, the launch times (the same in every trial of the series), and
+    // the generator.
+    void flush(Latest v) {
+        st_.batteryShot = v.batteryShot;
+        st_.aircraftShot = v.aircraftShot;
+        st_.aircraftIntact = v.aircraftIntact;
+        st_.batteryIntact = v.batteryIntact;
+        st_.lastDraw = v.lastDraw;
+        for (std::size_t k = 1; k <= v.batteryMost; ++k)
+            st_.batteryLaunchTime[k] = plan_.battery.launches[k - 1].figures.launchTime;
+        for (std::size_t k = 1; k <= v.aircraftMost; ++k)
+            st_.aircraftLaunchTime[k] = plan_.aircraft.launches[k - 1].figures.launchTime;
+        if (v.batteryLast) {
+            st_.batteryMissileSpeed = plan_.battery.launches[v.batteryLast - 1].figures.speed;
+            st_.batteryKillProbability = plan_.battery.launches[v.batteryLast - 1].figures.probability;
         }
-        const PlannedLaunch& l = plan_.aircraft.launches[m - 1];
-        std::optional<double>& cached = aircraftHits_[m];
-        if (!cached) cached = aircraftHitTime(s_, l.figures);  // may raise a fault
-        st_.aircraftHitTime[k] = *cached;
-        st_.batteryIntact = false;
-        if constexpr (kTraced) trace_.launch(event(Side::Aircraft, k, l, lastDraw, true, *cached));
+        if (v.aircraftLast) {
+            st_.aircraftMissileSpeed = plan_.aircraft.launches[v.aircraftLast - 1].figures.speed;
+            st_.aircraftKillProbability = plan_.aircraft.launches[v.aircraftLast - 1].figures.probability;
+        }
     }
 
-    // The launch the plan could not work out: the step itself raises its fault there.
-    [[gnu::cold, gnu::noinline]] void faultAtNextLaunch(Side side) {
-        if (side == Side::Battery) {
+    // The launch the plan could not work out: the launch step itself raises its fault
+    // there, on the state as the trial has left it.
+    template <Side side>
+    [[gnu::cold, gnu::noinline]] void faultAtNextLaunch(Latest v, Generator gen) {
+        flush(v);
+        source_ = gen;
+        handedOver_ = true;
+        if constexpr (side == Side::Battery) {
             ++st_.batteryShot;
             batteryLaunchStep(s_, st_, source_);
         } else {
@@ -191,10 +228,11 @@ private:
     Source& source_;
     Trace& trace_;
     const LaunchPlan plan_;
-    std::vector<BatteryHit> batteryHits_;                // by missile number
-    std::vector<std::optional<double>> aircraftHits_;    // by missile number
-    std::size_t batteryTimesWritten_ = 0;
-    std::size_t aircraftTimesWritten_ = 0;
+    const std::size_t batteryPlanned_ = plan_.battery.launches.size();
+    const std::size_t aircraftPlanned_ = plan_.aircraft.launches.size();
+    std::vector<BatteryHit> batteryHits_;              // by missile number
+    std::vector<std::optional<double>> aircraftHits_;  // by missile number
+    bool handedOver_ = false;                          // a launch step has taken over the state
 };
 
 }  // namespace detail
@@ -207,11 +245,8 @@ OutcomeTally runTrialSeries(const Scenario& s, EngagementState& st, Source& sour
     checkCapacity(s);
     deriveTimes(s, st);
     trace.series(st);
-    OutcomeTally tally;
-    if (trials <= 0) return tally;
-    detail::SeriesRun<Source, std::remove_reference_t<Trace>> run(s, st, source, trace, bounds);
-    for (std::int32_t i = 0; i < trials; ++i) tally.add(run.trial());
-    return tally;
+    if (trials <= 0) return {};
+    return detail::SeriesRun<Source, std::remove_reference_t<Trace>>(s, st, source, trace, bounds).run(trials);
 }
 
 // The series the programs run are compiled once, in series.cpp, where their speed is
