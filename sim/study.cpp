@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 
+#include "floaterror.h"
 #include "intconv.h"
 #include "random.h"
 
@@ -132,6 +133,20 @@ void validate(const Study& study) {
     }
 }
 
+namespace {
+
+// A fault or a refusal ends the point as the same single series would end; anything else
+// (out of memory) is no result of the scenario and goes to the caller.
+PointResult failedPoint(std::size_t index, const std::exception& e) {
+    PointResult r;
+    r.index = index;
+    r.failed = true;
+    r.error = e.what();
+    return r;
+}
+
+}  // namespace
+
 std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
                                     std::stop_token stop, SliceRule slices) {
     using Clock = std::chrono::steady_clock;
@@ -163,12 +178,10 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
                 else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
             }
         }
-    } catch (const std::exception& e) {
-        // A fault or a refusal ends the point as the same single series would end.
-        r = PointResult{};
-        r.index = index;
-        r.failed = true;
-        r.error = e.what();
+    } catch (const FloatError& e) {
+        return failedPoint(index, e);
+    } catch (const ScenarioRefused& e) {
+        return failedPoint(index, e);
     }
     return r;
 }
