@@ -209,10 +209,15 @@ StudyRun runStudy(const Study& study, const StudyOptions& options) {
     int threads = options.threads > 0 ? options.threads : omp_get_max_threads();
     threads = static_cast<int>(std::clamp<long long>(total, 1, threads));
 
-    std::vector<EngagementState> states(static_cast<std::size_t>(threads));
+    // Each thread's state on cache lines of its own: one thread's shot counters written next
+    // to another's derived times read every trial would halve the speed of two threads.
+    struct alignas(128) OwnState {
+        EngagementState state;
+    };
+    std::vector<OwnState> states(static_cast<std::size_t>(threads));
 #pragma omp parallel num_threads(threads)
     {
-        EngagementState* const state = &states[static_cast<std::size_t>(omp_get_thread_num())];
+        EngagementState* const state = &states[static_cast<std::size_t>(omp_get_thread_num())].state;
 #pragma omp for schedule(dynamic, 1)
         for (long long j = 0; j < total; ++j) {
             if (stop.stop_requested()) continue;
