@@ -74,7 +74,7 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (!force && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        std::fprintf(stderr, "\rИсследование: %zu из %zu точек", done, total);
+        std::fprintf(stderr, "\rИсследование, готово точек: %zu из %zu", done, total);
         std::fflush(stderr);
     }
     void clear() {
@@ -222,8 +222,8 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     }
     if (stopped) {
         std::fprintf(stderr, "%s\n",
-                     errorBoxText("Исследование прервано: готово " + std::to_string(run.done) + " из " +
-                                  std::to_string(run.total) + " точек")
+                     errorBoxText("Исследование прервано, готово точек: " + std::to_string(run.done) + " из " +
+                                  std::to_string(run.total))
                          .c_str());
         return 128 + (gSignal != 0 ? static_cast<int>(gSignal) : SIGINT);
     }

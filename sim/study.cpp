@@ -10,6 +10,7 @@
 #include "floaterror.h"
 #include "intconv.h"
 #include "random.h"
+#include "trials.h"
 
 namespace airduel {
 

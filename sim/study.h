@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engagement.h"
+#include "outcome.h"
 #include "scenario.h"
-#include "trials.h"
 
 namespace airduel {
 

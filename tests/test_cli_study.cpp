@@ -220,7 +220,7 @@ TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
     // script(1) gives the program a terminal; what it shows comes back on its standard output.
     const CliRun shown = shell("script -qec 'LC_ALL=C " AIRDUEL_CLI " " + study + "' /dev/null");
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_NE(shown.out.find("\rИсследование: 10 из 10 точек"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\rИсследование, готово точек: 10 из 10"), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out.rfind("\r\033[K[0] batteryMissileRange=500: ", 0), 0u) << "rows clear the line first";
 }
 
@@ -298,7 +298,7 @@ TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
     const auto l = lines(stdoutText);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
-    EXPECT_EQ(stderrText, "Исследование прервано: готово 1 из 2 точек.\n");
+    EXPECT_EQ(stderrText, "Исследование прервано, готово точек: 1 из 2.\n");
 }
 
 }  // namespace

@@ -252,14 +252,14 @@ void StudyWindow::build() {
         const int step = from <= to ? a->step->value() : -a->step->value();
         const std::int64_t n = rangeCount(from, to, step);
         if (n > static_cast<std::int64_t>(kMaxStudyPoints))
-            throw std::runtime_error("Слишком много точек: " + std::to_string(n) + " (не больше " +
+            throw std::runtime_error("Слишком много точек: " + std::to_string(n) + " (можно не больше " +
                                      std::to_string(kMaxStudyPoints) + ")");
         s.vary.push_back({a->field->currentIndex(), rangeValues(from, to, step)});
     }
     if (s.vary.size() == 2 && s.vary[0].field == s.vary[1].field)
         throw std::runtime_error("Второй параметр совпадает с первым");
     if (s.pointCount() > kMaxStudyPoints)
-        throw std::runtime_error("Слишком много точек: " + std::to_string(s.pointCount()) + " (не больше " +
+        throw std::runtime_error("Слишком много точек: " + std::to_string(s.pointCount()) + " (можно не больше " +
                                  std::to_string(kMaxStudyPoints) + ")");
     validate(s);
 
@@ -273,7 +273,7 @@ void StudyWindow::build() {
     buildButton->setEnabled(false);
     cancelButton->setEnabled(true);
     for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
-    status->setText(QStringLiteral("Идет расчет: %1 точек по %2 испытаний…").arg(total_).arg(study_.trials));
+    status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
     progressTimer_->start();
 
@@ -306,8 +306,8 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
     progress->setValue(static_cast<int>(points_.size()));
     std::size_t failed = 0;
     for (const PointResult& p : points_) failed += p.failed;
-    QString text = stopped_ ? QStringLiteral("Расчет прерван: готово %1 из %2 точек.").arg(points_.size()).arg(total_)
-                            : QStringLiteral("Готово: %1 точек по %2 испытаний, зерно %3.")
+    QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(points_.size()).arg(total_)
+                            : QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
                                   .arg(total_)
                                   .arg(study_.trials)
                                   .arg(study_.seed);

@@ -366,7 +366,7 @@ private slots:
         const std::size_t finished = w->points().size();
         QVERIFY(finished >= 1 && finished < 200);
         QCOMPARE(static_cast<std::size_t>(w->progress->value()), finished);
-        QCOMPARE(w->status->text(), QStringLiteral("Расчет прерван: готово %1 из 200 точек.").arg(finished));
+        QCOMPARE(w->status->text(), QStringLiteral("Расчет прерван, готово точек: %1 из 200.").arg(finished));
         QCOMPARE(w->curve->lines()[0]->count(), static_cast<int>(finished));
         QVERIFY(w->buildButton->isEnabled());
         QVERIFY(w->csvButton->isEnabled());
