@@ -1,4 +1,5 @@
-// Trials per second of runTrialSeries, and whole Calculates (400 + 800 + 1000 trials) on
+// Trials per second of runTrialSeries (the series the programs run, compiled in
+// sim/series.cpp), and whole Calculates (400 + 800 + 1000 trials) on
 // adversarial inputs.
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,8 @@ BENCHMARK(TrialsPerSecond)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 const Named kAdversarial[] = {
     {"bothSidesThousandMisses", {1, 0, 1000, 2147483647, 0, 1000, 2147483000}},
     {"batteryJumpsBack", {1, 2147483647, 1, 0, -2147483647, 1000, 2147483647}},
-    {"searchWorst", {-35, -47, 947, -2131074396, -76, 1000, 2099488081}},
+    {"searchWorst", {-1982324855, 62, 1000, -2147483647, 2, 1000, 664213481}},
+    {"previousSearchWorst", {-35, -47, 947, -2131074396, -76, 1000, 2099488081}},
 };
 
 void WholeCalculate(benchmark::State& state) {
@@ -58,7 +60,7 @@ void WholeCalculate(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(WholeCalculate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeCalculate)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Searches for the slowest whole Calculate (400 + 800 + 1000 trials on one fresh state):
 // random inputs drawn from values that stress the loops (speed ±1, ranges near the 32-bit
 // limits, intervals 0 and negative, counts up to 1000), and then a local search around the
-// slowest found. Prints the slowest inputs with their time.
+// slowest found. Prints the slowest inputs with their CPU time.
 //   airduel_worstcase [seconds]
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <time.h>
 #include <vector>
 
 #include "sim/random.h"
@@ -19,15 +20,22 @@ using namespace airduel;
 
 namespace {
 
+// This thread's CPU time: a busy machine slows a run down but does not make it look slower.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double calculateSeconds(const Scenario& s) {
     EngagementState st;
     PcgSource source(1);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     try {
         for (std::int32_t n : {400, 800, 1000}) runTrialSeries(s, st, source, n);
     } catch (const std::exception&) {
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 std::int32_t special(std::mt19937_64& rng, bool count) {
