@@ -182,7 +182,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
                                   : 0;
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait_for(lock, std::chrono::milliseconds(50));
+        changed.wait_for(lock, std::chrono::milliseconds(20));  // how soon a Ctrl+C is seen
         if (gSignal != 0 || !out.ok()) stop.request_stop();
         std::vector<PointResult> batch;
         while (!ready.empty() && ready.begin()->first == next) {
