@@ -6,6 +6,7 @@
 
 #include "sim/random.h"
 #include "sim/study.h"
+#include "sim/studyrun.h"
 
 using namespace airduel;
 

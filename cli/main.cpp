@@ -21,7 +21,7 @@
 #include "sim/random.h"
 #include "sim/scenariofile.h"
 #include "sim/trials.h"
-#include "study.h"
+#include "studycommand.h"
 #include "trace.h"
 
 namespace {

@@ -1,20 +1,18 @@
 #pragma once
 // A parameter study: one trial series per point of a grid over one or two inputs, each
 // point on a fresh engagement state and its own random stream, so a point's result depends
-// only on the study and its index, never on threads or the order the points run in.
+// only on the study and its index, never on threads or the order the points run in. This
+// file holds the grid and its results; studyrun.h runs it.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stdexcept>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engagement.h"
 #include "outcome.h"
 #include "scenario.h"
 
@@ -74,40 +72,5 @@ struct PointResult {
     bool failed = false;
     std::string error;  // the fault's message when failed
 };
-
-// How a point's series is cut into consecutive calls, so that a stop request is seen
-// between them. Cutting changes nothing in the result: each call derives the same times
-// and continues on the same state and source.
-struct SliceRule {
-    std::int32_t first = 64;  // trials in the first call
-    bool grow = true;         // then adapt so that a call takes a few milliseconds
-};
-
-// Runs point `index` on `state` (reset here to all zero); nullopt if stopped before its end.
-std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
-                                    std::stop_token stop = {}, SliceRule slices = {});
-
-struct StudyOptions {
-    int threads = 0;  // 0: as many as OpenMP offers (all cores, or OMP_NUM_THREADS)
-    // Only the points with index % shardCount == shardIndex run.
-    std::size_t shardIndex = 0;
-    std::size_t shardCount = 1;
-    std::stop_token stop;
-    // Called for every finished point, from the thread that ran it, one call at a time.
-    std::function<void(const PointResult&)> pointDone;
-    bool keepResults = true;  // false: results go only to pointDone
-    SliceRule slices;
-};
-
-struct StudyRun {
-    std::vector<PointResult> points;  // finished points in index order (if kept)
-    std::size_t total = 0;            // points in the shard
-    std::size_t done = 0;             // of them finished
-    bool complete() const { return done == total; }
-};
-
-// Runs the study's points in parallel; a point whose scenario faults is reported as failed
-// and the others go on. A stop request takes effect within one slice of each running point.
-StudyRun runStudy(const Study& study, const StudyOptions& options = {});
 
 }  // namespace airduel

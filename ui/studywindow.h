@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/study.h"
+#include "sim/studyrun.h"
 
 class QCheckBox;
 class QComboBox;

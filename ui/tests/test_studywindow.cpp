@@ -29,6 +29,7 @@
 #include "report/studytable.h"
 #include "sim/random.h"
 #include "sim/study.h"
+#include "sim/studyrun.h"
 #include "ui/application.h"
 #include "ui/fonts.h"
 #include "ui/formmain.h"

@@ -1,4 +1,4 @@
-#include "study.h"
+#include "studycommand.h"
 
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "report/reportlines.h"
 #include "sim/random.h"
 #include "sim/study.h"
+#include "sim/studyrun.h"
 #include "studyoutput.h"
 
 namespace airduel {
