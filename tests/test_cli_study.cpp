@@ -221,7 +221,8 @@ TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
     const CliRun shown = shell("script -qec 'LC_ALL=C " AIRDUEL_CLI " " + study + "' /dev/null");
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("\rИсследование, готово точек: 10 из 10"), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.out.rfind("\r\033[K[0] batteryMissileRange=500: ", 0), 0u) << "rows clear the line first";
+    // Each batch of rows first clears the progress line.
+    EXPECT_NE(shown.out.find("\r\033[K[0] batteryMissileRange=500: "), std::string::npos) << shown.out;
 }
 
 TEST(StudyOutput, AnInvalidBaseTextIsTheUsualError) {

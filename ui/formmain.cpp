@@ -236,8 +236,8 @@ void TFormMain::buildMenu() {
     QAction* studyAction = study->addAction(QStringLiteral("Зависимость от параметра…"));
     studyAction->setObjectName(QStringLiteral("StudyAction"));
     connect(studyAction, &QAction::triggered, this, [this] {
-        std::array<QString, Scenario::kFieldCount> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = LabeledEdit[i]->text();
+        ScenarioTexts texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = LabeledEdit[i]->text().toStdString();
         guarded([&] { openStudyWindow(this, texts); });
     });
     N4 = bar->addMenu(QStringLiteral("Справка"));

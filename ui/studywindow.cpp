@@ -374,10 +374,10 @@ void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, 
 
 void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, points_, path); }
 
-StudyWindow* openStudyWindow(QWidget* parent, const std::array<QString, Scenario::kFieldCount>& texts) {
+StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario base;
     for (int i = 0; i < Scenario::kFieldCount; ++i)
-        base.field(i) = toInteger(texts[static_cast<std::size_t>(i)].toStdString());
+        base.field(i) = toInteger(texts[static_cast<std::size_t>(i)]);
     auto* window = new StudyWindow(base, parent);
     window->show();
     return window;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/scenariofile.h"
 #include "sim/study.h"
 #include "sim/studyrun.h"
 
@@ -95,6 +96,6 @@ private:
 
 // Converts the seven field texts as Calculate does (an invalid one raises ConvertError)
 // and opens a study window on them.
-StudyWindow* openStudyWindow(QWidget* parent, const std::array<QString, Scenario::kFieldCount>& texts);
+StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts);
 
 }  // namespace airduel
