@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/random.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
 
 using namespace airduel;
@@ -52,7 +53,7 @@ void WholeCalculate(benchmark::State& state) {
     EngagementState st;
     PcgSource source(1);
     for (auto _ : state) {
-        for (std::int32_t n : {400, 800, 1000}) {
+        for (std::int32_t n : kSeriesSizes) {
             try {
                 benchmark::DoNotOptimize(runTrialSeries(s, st, source, n));
             } catch (const std::exception&) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/random.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
 
 using namespace airduel;
@@ -32,7 +33,7 @@ double calculateSeconds(const Scenario& s) {
     PcgSource source(1);
     const double start = threadSeconds();
     try {
-        for (std::int32_t n : {400, 800, 1000}) runTrialSeries(s, st, source, n);
+        for (std::int32_t n : kSeriesSizes) runTrialSeries(s, st, source, n);
     } catch (const std::exception&) {
     }
     return threadSeconds() - start;

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "report/reportlines.h"
+#include "report/errortext.h"
 
 namespace airduel {
 

@@ -15,11 +15,14 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "report/errortext.h"
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/intconv.h"
 #include "sim/random.h"
 #include "sim/scenariofile.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
 #include "studycommand.h"
 #include "trace.h"
@@ -29,13 +32,10 @@ namespace {
 using namespace airduel;
 using nlohmann::json;
 
-constexpr const char* kOutcomeNames[4] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed",
-                                          "bothIntact"};
-
 struct Options {
     std::optional<std::string> inputs;
     std::optional<std::string> config;
-    std::vector<std::int32_t> trials{400, 800, 1000};
+    std::vector<std::int32_t> trials{kSeriesSizes.begin(), kSeriesSizes.end()};
     std::optional<std::uint64_t> seed;
     std::optional<std::uint64_t> stream;
     std::string format = "text";
@@ -68,20 +68,21 @@ ScenarioTexts splitInputs(const std::string& list) {
 json seriesJson(const SeriesResult& r) {
     json counts = json::object(), percent = json::object(), ci = json::object();
     const auto c = reportOrder(r.tally);
-    for (int i = 0; i < 4; ++i) {
-        counts[kOutcomeNames[i]] = c[i];
-        percent[kOutcomeNames[i]] = percentValue(c[i], r.trials);
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
+        const char* id = outcomeText(kReportOrder[i]).id;
+        counts[id] = c[i];
+        percent[id] = percentValue(c[i], r.trials);
         const Interval w = wilson95(c[i], r.trials);
-        ci[kOutcomeNames[i]] = {w.low, w.high};
+        ci[id] = {w.low, w.high};
     }
     return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
 }
 
 void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
     const auto c = reportOrder(r.tally);
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
         const Interval w = wilson95(c[i], r.trials);
-        out << index << ',' << r.trials << ',' << kOutcomeNames[i] << ',' << c[i] << ','
+        out << index << ',' << r.trials << ',' << outcomeText(kReportOrder[i]).id << ',' << c[i] << ','
             << json(percentValue(c[i], r.trials)).dump() << ',' << json(w.low).dump() << ','
             << json(w.high).dump() << '\n';
     }
@@ -90,10 +91,10 @@ void printCsvRows(std::ostream& out, int index, const SeriesResult& r) {
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
-        const ScenarioTexts texts = opt.config ? readScenarioFile(*opt.config)
-                                    : opt.inputs ? splitInputs(*opt.inputs)
-                                                 : kInitialTexts;
-        readInto(scenario, texts);
+        if (opt.config)
+            scenario = readScenarioFile(*opt.config).scenario;
+        else
+            readInto(scenario, opt.inputs ? splitInputs(*opt.inputs) : kInitialTexts);
         if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
     } catch (const CLI::ValidationError&) {
         throw;
@@ -159,13 +160,15 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             series.push_back(seriesJson(r));
         }
     }
+    // A trace cut short (a full disk) must not pass for a complete one.
+    if (traceOut && !traceOut->flush() && !error)
+        error = errorBoxText("Не удалось записать файл трассировки '" + *opt.trace + "'");
     if (opt.format == "json") {
         json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
         if (opt.stream) doc["stream"] = *opt.stream;
         if (error) doc["error"] = *error;
         std::cout << doc.dump() << '\n';
     }
-    if (traceOut) traceOut->flush();
     if (error) {
         std::cerr << *error << '\n';
         return 1;

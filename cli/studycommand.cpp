@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "checkedoutput.h"
+#include "report/errortext.h"
 #include "report/reportlines.h"
 #include "sim/random.h"
 #include "sim/study.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
-#include "report/reportlines.h"
 #include "report/studytable.h"
 
 namespace airduel {
@@ -31,10 +31,11 @@ ordered_json pointJson(const Study& study, const PointResult& p) {
     ordered_json counts = ordered_json::object(), percent = ordered_json::object(), ci = ordered_json::object();
     const auto c = reportOrder(p.tally);
     for (std::size_t i = 0; i < 4; ++i) {
-        counts[kOutcomeNames[i]] = c[i];
-        percent[kOutcomeNames[i]] = percentValue(c[i], study.trials);
+        const char* id = outcomeText(kReportOrder[i]).id;
+        counts[id] = c[i];
+        percent[id] = percentValue(c[i], study.trials);
         const Interval w = wilson95(c[i], study.trials);
-        ci[kOutcomeNames[i]] = {w.low, w.high};
+        ci[id] = {w.low, w.high};
     }
     j["counts"] = counts;
     j["percent"] = percent;

@@ -1,17 +1,8 @@
 #include "trace.h"
 
-namespace airduel {
+#include "report/outcomes.h"
 
-const char* outcomeName(Outcome o) {
-    switch (o) {
-        case Outcome::BatteryDestroyedOnly: return "batteryDestroyedOnly";
-        case Outcome::AircraftDestroyedOnly: return "aircraftDestroyedOnly";
-        case Outcome::BothDestroyed: return "bothDestroyed";
-        case Outcome::BothIntact: return "bothIntact";
-        case Outcome::None: break;
-    }
-    return "none";
-}
+namespace airduel {
 
 void JsonTrace::series(const EngagementState& st) {
     JsonLine()
@@ -44,7 +35,7 @@ void JsonTrace::trial(Outcome o, double a, double b) {
     JsonLine()
         .field("series", series_)
         .field("trial", trial_++)
-        .name("outcome", outcomeName(o))
+        .name("outcome", outcomeText(o).id)
         .field("a", a)
         .field("b", b)
         .writeTo(out_);

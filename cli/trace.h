@@ -37,8 +37,6 @@ private:
     std::string text_;
 };
 
-const char* outcomeName(Outcome o);
-
 // Trace hooks for runTrialSeries.
 class JsonTrace : public SeriesObserver {
 public:

@@ -29,10 +29,9 @@ public:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 const int err = errno;
-                // Drop whatever part got through: empty rather than half-written.
-                if (::ftruncate(fd_, 0) != 0) {
-                    // The write error is the one worth showing.
-                }
+                // Drop whatever part got through: empty rather than half-written. Should that
+                // fail too, the write error is still the one worth showing.
+                [[maybe_unused]] const int truncated = ::ftruncate(fd_, 0);
                 throw InOutError::fromErrno(err);
             }
             done += static_cast<std::size_t>(n);

@@ -8,8 +8,6 @@
 
 namespace airduel {
 
-inline constexpr const char* kConfigFileName = "config.dat";
-
 // Creates or truncates `path` and writes the seven texts as they stand (their bytes
 // unchanged, nothing trimmed or checked), each followed by CR LF. The bytes are held back
 // until the file is closed, so a failed write leaves the file empty, never half-written.

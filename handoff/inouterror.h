@@ -1,7 +1,7 @@
 #pragma once
-// File errors of the viewer hand-off as numbered I/O errors. The codes are the Windows
-// error codes of the same failure, and the messages are the ones the window program has
-// always shown for them, so the error box reads the same on every platform.
+// File errors of the viewer hand-off as numbered I/O errors: a fixed code per kind of
+// failure (the Windows error code of the same failure) and a fixed English message per
+// code, so the error box reads the same whatever the C library's own wording.
 
 #include <stdexcept>
 #include <string>

@@ -11,11 +11,7 @@
 
 namespace airduel {
 
-#ifdef _WIN32
-inline constexpr const char* kViewerName = "Panorama.exe";
-#else
 inline constexpr const char* kViewerName = "Panorama";
-#endif
 
 struct LaunchRequest {
     std::string program;  // a bare name is looked up as described at DetachedLauncher
@@ -32,9 +28,9 @@ public:
     virtual void launch(const LaunchRequest& request) = 0;
 };
 
-// Starts the program as a detached process. A bare name is looked up the way the Windows
-// shell does it: the working folder first, then the program's own folder, then PATH; only
-// executable files count. A program found nowhere, or failing to start, is ignored.
+// Starts the program as a detached process. A bare name is looked up in the working folder
+// first, then in the running program's own folder, then on PATH; only executable files
+// count. A program found nowhere, or failing to start, is ignored.
 class DetachedLauncher : public ViewerLauncher {
 public:
     // `programFolder` is the folder searched second; empty means the folder of the running

@@ -1,6 +1,8 @@
 # Installs the build into a scratch prefix and checks what landed there.
 #   cmake -DBUILD_DIR=.. -DPREFIX=.. -DBINDIR=bin -DDATADIR=share -DDOCDIR=share/doc/airduel
 #         -DPROGRAMS=a,b -DICON_SIZES=32,48 -P checkinstall.cmake
+# ICON_SIZES empty: a build without the window program, so no desktop entry and no icons
+# may be installed either.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -38,8 +40,19 @@ foreach(program IN LISTS programs)
   endif()
 endforeach()
 
+file(GLOB installedPrograms RELATIVE "${PREFIX}/${BINDIR}" "${PREFIX}/${BINDIR}/*")
+foreach(program IN LISTS installedPrograms)
+  if(NOT program IN_LIST programs)
+    problem("${BINDIR}/${program} installed, but not built as one of ${PROGRAMS}")
+  endif()
+endforeach()
+
 set(desktop "${PREFIX}/${DATADIR}/applications/airduel.desktop")
-if(EXISTS "${desktop}")
+if(NOT ICON_SIZES)
+  if(EXISTS "${desktop}" OR EXISTS "${PREFIX}/${DATADIR}/icons")
+    problem("desktop entry or icons installed without the window program")
+  endif()
+elseif(EXISTS "${desktop}")
   file(STRINGS "${desktop}" iconLine REGEX "^Icon=")
   if(NOT iconLine STREQUAL "Icon=airduel")
     problem("desktop entry names icon '${iconLine}', the icons are installed as airduel.png")
@@ -95,4 +108,8 @@ if(problems)
   message(FATAL_ERROR "Installation into ${PREFIX} is incomplete:\n${problems}")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")
-message(STATUS "Installed as expected: ${PROGRAMS}, desktop entry, ${ICON_SIZES} px icons, README")
+if(ICON_SIZES)
+  message(STATUS "Installed as expected: ${PROGRAMS}, desktop entry, ${ICON_SIZES} px icons, README")
+else()
+  message(STATUS "Installed as expected: ${PROGRAMS}, README")
+endif()

@@ -71,7 +71,5 @@ TrialRecord recordTrial(const Scenario& scenario, Source& source) {
 // The same with the core's random source seeded with `seed`.
 TrialRecord recordTrial(const Scenario& scenario, std::uint64_t seed);
 
-// The outcome as the replay's caption shows it.
-std::string outcomeCaption(Outcome outcome);
 
 }  // namespace airduel::panorama

@@ -1,6 +1,6 @@
 #include "replayview.h"
 
-#include "report/chart/openglprobe.h"
+#include "qtshared/openglprobe.h"
 
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScatter>

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -20,7 +19,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <exception>
+
+#include "qtshared/errorbox.h"
+#include "report/outcomes.h"
 
 namespace airduel::panorama {
 
@@ -41,26 +42,11 @@ QString exact(double v) {
     return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
 }
 
-QString sentence(QString text) {
-    if (!text.isEmpty() && text.back() != u'.' && text.back() != u'!' && text.back() != u'?') text += u'.';
-    return text;
-}
-
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
     "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
 
 QString sideName(Side side) { return side == Side::Battery ? QStringLiteral("ЗРУ") : QStringLiteral("Самолет"); }
-
-// Runs a handler; an error ends it and is shown, the viewer goes on.
-template <class F>
-void guarded(QWidget* parent, F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ViewerWindow::showError(parent, QString::fromUtf8(e.what()));
-    }
-}
 
 }  // namespace
 
@@ -74,7 +60,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     file->addSeparator();
     exitAction_ = file->addAction(QStringLiteral("Выход"));
     exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(openAction_, &QAction::triggered, this, [this] { guarded(this, [this] { chooseFile(); }); });
+    connect(openAction_, &QAction::triggered, this, [this] { guarded([this] { chooseFile(); }); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
     auto* central = new QWidget(this);
@@ -168,23 +154,23 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     layout->addLayout(controls);
     setCentralWidget(central);
 
-    connect(newTrialButton_, &QPushButton::clicked, this, [this] { guarded(this, [this] { newTrial(); }); });
+    connect(newTrialButton_, &QPushButton::clicked, this, [this] { guarded([this] { newTrial(); }); });
     connect(repeatButton_, &QPushButton::clicked, this, [this] {
-        guarded(this, [this] {
+        guarded([this] {
             bool ok = false;
             const std::uint64_t seed = seedEdit_->text().toULongLong(&ok);
             if (!ok) {
-                showError(this, QStringLiteral("Зерно — целое число от 0 до 18446744073709551615"));
+                showErrorBox(QStringLiteral("Зерно — целое число от 0 до 18446744073709551615"));
                 return;
             }
             runTrial(seed);
         });
     });
     connect(seedEdit_, &QLineEdit::returnPressed, repeatButton_, &QPushButton::click);
-    connect(playButton_, &QPushButton::clicked, this, [this] { guarded(this, [this] { playing() ? pause() : play(); }); });
-    connect(slider_, &QSlider::valueChanged, this, [this](int v) { guarded(this, [this, v] { fromSlider(v); }); });
+    connect(playButton_, &QPushButton::clicked, this, [this] { guarded([this] { playing() ? pause() : play(); }); });
+    connect(slider_, &QSlider::valueChanged, this, [this](int v) { guarded([this, v] { fromSlider(v); }); });
     connect(speedGroup_, &QButtonGroup::idClicked, this, [this](int id) { setSpeed(id); });
-    connect(&timer_, &QTimer::timeout, this, [this] { guarded(this, [this] { tick(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
 
     outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
     syncControls();
@@ -195,14 +181,6 @@ ViewerWindow::~ViewerWindow() {
     view_->setTimeline(nullptr);
 }
 
-void ViewerWindow::showError(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Панорама"), sentence(text), QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
-
 void ViewerWindow::startUp() {
     const QString where = QStringLiteral("Текущая папка: %1.").arg(QDir::toNativeSeparators(QDir::currentPath()));
     openConfig(QString::fromLatin1(kConfigFileName), QString::fromLatin1(kConfigFileName), where);
@@ -210,16 +188,16 @@ void ViewerWindow::startUp() {
 
 bool ViewerWindow::openConfig(const QString& path, const QString& shownName, const QString& where) {
     try {
-        Config config = readConfig(QFile::encodeName(path).toStdString(), shownName.toStdString());
+        ScenarioFile config = readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString());
         pause();
         config_ = std::move(config);
         configName_ = shownName;
-    } catch (const ConfigError& e) {
+    } catch (const ScenarioFileError& e) {
         QString text = QString::fromStdString(e.what());
         if (!where.isEmpty()) text += u'\n' + where;
         text += u'\n' + (config_ ? QStringLiteral("Показ прежнего сценария продолжается.")
                                  : QStringLiteral("Откройте файл сценария: Файл → Открыть..."));
-        showError(this, text);
+        showErrorBox(text);
         return false;
     }
     setWindowTitle(kCaption + QStringLiteral(" — ") + configName_);
@@ -253,15 +231,15 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
     const TrialRecord& r = timeline_->record();
     if (!r.error.empty()) {
         const QString error = QString::fromStdString(r.error);
-        showError(this, r.launches.empty()
-                            ? QStringLiteral("Испытание не удалось провести: %1").arg(error)
-                            : QStringLiteral("Испытание прервано после %1 пусков: %2").arg(r.launches.size()).arg(error));
+        showErrorBox(r.launches.empty()
+                         ? QStringLiteral("Испытание не удалось провести: %1").arg(error)
+                         : QStringLiteral("Испытание прервано после %1 пусков: %2").arg(r.launches.size()).arg(error));
     }
 }
 
 void ViewerWindow::showTrial() {
     const TrialRecord& r = timeline_->record();
-    outcome_->setText(r.outcome ? QString::fromStdString(outcomeCaption(*r.outcome))
+    outcome_->setText(r.outcome ? QString::fromUtf8(outcomeText(*r.outcome).caption)
                                 : QStringLiteral("Испытание прервано ошибкой"));
     log_->setPlainText(logText());
 }
@@ -295,7 +273,7 @@ QString ViewerWindow::logText() const {
     }
     if (r.outcome) {
         lines << QStringLiteral("Исход: %1 (сравнены времена поражения: ракетой самолета %2, ракетой ЗРУ %3)")
-                     .arg(QString::fromStdString(outcomeCaption(*r.outcome)), exact(r.a), exact(r.b));
+                     .arg(QString::fromUtf8(outcomeText(*r.outcome).caption), exact(r.a), exact(r.b));
     } else {
         lines << QStringLiteral("Испытание прервано: %1").arg(QString::fromStdString(r.error));
     }

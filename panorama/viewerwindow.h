@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "configread.h"
 #include "replayview.h"
+#include "sim/scenariofile.h"
 #include "timeline.h"
 
 class QAction;
@@ -53,9 +53,6 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* exitAction() const { return exitAction_; }
 
-    // The error box: the viewer's caption, the stop icon, one OK button.
-    static void showError(QWidget* parent, const QString& text);
-
 private:
     void chooseFile();
     void tick();
@@ -78,7 +75,7 @@ private:
     QButtonGroup* speedGroup_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
 
-    std::optional<Config> config_;
+    std::optional<ScenarioFile> config_;
     QString configName_;
     std::unique_ptr<Timeline> timeline_;
     double time_ = 0;

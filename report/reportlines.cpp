@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "outcomes.h"
 #include "percent.h"
 
 namespace airduel {
@@ -15,7 +16,10 @@ std::array<std::string, 6> reportLines(std::int32_t trials, const OutcomeTally& 
     std::array<std::string, 6> lines;
     lines[0] = headerLine(trials);
     const auto counts = reportOrder(tally);
-    for (int i = 0; i < 4; ++i) lines[i + 1] = kOutcomeLabels[i] + percentText(counts[i], trials, decimal) + "%";
+    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
+        lines[i + 1] = std::to_string(i + 1) + ". " + outcomeText(kReportOrder[i]).caption + ": " +
+                       percentText(counts[i], trials, decimal) + "%";
+    }
     return lines;
 }
 
@@ -23,12 +27,6 @@ std::string localeDecimalSymbol() {
     const std::lconv* lc = std::localeconv();
     if (lc == nullptr || lc->decimal_point == nullptr || *lc->decimal_point == '\0') return ".";
     return lc->decimal_point;
-}
-
-std::string errorBoxText(const std::string& message) {
-    // In UTF-8 the last byte of a non-ASCII character is above the full stop, as its code is.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-    return message;
 }
 
 }  // namespace airduel

@@ -2,8 +2,9 @@
 
 #include <charconv>
 
+#include "errortext.h"
+#include "outcomes.h"
 #include "percent.h"
-#include "reportlines.h"
 
 namespace airduel {
 
@@ -34,9 +35,9 @@ std::string studyCsvHeader(const Study& study) {
     std::string h = "index";
     for (const VariedInput& v : study.vary) h += std::string(",") + kFieldNames[static_cast<std::size_t>(v.field)];
     h += ",trials";
-    for (const char* name : kOutcomeNames) h += std::string(",") + name;
-    for (const char* name : kOutcomeNames) h += std::string(",") + name + "Percent";
-    for (const char* name : kOutcomeNames) h += std::string(",") + name + "Low," + name + "High";
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
     return h + ",error\n";
 }
 

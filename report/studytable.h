@@ -10,10 +10,6 @@
 
 namespace airduel {
 
-// The outcome names of the batch program's JSON and CSV, in report order.
-inline constexpr const char* kOutcomeNames[4] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed",
-                                                 "bothIntact"};
-
 // Shortest text that reads back as the same double.
 std::string realText(double value);
 

@@ -3,7 +3,7 @@
 # time on a scratch copy of its committed seed corpus. Exits non-zero on any finding
 # (crash, sanitizer report, broken invariant, an input slower than one second); the
 # offending inputs of the last run are kept in build-fuzz/findings/<target>/.
-#   fuzz.sh [seconds per target, default 60]
+#   [FUZZ_CXX=<clang++ command>] fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds airduel with its tests and runs them all, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes. Its build folders
+# (build-test, build-sanitize, build-fuzz) are its own: scripts/run.sh builds in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAIRDUEL_WERROR=ON -DAIRDUEL_TESTS=ON -DAIRDUEL_BENCH=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAIRDUEL_WERROR=ON -DAIRDUEL_TESTS=ON -DAIRDUEL_BENCH=ON >/dev/null
+cmake --build build-test -j"$jobs"
+ctest --test-dir build-test --output-on-failure -j"$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DAIRDUEL_SANITIZE=ON -DAIRDUEL_TESTS=ON -DAIRDUEL_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"

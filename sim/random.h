@@ -19,7 +19,7 @@ private:
     pcg64 gen_;
 };
 
-// A seed from the high-resolution clock: its low 32 bits, as at start-up.
+// A seed from the high-resolution clock: its low 32 bits.
 std::uint32_t clockSeed();
 
 }  // namespace airduel

@@ -2,6 +2,7 @@
 // Test doubles for the simulation: a random source that returns scripted draws, and a
 // trace that records every launch and trial.
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,6 +20,17 @@ struct ScriptedSource {
         return draws[next++];
     }
     bool exhausted() const { return next == draws.size(); }
+};
+
+// Counts the draws taken from another source, so that "one draw per launch" can be checked.
+template <class S>
+struct CountingSource {
+    S source;
+    std::uint64_t taken = 0;
+    double draw() {
+        ++taken;
+        return source.draw();
+    }
 };
 
 // Always the same draw, for "every launch misses" and similar scripts.

@@ -1,6 +1,6 @@
 // What a seed produces: the first draws of the random source, stored. A change to the
 // generator, its seeding or the draw rule fails here first, and in the stored batch
-// results (tests/stored) next.
+// results (cli/tests/stored) next.
 
 #include <gtest/gtest.h>
 

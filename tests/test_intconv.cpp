@@ -37,9 +37,9 @@ TEST_P(IntegerConversion, ValueOrInvalid) {
     EXPECT_EQ(parseInteger(c.text), c.value) << "text '" << c.text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntegerConversion, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(, IntegerConversion, ::testing::ValuesIn(kCases));
 
-TEST(IntegerConversion, ErrorQuotesTheWholeText) {
+TEST(IntegerConversionError, QuotesTheWholeText) {
     const std::pair<const char*, const char*> cases[] = {
         {"abc", "'abc' is not a valid integer value"},
         {"", "'' is not a valid integer value"},

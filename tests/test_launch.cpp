@@ -59,9 +59,9 @@ const StepCase kStepCases[] = {
      -897, 0.665, true, -0.0011148686313129435},
 };
 
-class LaunchStep : public ::testing::TestWithParam<StepCase> {};
+class LaunchStepCases : public ::testing::TestWithParam<StepCase> {};
 
-TEST_P(LaunchStep, WritesWhatTheLawsGive) {
+TEST_P(LaunchStepCases, WritesWhatTheLawsGive) {
     const StepCase& c = GetParam();
     EngagementState st;
     deriveTimes(c.s, st);
@@ -88,7 +88,7 @@ TEST_P(LaunchStep, WritesWhatTheLawsGive) {
     EXPECT_EQ(hits[c.k], c.hitTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LaunchStep, ::testing::ValuesIn(kStepCases),
+INSTANTIATE_TEST_SUITE_P(, LaunchStepCases, ::testing::ValuesIn(kStepCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchStep, BatteryRangeAtLaunch) {

@@ -98,14 +98,7 @@ struct CyclingSource {
     }
 };
 
-struct CountingPcg {
-    PcgSource pcg;
-    std::uint64_t taken = 0;
-    double draw() {
-        ++taken;
-        return pcg.draw();
-    }
-};
+using CountingPcg = CountingSource<PcgSource>;
 
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 

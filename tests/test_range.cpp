@@ -32,9 +32,9 @@ const RangeCase kRangeCases[] = {
     {"equalRanges", scenario(200, 2, 3, 1000, 10, 3, 1000), 4, 8, {{0, 1000}, {4, 200}, {8, 1000}}},
 };
 
-class RangeLaw : public ::testing::TestWithParam<RangeCase> {};
+class RangeLawCases : public ::testing::TestWithParam<RangeCase> {};
 
-TEST_P(RangeLaw, DerivedTimesAndRanges) {
+TEST_P(RangeLawCases, DerivedTimesAndRanges) {
     const RangeCase& c = GetParam();
     EngagementState st;
     deriveTimes(c.s, st);
@@ -44,7 +44,7 @@ TEST_P(RangeLaw, DerivedTimesAndRanges) {
     for (auto [t, r] : c.ranges) EXPECT_EQ(rangeAt(c.s, st, t), r) << "t = " << t;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RangeLaw, ::testing::ValuesIn(kRangeCases),
+INSTANTIATE_TEST_SUITE_P(, RangeLawCases, ::testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RangeLaw, SingleRoundingDiffersFromRoundingTheQuotient) {
@@ -81,7 +81,7 @@ TEST_P(SpeedZero, RaisesWhereTheDivisionHappens) {
     EXPECT_EQ(st.turnTime, c.turnTimeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpeedZero, ::testing::ValuesIn(kFaultCases),
+INSTANTIATE_TEST_SUITE_P(, SpeedZero, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RangeLaw, OverflowOfAStoredValueIsAFault) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "report/errortext.h"
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 
@@ -25,15 +27,15 @@ const PercentCase kPercentCases[] = {
     {2000000000, 2000000000, 100, "100,000"}, {1073741824, 2147483647, 50.000000023283064, "50,000"},
 };
 
-class Percent : public ::testing::TestWithParam<PercentCase> {};
+class Percentage : public ::testing::TestWithParam<PercentCase> {};
 
-TEST_P(Percent, ValueAndText) {
+TEST_P(Percentage, ValueAndText) {
     const PercentCase& c = GetParam();
     EXPECT_EQ(percentValue(c.count, c.trials), c.value);
     EXPECT_EQ(percentText(c.count, c.trials, ","), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Percent, ::testing::ValuesIn(kPercentCases));
+INSTANTIATE_TEST_SUITE_P(, Percentage, ::testing::ValuesIn(kPercentCases));
 
 TEST(Percent, ZeroTrialsIsAnInvalidOperation) {
     try {
@@ -62,6 +64,21 @@ TEST(ReportLines, ThousandTrialsHeaderAndCommaSymbol) {
     EXPECT_EQ(lines[0], "------------------------ Количество испытаний: 1000 ------------------------");
     EXPECT_EQ(lines[1], "1. Батарея ПВО гибнет - самолет выживает: 0,000%");
     EXPECT_EQ(lines[3], "3. Обе стороны гибнут: 100,000%");
+}
+
+TEST(OutcomeText, IdentifierAndCaptionOfEachOutcome) {
+    const std::tuple<Outcome, const char*, const char*> cases[] = {
+        {Outcome::BatteryDestroyedOnly, "batteryDestroyedOnly", "Батарея ПВО гибнет - самолет выживает"},
+        {Outcome::AircraftDestroyedOnly, "aircraftDestroyedOnly", "Самолет гибнет - батарея ПВО выживает"},
+        {Outcome::BothDestroyed, "bothDestroyed", "Обе стороны гибнут"},
+        {Outcome::BothIntact, "bothIntact", "Обе стороны выживают"},
+        {Outcome::None, "none", "Исход не засчитан"},
+    };
+    for (const auto& [outcome, id, caption] : cases) {
+        EXPECT_STREQ(outcomeText(outcome).id, id);
+        EXPECT_STREQ(outcomeText(outcome).caption, caption);
+    }
+    EXPECT_EQ(reportOrder(OutcomeTally{1, 2, 3, 4}), (std::array<std::int32_t, 4>{1, 2, 3, 4}));
 }
 
 TEST(MarkText, DropsTrailingZerosAndGroupsThousands) {

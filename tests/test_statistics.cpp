@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "report/outcomes.h"
 #include "scripted.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -23,8 +24,8 @@ struct ShareCase {
     const char* name;
     Scenario s;
     std::int32_t trials;  // enough for five standard errors to tell a wrong rule apart
-    // batteryDestroyedOnly, aircraftDestroyedOnly, bothDestroyed, bothIntact; a share of
-    // 0 must come out as a count of exactly 0.
+    // In report order (batteryDestroyedOnly, aircraftDestroyedOnly, bothDestroyed,
+    // bothIntact); a share of 0 must come out as a count of exactly 0.
     std::array<double, 4> shares;
 };
 
@@ -88,22 +89,21 @@ TEST_P(OutcomeShares, WithinFiveStandardErrorsOfTheDerivedShares) {
     EngagementState st;
     PcgSource source(kSeed);
     const OutcomeTally t = runTrialSeries(c.s, st, source, c.trials);
-    const std::array<std::int32_t, 4> counts = {t.batteryDestroyedOnly, t.aircraftDestroyedOnly, t.bothDestroyed,
-                                                t.bothIntact};
-    const char* const names[] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed", "bothIntact"};
+    const std::array<std::int32_t, 4> counts = reportOrder(t);
     for (std::size_t i = 0; i < counts.size(); ++i) {
+        const char* name = outcomeText(kReportOrder[i]).id;
         const double p = c.shares[i];
         if (p == 0.0) {
-            EXPECT_EQ(counts[i], 0) << names[i];
+            EXPECT_EQ(counts[i], 0) << name;
             continue;
         }
         const double share = static_cast<double>(counts[i]) / c.trials;
         const double standardError = std::sqrt(p * (1 - p) / c.trials);
-        EXPECT_NEAR(share, p, 5 * standardError) << names[i];
+        EXPECT_NEAR(share, p, 5 * standardError) << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LongSeries, OutcomeShares, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, OutcomeShares, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_P(OneTrial, FiresAtTheseClocksOnAFreshState) {
     EXPECT_TRUE(source.exhausted()) << "one draw per launch";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OneTrial, ::testing::ValuesIn(kTrialCases),
+INSTANTIATE_TEST_SUITE_P(, OneTrial, ::testing::ValuesIn(kTrialCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrialSeries, HitTimesOfTheScenarios) {

@@ -1,6 +1,6 @@
 #pragma once
 // The window fonts: Tahoma where Wine's copy is installed, metric-compatible or close
-// equivalents with Cyrillic otherwise. Sizes are pixels at 96 dpi, as the layout is.
+// equivalents with Cyrillic otherwise. Sizes are pixels at 96 dpi, as the windows' geometry is.
 
 #include <QFont>
 

@@ -2,23 +2,27 @@
 
 #include <QIcon>
 
-#include "application.h"
+#include "aboutwindow.h"
 #include "fonts.h"
-#include "formmain.h"
-#include "infowindows.h"
+#include "mainwindow.h"
+#include "programtitle.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "taskwindow.h"
 
 int main(int argc, char** argv) {
     using namespace airduel;
-    AirduelApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
     fonts::load();
     QIcon icon(QStringLiteral(":/airduel/icons/airduel-32.png"));
     icon.addFile(QStringLiteral(":/airduel/icons/airduel-256.png"));
     QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("airduel"));
-    TFormMain formMain;  // the first window created is the main window; it seeds the random source
-    TForm2 form2(&formMain);
-    TForm3 form3(&formMain);
-    formMain.setInfoWindows(&form2, &form3);
-    formMain.show();
+    MainWindow mainWindow;
+    TaskWindow taskWindow(&mainWindow);
+    AboutWindow aboutWindow(&mainWindow);
+    mainWindow.setHelpWindows(&taskWindow, &aboutWindow);
+    mainWindow.show();
     return app.exec();
 }

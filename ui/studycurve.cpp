@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
-#include "report/reportlines.h"
 
 namespace airduel {
 
@@ -67,8 +67,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     for (int k = 0; k < 4; ++k) {
         const QColor colour = outcomeColour(k);
         auto* line = new QLineSeries;
-        QString name = QString::fromUtf8(kOutcomeLabels[k]);
-        line->setName(name.left(name.lastIndexOf(QLatin1Char(':'))));
+        line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
         line->setPen(QPen(colour, 2));
         line->setPointsVisible(true);
         auto* upper = new QLineSeries;

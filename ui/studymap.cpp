@@ -9,8 +9,8 @@
 #include <cmath>
 #include <limits>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
-#include "report/reportlines.h"
 
 namespace airduel {
 

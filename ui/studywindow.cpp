@@ -20,9 +20,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "application.h"
+#include "qtshared/errorbox.h"
+#include "report/outcomes.h"
 #include "report/percent.h"
-#include "report/reportlines.h"
 #include "report/studytable.h"
 #include "sim/intconv.h"
 #include "sim/random.h"
@@ -47,8 +47,7 @@ namespace {
 QString caption(int field) { return QString::fromUtf8(kStudyInputCaptions[static_cast<std::size_t>(field)]); }
 
 QString outcomeCaption(int k) {
-    const QString label = QString::fromUtf8(kOutcomeLabels[k]);
-    return label.left(label.lastIndexOf(QLatin1Char(':')));
+    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption));
 }
 
 QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) {
@@ -320,7 +319,7 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            AirduelApplication::showError(e);
+            showErrorBox(e);
         }
     }
 }

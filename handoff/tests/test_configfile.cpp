@@ -48,7 +48,7 @@ TEST_P(ConfigFileContent, EachTextAsItStandsThenCrLf) {
     EXPECT_EQ(readBytes(file), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigFileContent, ::testing::ValuesIn(kContentCases),
+INSTANTIATE_TEST_SUITE_P(, ConfigFileContent, ::testing::ValuesIn(kContentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, IsRewrittenNeverAppendedTo) {
@@ -114,7 +114,7 @@ TEST_P(ConfigFileError, IsAnInOutErrorWithItsMessage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigFileError, ::testing::ValuesIn(kPathErrorCases),
+INSTANTIATE_TEST_SUITE_P(, ConfigFileError, ::testing::ValuesIn(kPathErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, FailedWriteLeavesTheFileEmpty) {

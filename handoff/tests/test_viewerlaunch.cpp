@@ -110,7 +110,7 @@ TEST_P(ExportAndLaunchFailure, StopsBeforeTheLaunch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExportAndLaunchFailure, ::testing::ValuesIn(kFailureCases),
+INSTANTIATE_TEST_SUITE_P(, ExportAndLaunchFailure, ::testing::ValuesIn(kFailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Looking up the bare name ----------------------------------------------------------
@@ -150,7 +150,7 @@ TEST_P(ViewerLookup, WorkingFolderThenProgramFolderThenPath) {
     EXPECT_EQ(launcher.resolve("Panorama"), expected) << "current folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewerLookup, ::testing::ValuesIn(kResolveCases),
+INSTANTIATE_TEST_SUITE_P(, ViewerLookup, ::testing::ValuesIn(kResolveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Starting the viewer ---------------------------------------------------------------

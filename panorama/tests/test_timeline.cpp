@@ -106,17 +106,6 @@ private slots:
         QCOMPARE(b.outcome, std::optional(Outcome::BothDestroyed));
     }
 
-    void outcomeCaptions() {
-        const std::pair<Outcome, const char*> cases[] = {
-            {Outcome::BothDestroyed, "Обе стороны гибнут"},
-            {Outcome::BatteryDestroyedOnly, "Батарея ПВО гибнет - самолет выживает"},
-            {Outcome::AircraftDestroyedOnly, "Самолет гибнет - батарея ПВО выживает"},
-            {Outcome::BothIntact, "Обе стороны выживают"},
-            {Outcome::None, "Исход не засчитан"},
-        };
-        for (const auto& [outcome, caption] : cases) QCOMPARE(outcomeCaption(outcome), std::string(caption));
-    }
-
     void aircraftFollowsTheRangeLaw_data() {
         QTest::addColumn<double>("t");
         QTest::addColumn<double>("range");

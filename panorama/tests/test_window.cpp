@@ -26,9 +26,12 @@
 #include <memory>
 
 #include "panorama/viewerwindow.h"
+#include "qtshared/testing/errorboxes.h"
+#include "report/outcomes.h"
 
 using namespace airduel;
 using namespace airduel::panorama;
+using namespace airduel::testing;
 
 namespace {
 
@@ -36,28 +39,14 @@ const Scenario kInitial{200, 2, 3, 1000, 10, 3, 1400};
 const QByteArray kInitialFile("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n");
 
 // Runs `action`; every error box it opens is read and closed with OK. Returns their texts.
-QStringList closingBoxes(const std::function<void()>& action) {
-    QStringList texts;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        texts << box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
-    action();
-    timer.stop();
-    return texts;
-}
+QStringList closingBoxes(const std::function<void()>& action) { return texts(closeErrorBoxes(action)); }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-QString caption(const TrialRecord& r) { return QString::fromStdString(outcomeCaption(*r.outcome)); }
+QString caption(const TrialRecord& r) { return QString::fromUtf8(outcomeText(*r.outcome).caption); }
 
 }  // namespace
 

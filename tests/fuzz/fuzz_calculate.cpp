@@ -19,7 +19,9 @@
 #include <string_view>
 
 #include "sim/random.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
+#include "tests/scripted.h"
 
 using namespace airduel;
 
@@ -55,15 +57,7 @@ struct Input {
     std::abort();
 }
 
-// Counts the draws, so that "one draw per launch" can be checked against the launches.
-struct CountingSource {
-    PcgSource pcg;
-    std::uint64_t draws = 0;
-    double draw() {
-        ++draws;
-        return pcg.draw();
-    }
-};
+using CountingPcg = testing::CountingSource<PcgSource>;
 
 struct LaunchCount {
     std::uint64_t launches = 0;
@@ -73,16 +67,16 @@ struct LaunchCount {
 };
 
 // One series; false when it ended with an error, which would end a Calculate command.
-bool runSeries(const Scenario& s, EngagementState& st, CountingSource& source, std::int32_t trials) {
+bool runSeries(const Scenario& s, EngagementState& st, CountingPcg& source, std::int32_t trials) {
     const bool overCapacity = s.aircraftMissileCount > kMaxMissiles || s.batteryMissileCount > kMaxMissiles;
-    const std::uint64_t drawsBefore = source.draws;
+    const std::uint64_t drawsBefore = source.taken;
     LaunchCount trace;
     OutcomeTally t;
     try {
         t = runTrialSeries(s, st, source, trials, trace);
     } catch (const ScenarioRefused&) {
         if (!overCapacity) fail(s, trials, "refused within capacity");
-        if (source.draws != drawsBefore) fail(s, trials, "refused after drawing");
+        if (source.taken != drawsBefore) fail(s, trials, "refused after drawing");
         return false;
     } catch (const FloatError& e) {
         if (overCapacity) fail(s, trials, "ran over capacity");
@@ -91,7 +85,7 @@ bool runSeries(const Scenario& s, EngagementState& st, CountingSource& source, s
         return false;
     }
     if (overCapacity) fail(s, trials, "ran over capacity");
-    if (source.draws - drawsBefore != trace.launches) fail(s, trials, "not one draw per launch");
+    if (source.taken - drawsBefore != trace.launches) fail(s, trials, "not one draw per launch");
     const std::int64_t counted = std::int64_t{t.batteryDestroyedOnly} + t.aircraftDestroyedOnly +
                                  t.bothDestroyed + t.bothIntact;
     if (t.batteryDestroyedOnly < 0 || t.aircraftDestroyedOnly < 0 || t.bothDestroyed < 0 || t.bothIntact < 0 ||
@@ -103,8 +97,8 @@ bool runSeries(const Scenario& s, EngagementState& st, CountingSource& source, s
     return true;
 }
 
-void calculate(const Scenario& s, EngagementState& st, CountingSource& source) {
-    for (std::int32_t trials : {400, 800, 1000})
+void calculate(const Scenario& s, EngagementState& st, CountingPcg& source) {
+    for (std::int32_t trials : kSeriesSizes)
         if (!runSeries(s, st, source, trials)) return;
 }
 
@@ -114,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Input in{data, size};
     const Scenario first = in.scenario(0);
     EngagementState st;
-    CountingSource source{PcgSource(in.read(28, 8))};
+    CountingPcg source{PcgSource(in.read(28, 8))};
 
     calculate(first, st, source);
     const std::uint64_t mask = in.read(36, 1);

@@ -1,7 +1,8 @@
 // Reading a config.dat-style file from any bytes (long lines, NUL bytes, a missing final
 // line end, too few or too many lines): either seven texts and then seven values or a
-// clear error, never a crash. The result is checked against a plain line split: the lines
-// end at LF, one CR before an LF belongs to the line end, and a last line may lack its end.
+// clear error naming the file and the line, never a crash. The result is checked against a
+// plain line split: the lines end at LF, one CR before an LF belongs to the line end, and a
+// last line may lack its end.
 
 #include <array>
 #include <cstddef>
@@ -67,6 +68,16 @@ void checkValues(std::string_view bytes, const airduel::ScenarioTexts& texts) {
         if (e.what() != std::string_view(full.c_str())) fail(bytes, "message");
     }
     if (s.values() != want) fail(bytes, "stored fields");
+
+    // The whole reader: the values, or the first invalid text named by its line.
+    try {
+        const airduel::ScenarioFile file = airduel::parseScenarioFile(bytes, kName);
+        if (firstInvalid != airduel::Scenario::kFieldCount) fail(bytes, "file with an invalid text accepted");
+        if (file.texts != texts || file.scenario.values() != want) fail(bytes, "file values");
+    } catch (const airduel::ScenarioFileError& e) {
+        if (e.line() != firstInvalid + 1) fail(bytes, "file error line");
+        if (std::string_view(e.what()).find(kName) == std::string_view::npos) fail(bytes, "file not named");
+    }
 }
 
 }  // namespace

@@ -24,15 +24,19 @@
 
 #include <functional>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/studytable.h"
 #include "sim/random.h"
 #include "sim/study.h"
 #include "sim/studyrun.h"
-#include "ui/application.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
 #include "ui/fonts.h"
-#include "ui/formmain.h"
+#include "ui/mainwindow.h"
+#include "ui/programtitle.h"
 #include "ui/studycurve.h"
 #include "ui/studymap.h"
 #include "ui/studywindow.h"
@@ -41,22 +45,10 @@ using namespace airduel;
 
 namespace {
 
-// Runs `action`, which is expected to open the error box; returns its text and presses OK.
+// Runs `action`, which is expected to open one error box; returns its text.
 QString closeErrorBox(const std::function<void()>& action) {
-    QString text = QStringLiteral("<no box>");
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer.stop();
-        text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
-    action();
-    timer.stop();
-    return text;
+    const QStringList seen = testing::texts(testing::closeErrorBoxes(action));
+    return seen.size() == 1 ? seen[0] : QStringLiteral("<%1 boxes>").arg(seen.size());
 }
 
 // Clicks `button`, which opens a save dialog, and answers it with `path`.
@@ -127,7 +119,7 @@ class StudyWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<MainWindow> form;
     QTemporaryDir dir;
 
     StudyWindow* openStudy() {
@@ -178,10 +170,10 @@ private slots:
     }
     void init() {
         QLocale::setDefault(QLocale::c());
-        form = std::make_unique<TFormMain>(7);
+        form = std::make_unique<MainWindow>(7);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->N2->trigger();
+        form->startAction->trigger();
     }
     void cleanup() { form.reset(); }
 
@@ -191,7 +183,7 @@ private slots:
         QCOMPARE(menu->title(), QStringLiteral("Исследование"));
         QCOMPARE(form->findChild<QAction*>(QStringLiteral("StudyAction"))->text(),
                  QStringLiteral("Зависимость от параметра…"));
-        setField(form->LabeledEdit[0], QStringLiteral(" $FA"));  // converted as Calculate does: 250
+        setField(form->inputEdits[0], QStringLiteral(" $FA"));  // converted as Calculate does: 250
         StudyWindow* w = openStudy();
         QVERIFY(w);
         QCOMPARE(w->baseLabel->text(), QStringLiteral("Исходный сценарий: 250, 2, 3, 1000, 10, 3, 1400"));
@@ -206,7 +198,7 @@ private slots:
     }
 
     void aBadFieldShowsTheErrorBoxAndOpensNothing() {
-        setField(form->LabeledEdit[2], QStringLiteral("abc"));
+        setField(form->inputEdits[2], QStringLiteral("abc"));
         const QString text = closeErrorBox([&] { form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger(); });
         QCOMPARE(text, QStringLiteral("'abc' is not a valid integer value."));
         QVERIFY(form->findChildren<StudyWindow*>().isEmpty());
@@ -342,7 +334,7 @@ private slots:
     void cancelStopsTheStudyAndKeepsWhatFinished() {
         // A slow approach: each point takes a noticeable time, so the study is still running.
         const char* fields[7] = {"1", "3", "50", "1000", "7", "50", "30000"};
-        for (int i = 0; i < 7; ++i) setField(form->LabeledEdit[i], QString::fromLatin1(fields[i]));
+        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], QString::fromLatin1(fields[i]));
         StudyWindow* w = openStudy();
         QVERIFY(w);
         choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
@@ -385,14 +377,14 @@ private slots:
     }
 
     void theMainWindowsResultsAndStreamAreUntouched() {
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        const QStringList first = listLines(form->ListBox1);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QStringList first = listLines(form->resultsList);
         StudyWindow* w = openStudy();
         QVERIFY(w);
         twoInputs(w);
         QVERIFY(build(w));
-        QCOMPARE(listLines(form->ListBox1), first);
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QCOMPARE(listLines(form->resultsList), first);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
 
         // Two Calculates in a row on one state and one source seeded 7, as if no study ran.
         EngagementState st;
@@ -406,13 +398,14 @@ private slots:
                     expected << QString::fromStdString(line);
             }
         }
-        QCOMPARE(listLines(form->ListBox1), expected);
+        QCOMPARE(listLines(form->resultsList), expected);
         QCOMPARE(form->scenario().batteryMissileRange, 1400);
     }
 };
 
 int main(int argc, char** argv) {
-    AirduelApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
     fonts::load();
     StudyWindowTest test;
     return QTest::qExec(&test, argc, argv);

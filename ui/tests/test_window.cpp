@@ -18,48 +18,30 @@
 
 #include <functional>
 
+#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "handoff/viewerlaunch.h"
 #include "sim/random.h"
+#include "sim/seriessizes.h"
 #include "sim/trials.h"
-#include "ui/application.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
+#include "ui/aboutwindow.h"
 #include "ui/fonts.h"
-#include "ui/formmain.h"
-#include "ui/infowindows.h"
+#include "ui/mainwindow.h"
+#include "ui/programtitle.h"
+#include "ui/taskwindow.h"
 
 using namespace airduel;
+using namespace airduel::testing;
 
 namespace {
 
-struct BoxSeen {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::TextFormat format = Qt::AutoText;
-    Qt::WindowModality modality = Qt::NonModal;
-    int buttons = 0;
-};
-
-// Runs `action`, which is expected to open the error box; reads the box and presses OK.
-BoxSeen closeErrorBox(const std::function<void()>& action) {
-    BoxSeen seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer.stop();
-        seen = {true, box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->windowModality(),
-                static_cast<int>(box->buttons().size())};
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start();
-    action();
-    timer.stop();
-    return seen;
-}
+// Runs `action`, which is expected to open the error box; the first box it opened (empty
+// when there was none).
+SeenBox closeErrorBox(const std::function<void()>& action) { return closeErrorBoxes(action).value(0); }
 
 QStringList listLines(const QListWidget* list) {
     QStringList out;
@@ -93,7 +75,7 @@ Expected expectedFor(std::uint64_t seed, const Scenario& s, const QString& decim
     Expected e;
     EngagementState st;
     PcgSource source(seed);
-    for (std::int32_t n : {400, 800, 1000}) {
+    for (std::int32_t n : kSeriesSizes) {
         const OutcomeTally t = runTrialSeries(s, st, source, n);
         for (const auto& line : reportLines(n, t, decimal.toStdString())) e.lines << QString::fromStdString(line);
         QList<double> row;
@@ -127,41 +109,41 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<MainWindow> form;
 
     void startCalculating() {
-        form->N2->trigger();
+        form->startAction->trigger();
         QApplication::processEvents();
     }
 
 private slots:
     void init() {
         QLocale::setDefault(QLocale::c());
-        form = std::make_unique<TFormMain>(7);
+        form = std::make_unique<MainWindow>(7);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     void cleanup() { form.reset(); }
 
     void splashCoversEverythingUntilStarted() {
-        QVERIFY(form->Panel1->isVisible());
-        QCOMPARE(form->Panel1->geometry(), QRect(0, 0, 693, 436));
-        QVERIFY(!form->Chart1->isVisible());  // the native chart window would show through
+        QVERIFY(form->splashPanel->isVisible());
+        QCOMPARE(form->splashPanel->geometry(), QRect(0, 0, 693, 436));
+        QVERIFY(!form->chartWidget->isVisible());  // the native chart window would show through
         // A click where the Calculate button lies reaches the splash, not the button.
         QTest::mouseClick(form->centralWidget()->childAt(200, 160), Qt::LeftButton);
-        QCOMPARE(form->ListBox1->count(), 0);
-        QCOMPARE(form->focusWidget(), form->LabeledEdit[3]);
+        QCOMPARE(form->resultsList->count(), 0);
+        QCOMPARE(form->focusWidget(), form->inputEdits[3]);
         // The picture itself covers the panel: the sky, not the silver background, at the top.
         QCOMPARE(QImage(QStringLiteral(":/airduel/splash/splash.jpg")).size(), QSize(1024, 768));
-        const QImage panel = form->Panel1->grab().toImage();
+        const QImage panel = form->splashPanel->grab().toImage();
         const QColor sky = panel.pixelColor(20, 20);
         QVERIFY2(sky.blue() > sky.red() + 40, qPrintable(sky.name()));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("splash"));
         startCalculating();
-        QVERIFY(!form->Panel1->isVisible());
-        QVERIFY(form->Chart1->isVisible());
+        QVERIFY(!form->splashPanel->isVisible());
+        QVERIFY(form->chartWidget->isVisible());
         startCalculating();  // choosing it again changes nothing
-        QVERIFY(!form->Panel1->isVisible());
+        QVERIFY(!form->splashPanel->isVisible());
     }
 
     void layoutAndCaptions() {
@@ -181,60 +163,59 @@ private slots:
         }
         const QStringList initial = {"200", "2", "3", "1000", "10", "3", "1400"};
         for (int i = 0; i < 7; ++i) {
-            QCOMPARE(form->LabeledEdit[i]->text(), initial[i]);
-            QCOMPARE(form->LabeledEditCaption[i]->y(), form->LabeledEdit[i]->y() - 16);
-            QCOMPARE(form->LabeledEditCaption[i]->buddy(), form->LabeledEdit[i]);
+            QCOMPARE(form->inputEdits[i]->text(), initial[i]);
+            QCOMPARE(form->inputCaptions[i]->y(), form->inputEdits[i]->y() - 16);
+            QCOMPARE(form->inputCaptions[i]->buddy(), form->inputEdits[i]);
         }
-        QCOMPARE(form->Label2->text(), QStringLiteral("- 800"));
-        QCOMPARE(form->SpeedButton1->text(), QStringLiteral("Вычислить"));
-        QCOMPARE(form->SpeedButton1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(form->N2->text(), QStringLiteral("Начать вычисления"));
-        QCOMPARE(form->N5->text(), QStringLiteral("Задание на выполнение КП"));
+        QCOMPARE(form->legendLabels[1]->text(), QStringLiteral("- 800"));
+        QCOMPARE(form->calculateButton->text(), QStringLiteral("Вычислить"));
+        QCOMPARE(form->calculateButton->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->startAction->text(), QStringLiteral("Начать вычисления"));
+        QCOMPARE(form->taskAction->text(), QStringLiteral("Задание на выполнение КП"));
     }
 
     void calculateFillsListAndChart() {
         startCalculating();
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         const Expected e = expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral("."));
-        QCOMPARE(listLines(form->ListBox1), e.lines);
+        QCOMPARE(listLines(form->resultsList), e.lines);
         for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k), e.bars[k]);
-        QVERIFY(form->ListBox1->item(3)->toolTip().startsWith(QStringLiteral("95 % доверительный интервал: ")));
-        QCOMPARE(form->ListBox1->item(0)->toolTip(), QString());
+        QVERIFY(form->resultsList->item(3)->toolTip().startsWith(QStringLiteral("95 % доверительный интервал: ")));
+        QCOMPARE(form->resultsList->item(0)->toolTip(), QString());
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("main"));
 
         // A second press replaces everything; the state carries on, so compare with the
         // continued sequence.
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(form->ListBox1->count(), 18);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(form->resultsList->count(), 18);
         for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k).size(), 4);
     }
 
     void typedInputsAreRead() {
         startCalculating();
         const QStringList texts = {"300", "  2", "+3", "$3E8", "10", "3", "1400"};
-        for (int i = 0; i < 7; ++i) setField(form->LabeledEdit[i], texts[i]);
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], texts[i]);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
         QCOMPARE(form->scenario().values(), (std::array<std::int32_t, 7>{300, 2, 3, 1000, 10, 3, 1400}));
-        QCOMPARE(listLines(form->ListBox1),
+        QCOMPARE(listLines(form->resultsList),
                  expectedFor(7, Scenario{300, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(".")).lines);
     }
 
     void invalidTextShowsErrorBoxAndKeepsResults() {
         startCalculating();
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        const QStringList before = listLines(form->ListBox1);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QStringList before = listLines(form->resultsList);
         const QList<double> bars = form->chart().bars(1);
-        setField(form->LabeledEdit[2], QStringLiteral("abc"));
-        setField(form->LabeledEdit[5], QStringLiteral("xyz"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
-        QVERIFY(box.shown);
+        setField(form->inputEdits[2], QStringLiteral("abc"));
+        setField(form->inputEdits[5], QStringLiteral("xyz"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("'abc' is not a valid integer value."));
-        QCOMPARE(box.title, AirduelApplication::title());
+        QCOMPARE(box.title, programTitle());
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QCOMPARE(box.buttons, 1);
-        QCOMPARE(listLines(form->ListBox1), before);
+        QCOMPARE(listLines(form->resultsList), before);
         QCOMPARE(form->chart().bars(1), bars);
         // The fields before the invalid one were stored.
         QCOMPARE(form->scenario().aircraftMissileCount, 3);
@@ -242,34 +223,34 @@ private slots:
 
     void errorInsideASeriesClearsAndStops() {
         startCalculating();
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        setField(form->LabeledEdit[0], QStringLiteral("0"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        setField(form->inputEdits[0], QStringLiteral("0"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
-        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->resultsList->count(), 0);
         for (int k = 0; k < 3; ++k) QVERIFY(form->chart().bars(k).isEmpty());
         // The program goes on.
-        setField(form->LabeledEdit[0], QStringLiteral("200"));
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(form->ListBox1->count(), 18);
+        setField(form->inputEdits[0], QStringLiteral("200"));
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(form->resultsList->count(), 18);
     }
 
     void moreThanAThousandMissilesIsRefusedBeforeClearing() {
         startCalculating();
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        const QStringList before = listLines(form->ListBox1);
-        setField(form->LabeledEdit[5], QStringLiteral("1001"));
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton1, Qt::LeftButton); });
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QStringList before = listLines(form->resultsList);
+        setField(form->inputEdits[5], QStringLiteral("1001"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
         QVERIFY(box.text.contains(QStringLiteral("1001")));
-        QCOMPARE(listLines(form->ListBox1), before);
+        QCOMPARE(listLines(form->resultsList), before);
     }
 
     void enterRunsNothing() {
         startCalculating();
-        form->LabeledEdit[3]->setFocus();
-        QTest::keyClick(form->LabeledEdit[3], Qt::Key_Return);
-        QTest::keyClick(form->LabeledEdit[3], Qt::Key_Enter);
-        QCOMPARE(form->ListBox1->count(), 0);
+        form->inputEdits[3]->setFocus();
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Return);
+        QTest::keyClick(form->inputEdits[3], Qt::Key_Enter);
+        QCOMPARE(form->resultsList->count(), 0);
     }
 
     void tabOrderFollowsTheFields() {
@@ -283,10 +264,10 @@ private slots:
                 w = w->nextInFocusChain();
             return w;
         };
-        const QList<QWidget*> expected = {form->LabeledEdit[2], form->LabeledEdit[1], form->LabeledEdit[0],
-                                          form->LabeledEdit[5], form->LabeledEdit[4], form->LabeledEdit[6],
-                                          form->ListBox1, form->LabeledEdit[3]};
-        QWidget* at = form->LabeledEdit[3];
+        const QList<QWidget*> expected = {form->inputEdits[2], form->inputEdits[1], form->inputEdits[0],
+                                          form->inputEdits[5], form->inputEdits[4], form->inputEdits[6],
+                                          form->resultsList, form->inputEdits[3]};
+        QWidget* at = form->inputEdits[3];
         for (QWidget* next : expected) {
             at = nextTabStop(at);
             QCOMPARE(at, next);
@@ -298,10 +279,10 @@ private slots:
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(form.get(), &change);
         startCalculating();
-        QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-        QCOMPARE(listLines(form->ListBox1),
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(listLines(form->resultsList),
                  expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(",")).lines);
-        QVERIFY(form->ListBox1->item(3)->toolTip().contains(u','));
+        QVERIFY(form->resultsList->item(3)->toolTip().contains(u','));
         QCOMPARE(barMark(37.5, QLocale()), QStringLiteral("37,5"));
     }
 
@@ -310,11 +291,11 @@ private slots:
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(name(form->LabeledEdit[0]), QStringLiteral("Скорость самолета"));
-        QCOMPARE(name(form->LabeledEdit[6]), QStringLiteral("Мак-ая дальность полета рак."));
-        QCOMPARE(name(form->ListBox1), QStringLiteral("Результаты испытаний"));
-        QCOMPARE(name(form->SpeedButton2), QStringLiteral("3D модель"));
-        QVERIFY(!name(form->Image1).isEmpty());
+        QCOMPARE(name(form->inputEdits[0]), QStringLiteral("Скорость самолета"));
+        QCOMPARE(name(form->inputEdits[6]), QStringLiteral("Мак-ая дальность полета рак."));
+        QCOMPARE(name(form->resultsList), QStringLiteral("Результаты испытаний"));
+        QCOMPARE(name(form->modelButton), QStringLiteral("3D модель"));
+        QVERIFY(!name(form->splashPicture).isEmpty());
     }
 
     void titleFromProgramFileName() {
@@ -322,21 +303,21 @@ private slots:
             {"/usr/bin/airduel", "airduel"}, {"C:/x/SIMULATOR.EXE", "Simulator"}, {"AirDuel.Tool.bin", "Airduel"},
         };
         for (auto [path, title] : cases)
-            QCOMPARE(AirduelApplication::titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
+            QCOMPARE(titleFromFileName(QString::fromLatin1(path)), QString::fromLatin1(title));
     }
 
     void helpWindowsOpenModallyAndKeepTheirState() {
-        TForm2 task(form.get());
-        TForm3 about(form.get());
-        form->setInfoWindows(&task, &about);
+        TaskWindow task(form.get());
+        AboutWindow about(form.get());
+        form->setHelpWindows(&task, &about);
         QCOMPARE(task.windowTitle(), QStringLiteral("Задание на выполнение КП"));
         QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(task.size(), QSize(456, 295));
         QCOMPARE(about.size(), QSize(389, 201));
-        QCOMPARE(TForm2::taskLines().size(), 26);
-        QCOMPARE(TForm2::taskLines().first(),
+        QCOMPARE(TaskWindow::taskLines().size(), 26);
+        QCOMPARE(TaskWindow::taskLines().first(),
                  QStringLiteral("     Реализация модели отражения воздушной атаки ракетной батареи ПВО."));
-        QCOMPARE(about.Label2->text(), QStringLiteral("Для наглядного изображения испытания была создана 3D модель с "
+        QCOMPARE(about.modelNote->text(), QStringLiteral("Для наглядного изображения испытания была создана 3D модель с "
                                                       "использование технологии OpenGL."));
 
         // The task window: modal, its text cannot be changed, and it keeps its scroll position.
@@ -344,16 +325,16 @@ private slots:
         int scrolledTo = -1;
         QTimer::singleShot(50, [&] {
             modal = QApplication::activeModalWidget();
-            const QString before = task.Memo1->toPlainText();
-            QTest::keyClicks(task.Memo1, QStringLiteral("abc"));
-            QTest::keyClick(task.Memo1, Qt::Key_Delete);
-            QCOMPARE(task.Memo1->toPlainText(), before);
-            QScrollBar* bar = task.Memo1->verticalScrollBar();
+            const QString before = task.taskText->toPlainText();
+            QTest::keyClicks(task.taskText, QStringLiteral("abc"));
+            QTest::keyClick(task.taskText, Qt::Key_Delete);
+            QCOMPARE(task.taskText->toPlainText(), before);
+            QScrollBar* bar = task.taskText->verticalScrollBar();
             bar->setValue(bar->maximum());
             scrolledTo = bar->value();
             task.close();
         });
-        form->N5->trigger();  // queued: returns at once, the window opens from the event loop
+        form->taskAction->trigger();  // queued: returns at once, the window opens from the event loop
         QVERIFY(!modal);
         QTRY_VERIFY(modal != nullptr);
         QCOMPARE(modal, &task);
@@ -362,10 +343,10 @@ private slots:
 
         int scrollOnReopen = -1;
         QTimer::singleShot(50, [&] {
-            scrollOnReopen = task.Memo1->verticalScrollBar()->value();
+            scrollOnReopen = task.taskText->verticalScrollBar()->value();
             task.close();
         });
-        form->N5->trigger();
+        form->taskAction->trigger();
         QTRY_VERIFY(scrollOnReopen >= 0);
         QCOMPARE(scrollOnReopen, scrolledTo);
 
@@ -373,9 +354,9 @@ private slots:
         modal = nullptr;
         QTimer::singleShot(50, [&] {
             modal = QApplication::activeModalWidget();
-            QTest::mouseClick(about.SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(about.closeButton, Qt::LeftButton);
         });
-        form->N6->trigger();
+        form->aboutAction->trigger();
         QTRY_VERIFY(modal != nullptr);
         QCOMPARE(modal, &about);
         QTRY_VERIFY(!about.isVisible());
@@ -387,17 +368,17 @@ private slots:
         form->setViewerLauncher(&launcher);
         startCalculating();
         // Works before any Calculate, and does not read the fields as numbers.
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
         QCOMPARE(readAll(QStringLiteral("config.dat")),
                  QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
         QCOMPARE(launcher.requests.size(), 1);
         QCOMPARE(launcher.requests[0], (LaunchRequest{"Panorama", {}, QDir::currentPath().toStdString()}));
-        QCOMPARE(form->ListBox1->count(), 0);
+        QCOMPARE(form->resultsList->count(), 0);
 
-        setField(form->LabeledEdit[0], QStringLiteral(" 2x0 "));
-        setField(form->LabeledEdit[6], QString());
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        setField(form->inputEdits[0], QStringLiteral(" 2x0 "));
+        setField(form->inputEdits[6], QString());
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
         QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray(" 2x0 \r\n2\r\n3\r\n1000\r\n10\r\n3\r\n\r\n"));
         QCOMPARE(launcher.requests.size(), 3);
     }
@@ -412,7 +393,7 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        const BoxSeen box = closeErrorBox([&] { QTest::mouseClick(form->SpeedButton2, Qt::LeftButton); });
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
         QDir::setCurrent(previous);
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(launcher.requests.isEmpty());
@@ -426,20 +407,21 @@ private slots:
         stub.close();
         stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         startCalculating();
-        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(QStringLiteral("started.txt")),
                                   QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"), 10000);
     }
 
     void exitClosesTheWindow() {
         QVERIFY(form->isVisible());
-        form->N3->trigger();
+        form->exitAction->trigger();
         QVERIFY(!form->isVisible());
     }
 };
 
 int main(int argc, char** argv) {
-    AirduelApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
     fonts::load();
     WindowTest test;
     return QTest::qExec(&test, argc, argv);

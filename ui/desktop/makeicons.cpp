@@ -1,7 +1,7 @@
 // Draws the program icon: a missile climbing at an attack aircraft over a radar disc.
 // Writes airduel-<size>.png for each hicolor size into the folder given. The 32 x 32 one is
-// the classic application icon in 16 colours (an indexed PNG with a 16-entry palette); the
-// larger ones are full colour with soft edges.
+// drawn in 16 colours (an indexed PNG with a 16-entry palette), so it stays crisp at that
+// size; the larger ones are full colour with soft edges.
 //
 //   airduel_makeicons <folder>
 

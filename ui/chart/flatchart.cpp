@@ -13,12 +13,24 @@ namespace airduel {
 
 namespace {
 
-
+// The widget holds the bars it paints, so it needs nothing of the chart object that feeds
+// it: the two are owned apart (the widget by its parent widget).
 class FlatCanvas final : public QWidget {
 public:
-    FlatCanvas(QWidget* parent, const std::array<QList<double>, 3>& rows, const QLocale& locale)
-        : QWidget(parent), rows_(rows), locale_(locale) {
-        setFocusPolicy(Qt::NoFocus);
+    explicit FlatCanvas(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+    void clear() {
+        for (auto& row : rows_) row.clear();
+        update();
+    }
+    void addBar(int series, double value) {
+        rows_.at(static_cast<std::size_t>(series)).append(value);
+        update();
+    }
+    QList<double> bars(int series) const { return rows_.at(static_cast<std::size_t>(series)); }
+    void setLocale(const QLocale& locale) {
+        locale_ = locale;
+        update();
     }
 
 protected:
@@ -65,32 +77,21 @@ protected:
     }
 
 private:
-    const std::array<QList<double>, 3>& rows_;
-    const QLocale& locale_;
+    std::array<QList<double>, 3> rows_;
+    QLocale locale_ = QLocale::system();
 };
 
 class FlatChart final : public ResultsChart {
 public:
-    explicit FlatChart(QWidget* parent) : canvas_(new FlatCanvas(parent, rows_, locale_)) {}
+    explicit FlatChart(QWidget* parent) : canvas_(new FlatCanvas(parent)) {}
     QWidget* widget() override { return canvas_; }
-    void clear() override {
-        for (auto& row : rows_) row.clear();
-        canvas_->update();
-    }
-    void addBar(int series, double value) override {
-        rows_.at(static_cast<std::size_t>(series)).append(value);
-        canvas_->update();
-    }
-    QList<double> bars(int series) const override { return rows_.at(static_cast<std::size_t>(series)); }
-    void setLocale(const QLocale& locale) override {
-        locale_ = locale;
-        canvas_->update();
-    }
+    void clear() override { canvas_->clear(); }
+    void addBar(int series, double value) override { canvas_->addBar(series, value); }
+    QList<double> bars(int series) const override { return canvas_->bars(series); }
+    void setLocale(const QLocale& locale) override { canvas_->setLocale(locale); }
 
 private:
-    std::array<QList<double>, 3> rows_;
-    QLocale locale_ = QLocale::system();
-    FlatCanvas* canvas_;
+    FlatCanvas* canvas_;  // owned by its parent widget
 };
 
 }  // namespace

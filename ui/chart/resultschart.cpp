@@ -2,8 +2,7 @@
 
 #include <QLocale>
 
-#include "openglprobe.h"
-
+#include "qtshared/openglprobe.h"
 #include "report/percent.h"
 
 namespace airduel {
@@ -12,8 +11,7 @@ std::unique_ptr<ResultsChart> makeBarsChart(QWidget* parent);
 std::unique_ptr<ResultsChart> makeFlatChart(QWidget* parent);
 
 std::unique_ptr<ResultsChart> makeResultsChart(QWidget* parent) {
-    const bool flat = qEnvironmentVariable("AIRDUEL_CHART") == u"flat" || !openGlAvailable();
-    return flat ? makeFlatChart(parent) : makeBarsChart(parent);
+    return openGlAvailable() ? makeBarsChart(parent) : makeFlatChart(parent);
 }
 
 QString barMark(double value, const QLocale& locale) {

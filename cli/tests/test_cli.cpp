@@ -54,6 +54,15 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// A scratch file named for this process, removed when the test ends.
+struct ScratchFile {
+    fs::path path;
+    explicit ScratchFile(const std::string& name)
+        : path(fs::temp_directory_path() / ("airduel-" + name + "-" + std::to_string(::getpid()))) {}
+    ~ScratchFile() { fs::remove(path); }
+    void write(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
+};
+
 TEST(BatchProgram, TextReportIsTheEighteenLinesAndRepeatsForASeed) {
     const CliRun a = cli("--seed 42");
     ASSERT_EQ(a.status, 0) << a.err;
@@ -110,12 +119,51 @@ TEST(BatchProgram, CsvHasARowPerSeriesAndOutcome) {
 }
 
 TEST(BatchProgram, ConfigFileGivesTheSameAsInputs) {
-    const fs::path file = fs::temp_directory_path() / ("airduel-config-" + std::to_string(::getpid()) + ".dat");
-    std::ofstream(file, std::ios::binary) << "300\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n";
-    const CliRun a = cli("--seed 5 --config " + file.string());
-    fs::remove(file);
+    const ScratchFile file("config.dat");
+    file.write("300\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n");
+    const CliRun a = cli("--seed 5 --config " + file.path.string());
     ASSERT_EQ(a.status, 0) << a.err;
     EXPECT_EQ(a.out, cli("--seed 5 --inputs 300,2,3,1000,10,3,1400").out);
+}
+
+TEST(BatchProgram, MalformedConfigIsNamedWithItsLine) {
+    const ScratchFile file("malformed.dat");
+    const std::pair<std::string, std::string> cases[] = {
+        {"300\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n", "строка 3: 'abc' is not a valid integer value."},
+        {"300\n2\n3\n1000\n10\n3\n", "строка 7: строки нет — в файле должно быть семь строк."},
+        {"300\n2\n3\n1000\n10\n3\n1400\n5\n", "строка 8: лишняя строка — в файле должно быть ровно семь строк."},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        file.write(bytes);
+        const CliRun r = cli("--seed 5 --config " + file.path.string());
+        EXPECT_EQ(r.status, 1) << problem;
+        EXPECT_EQ(r.err, "Файл «" + file.path.string() + "», " + problem + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(BatchProgram, TraceFileHoldsWhatStandardOutputWouldShow) {
+    const ScratchFile trace("trace.jsonl");
+    trace.write(std::string(5000, 'x'));  // an older, longer file is replaced, not appended to
+    const std::string args = "--seed 3 --trials 2 --inputs 200,2,3,1000,10,3,1400";
+    const CliRun toFile = cli(args + " --trace " + trace.path.string());
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, cli(args).out) << "the report alone on standard output";
+    // One series: on standard output its trace comes first, then its report lines.
+    EXPECT_EQ(slurp(trace.path) + toFile.out, cli(args + " --trace -").out);
+    EXPECT_EQ(json::parse(lines(slurp(trace.path)).at(0))["seed"], 3u);
+}
+
+TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
+    const std::string args = "--seed 3 --trials 400 --trace /dev/full";
+    const CliRun text = cli(args);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.err, "Не удалось записать файл трассировки '/dev/full'\n");
+    EXPECT_EQ(text.out, cli("--seed 3 --trials 400").out) << "the report still printed";
+
+    const CliRun doc = cli(args + " --format json");
+    EXPECT_EQ(doc.status, 1);
+    EXPECT_EQ(json::parse(doc.out)["error"], "Не удалось записать файл трассировки '/dev/full'");
 }
 
 TEST(BatchProgram, TraceShowsEveryLaunch) {
@@ -181,7 +229,14 @@ const ErrorCase kErrorCases[] = {
     {"unknownFormat", "--format xml", 2, "", ""},
     {"negativeSeed", "--seed -1", 2, "", ""},
     {"seedBeyond64Bits", "--seed 18446744073709551616", 2, "", ""},
-    {"missingConfig", "--config /nonexistent/config.dat", 1, "Не удалось открыть файл '/nonexistent/config.dat'", ""},
+    // The viewer's wording: the batch program and the viewer read config.dat alike.
+    {"missingConfig", "--config /nonexistent/config.dat", 1, "Файл «/nonexistent/config.dat» не найден.\n", ""},
+    // Nothing runs when the trace cannot be written: a run that cannot be traced as asked
+    // would look complete.
+    {"traceCannotBeCreated", "--seed 1 --trace /nonexistent/trace.jsonl", 1,
+     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl'\n", ""},
+    {"traceCannotBeCreatedJson", "--seed 1 --format json --trace /nonexistent/trace.jsonl", 1,
+     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl'\n", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -197,7 +252,7 @@ TEST_P(BatchErrors, StatusAndMessages) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BatchErrors, ::testing::ValuesIn(kErrorCases),
+INSTANTIATE_TEST_SUITE_P(, BatchErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

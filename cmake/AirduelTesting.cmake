@@ -1,0 +1,41 @@
+# How airduel registers its tests with CTest. Every test carries one label, so that a part
+# can be run alone (`ctest -L core`): core, cli, handoff, window, viewer, fuzz, package.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+find_program(XVFB_RUN xvfb-run)
+
+# airduel_add_gtest(<target> LABEL <label> [TIMEOUT <seconds>])
+# Each case of a GoogleTest program becomes a test of its own.
+function(airduel_add_gtest target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;TIMEOUT" "")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${target} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
+# airduel_add_window_tests(<name> <target> LABEL <label> [OFFSCREEN_ARGS <argument>...])
+# A Qt Test program that drives windows, registered twice:
+#   <name>                 on a virtual X display (xvfb-run), where Mesa's software OpenGL
+#                          draws the 3D views;
+#   <name>.without_opengl  on Qt's offscreen platform, which has no OpenGL: the windows must
+#                          still work there. OFFSCREEN_ARGS (test function names) limit this run.
+function(airduel_add_window_tests name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LABEL" "OFFSCREEN_ARGS")
+  set(tests ${name}.without_opengl)
+  add_test(NAME ${name}.without_opengl COMMAND ${target} ${arg_OFFSCREEN_ARGS})
+  set_property(TEST ${name}.without_opengl APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  if(XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+    list(APPEND tests ${name})
+  else()
+    message(WARNING "xvfb-run not found: the test ${name} (windows on a display) is not registered")
+  endif()
+  set_tests_properties(${tests} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 600)
+  if(AIRDUEL_SANITIZE)
+    # D-Bus and the OpenGL driver (loaded at run time, so unnamed in stacks) keep a few
+    # allocations to process exit; leak checks stay on for every other test.
+    set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+  endif()
+endfunction()

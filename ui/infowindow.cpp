@@ -1,0 +1,21 @@
+#include "infowindow.h"
+
+#include <QScreen>
+
+#include "fonts.h"
+
+namespace airduel {
+
+InfoWindow::InfoWindow(QWidget* parent, const QString& caption, QSize clientSize) : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(clientSize);
+    setFont(fonts::windowDefault());
+}
+
+void InfoWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+}  // namespace airduel

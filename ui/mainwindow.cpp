@@ -1,0 +1,340 @@
+#include "mainwindow.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+
+#include <iterator>
+
+#include "fonts.h"
+#include "handoff/viewerlaunch.h"
+#include "qtshared/errorbox.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/reportlines.h"
+#include "sim/seriessizes.h"
+#include "studywindow.h"
+
+namespace airduel {
+
+namespace {
+
+constexpr int kClientWidth = 693;
+constexpr int kClientHeight = 436;
+
+const QColor kSilver(192, 192, 192);
+const QColor kCream(255, 251, 240);
+const QColor kNavy(0, 0, 128);
+const QColor kTeal(0, 128, 128);  // the input boxes' outline
+
+// The splash picture, stretched over the whole panel without keeping its proportions.
+class StretchedImage : public QWidget {
+public:
+    StretchedImage(QWidget* parent, const QString& resource) : QWidget(parent), image_(resource) {
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(rect(), image_);
+    }
+
+private:
+    QImage image_;
+};
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QFont& font, int x, int y,
+              const QColor& colour = Qt::black) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->adjustSize();
+    l->move(x, y);
+    return l;
+}
+
+Shape* shape(QWidget* parent, const QString& name, const QRect& r, const QColor& fill, const QColor& outline) {
+    auto* s = new Shape(parent, fill, outline);
+    s->setObjectName(name);
+    s->setGeometry(r);
+    return s;
+}
+
+QPushButton* flatButton(QWidget* parent, const QString& name, const QString& caption, const QRect& r) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(r);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    QFont f = fonts::windowDefault();
+    f.setBold(true);
+    b->setFont(f);
+    return b;
+}
+
+// Where each input field stands, with its caption above it.
+struct InputPlace {
+    const char* caption;
+    QRect box;
+    QRect edit;
+};
+
+const InputPlace kInputPlaces[Scenario::kFieldCount] = {
+    {"Скорость самолета", {15, 31, 155, 23}, {19, 35, 146, 15}},
+    {"Интервал м/у пусками ракет", {15, 71, 155, 23}, {19, 75, 146, 15}},
+    {"Кол-во ракет в боекомплекте", {15, 111, 155, 23}, {19, 115, 146, 15}},
+    {"Мак дальность полета ракеты", {15, 151, 155, 23}, {19, 155, 146, 15}},
+    {"Интервал м/у пусками ракет", {191, 31, 155, 23}, {196, 35, 145, 16}},
+    {"Кол-во ракет в боекомплекте", {191, 71, 155, 23}, {196, 75, 145, 16}},
+    {"Мак-ая дальность полета рак.", {191, 111, 155, 23}, {196, 115, 145, 16}},
+};
+
+// Fields in the order the Tab key visits them (the reading order differs).
+constexpr int kTabOrder[Scenario::kFieldCount] = {3, 2, 1, 0, 5, 4, 6};
+
+}  // namespace
+
+MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
+    : QMainWindow(parent), source_(seed ? *seed : clockSeed()), ownLauncher_(std::make_unique<DetachedLauncher>()) {
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(fonts::windowDefault());
+    buildControls();
+    buildMenu();
+    readLocale();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    // Back to front: plain shapes and labels lie beneath the windowed controls.
+    background = shape(client, QStringLiteral("Shape1"), {0, 0, kClientWidth, kClientHeight}, kSilver, Qt::black);
+    calculateFrame = shape(client, QStringLiteral("Shape3"), {192, 151, 82, 27}, kCream, Qt::black);
+    divider = new QFrame(client);
+    divider->setObjectName(QStringLiteral("Bevel1"));
+    divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    divider->setGeometry(180, 5, 2, 170);
+    resultsFrame = shape(client, QStringLiteral("Shape2"), {7, 193, 679, 237}, QColor(128, 128, 128), QColor(128, 0, 128));
+    for (std::size_t i = 0; i < inputBoxes.size(); ++i) {
+        inputBoxes[i] = shape(client, QStringLiteral("Shape%1").arg(i + 4), kInputPlaces[i].box, Qt::white, kTeal);
+    }
+
+    // The chart's legend: each series' colour and its number of trials.
+    legendTitle = new QLabel(QStringLiteral("Кол-во испытаний"), client);
+    legendTitle->setObjectName(QStringLiteral("Label4"));
+    legendTitle->setWordWrap(true);
+    legendTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    legendTitle->setGeometry(376, 8, 55, 26);
+    for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) {
+        const int y = 48 + 32 * static_cast<int>(k);
+        legendSwatches[k] = shape(client, QStringLiteral("Shape%1").arg(11 + k), {376, y, 17, 17}, kSeriesColours[k],
+                                  Qt::black);
+        legendLabels[k] = label(client, QStringLiteral("Label%1").arg(1 + k), QStringLiteral("- %1").arg(kSeriesSizes[k]),
+                                fonts::windowDefault(), 400, y);
+    }
+
+    aircraftHeading = label(client, QStringLiteral("Label5"), QStringLiteral("Характериситки самолета:"),
+                            fonts::tahoma(true), 5, 1, kNavy);
+    batteryHeading = label(client, QStringLiteral("Label6"), QStringLiteral("Характеристики ЗРУ:"), fonts::tahoma(true),
+                           186, 1, kNavy);
+    resultsHeading = label(client, QStringLiteral("Label7"), QStringLiteral("Результаты испытаний:"), fonts::tahoma(true),
+                           13, 179, kNavy);
+    modelFrame = shape(client, QStringLiteral("Shape14"), {288, 151, 98, 27}, kCream, Qt::black);
+
+    calculateButton = flatButton(client, QStringLiteral("SpeedButton1"), QStringLiteral("Вычислить"), {193, 152, 80, 25});
+    modelButton = flatButton(client, QStringLiteral("SpeedButton2"), QStringLiteral("3D модель"), {289, 152, 96, 25});
+    connect(calculateButton, &QPushButton::clicked, this, [this] { guarded([this] { onCalculate(); }); });
+    connect(modelButton, &QPushButton::clicked, this, [this] { guarded([this] { onOpenModel(); }); });
+
+    for (std::size_t i = 0; i < inputEdits.size(); ++i) {
+        const InputPlace& place = kInputPlaces[i];
+        auto* edit = new QLineEdit(QString::fromStdString(kInitialTexts[i]), client);
+        edit->setObjectName(QStringLiteral("LabeledEdit%1").arg(i + 1));
+        edit->setGeometry(place.edit);
+        edit->setFrame(false);
+        edit->setFont(fonts::tahoma(true));
+        edit->setTextMargins(0, 0, 0, 0);
+        edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: none; padding: 0px; }"));
+        auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString::fromUtf8(place.caption),
+                              fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
+        caption->setBuddy(edit);  // names the edit for screen readers
+        inputEdits[i] = edit;
+        inputCaptions[i] = caption;
+    }
+
+    chart_ = makeResultsChart(client);
+    chartWidget = chart_->widget();
+    chartWidget->setObjectName(QStringLiteral("Chart1"));
+    chartWidget->setGeometry(456, 8, 225, 169);
+    chartWidget->setFocusPolicy(Qt::NoFocus);
+    chartWidget->setAccessibleName(QStringLiteral("Диаграмма результатов"));
+    // A native OpenGL window would show through the splash panel: keep it hidden until then.
+    chartWidget->hide();
+
+    resultsList = new QListWidget(client);
+    resultsList->setObjectName(QStringLiteral("ListBox1"));
+    resultsList->setGeometry(8, 194, 677, 235);
+    resultsList->setFrameShape(QFrame::NoFrame);
+    resultsList->setFont(fonts::tahoma(false));
+    resultsList->setUniformItemSizes(true);
+    resultsList->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultsList->setSortingEnabled(false);
+    resultsList->setAccessibleName(QStringLiteral("Результаты испытаний"));
+    resultsList->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; padding: 0px; }"));
+
+    for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i)
+        setTabOrder(inputEdits[static_cast<std::size_t>(kTabOrder[i])], inputEdits[static_cast<std::size_t>(kTabOrder[i + 1])]);
+    setTabOrder(inputEdits[static_cast<std::size_t>(kTabOrder[std::size(kTabOrder) - 1])], resultsList);
+
+    splashPanel = new QWidget(client);
+    splashPanel->setObjectName(QStringLiteral("Panel1"));
+    splashPanel->setGeometry(0, 0, kClientWidth, kClientHeight);
+    splashPanel->setFocusPolicy(Qt::NoFocus);
+    splashPanel->setAutoFillBackground(true);
+    splashPicture = new StretchedImage(splashPanel, QStringLiteral(":/airduel/splash/splash.jpg"));
+    splashPicture->setObjectName(QStringLiteral("Image1"));
+    splashPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
+    splashPicture->setAccessibleName(QStringLiteral("Заставка: летчик в кабине и два реактивных самолета"));
+    splashPanel->raise();
+
+    inputEdits[3]->setFocus();
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    fileMenu = bar->addMenu(QStringLiteral("Файл"));
+    fileMenu->setObjectName(QStringLiteral("N1"));
+    startAction = fileMenu->addAction(QStringLiteral("Начать вычисления"));
+    startAction->setObjectName(QStringLiteral("N2"));
+    exitAction = fileMenu->addAction(QStringLiteral("Выход"));
+    exitAction->setObjectName(QStringLiteral("N3"));
+    // The parameter study opens its own window on the fields' scenario.
+    QMenu* studyMenu = bar->addMenu(QStringLiteral("Исследование"));
+    studyMenu->setObjectName(QStringLiteral("StudyMenu"));
+    QAction* studyAction = studyMenu->addAction(QStringLiteral("Зависимость от параметра…"));
+    studyAction->setObjectName(QStringLiteral("StudyAction"));
+    connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
+    helpMenu = bar->addMenu(QStringLiteral("Справка"));
+    helpMenu->setObjectName(QStringLiteral("N4"));
+    taskAction = helpMenu->addAction(QStringLiteral("Задание на выполнение КП"));
+    taskAction->setObjectName(QStringLiteral("N5"));
+    aboutAction = helpMenu->addAction(QStringLiteral("О программе"));
+    aboutAction->setObjectName(QStringLiteral("N6"));
+    connect(startAction, &QAction::triggered, this, [this] { guarded([this] { onStart(); }); });
+    connect(exitAction, &QAction::triggered, this, [this] { guarded([this] { onExit(); }); });
+    // Queued, so that a press sent by a screen reader returns before the modal window runs.
+    connect(taskAction, &QAction::triggered, this, [this] { guarded([this] { onShowTask(); }); }, Qt::QueuedConnection);
+    connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { onShowAbout(); }); }, Qt::QueuedConnection);
+    // The client area stays 693 x 436 below the menu bar.
+    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) readLocale();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::readLocale() {
+    locale_ = QLocale();  // the system's, unless the program set its own
+    chart_->setLocale(locale_);
+}
+
+void MainWindow::setHelpWindows(QDialog* task, QDialog* about) {
+    taskWindow_ = task;
+    aboutWindow_ = about;
+}
+
+void MainWindow::setViewerLauncher(ViewerLauncher* launcher) { launcher_ = launcher; }
+
+ScenarioTexts MainWindow::inputTexts() const {
+    ScenarioTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = inputEdits[i]->text().toStdString();
+    return texts;
+}
+
+void MainWindow::readInputs() { readInto(scenario_, inputTexts()); }
+
+void MainWindow::onCalculate() {
+    readInputs();
+    checkCapacity(scenario_);  // refused before anything is cleared
+    clearReport();
+    clearChart();
+    for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
+}
+
+void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
+    const OutcomeTally tally = runTrialSeries(scenario_, state_, source_, trials);
+    appendChartRow(seriesIndex, trials, tally);
+    appendReport(trials, tally);
+}
+
+void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
+    const std::string decimal = locale_.decimalPoint().toStdString();
+    const auto lines = reportLines(trials, tally, decimal);
+    const auto counts = reportOrder(tally);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(lines[i]));
+        if (i >= 1 && i <= counts.size()) {
+            // How far the share can be trusted: its 95 % Wilson interval.
+            const Interval w = wilson95(counts[i - 1], trials);
+            item->setToolTip(QStringLiteral("95 % доверительный интервал: %1–%2 %")
+                                 .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1)));
+        }
+        resultsList->addItem(item);
+    }
+}
+
+void MainWindow::clearReport() { resultsList->clear(); }
+
+void MainWindow::appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally) {
+    for (std::int32_t count : reportOrder(tally)) chart_->addBar(seriesIndex, percentValue(count, trials));
+}
+
+void MainWindow::clearChart() { chart_->clear(); }
+
+void MainWindow::onOpenModel() { exportAndLaunch(inputTexts(), launcher_ ? *launcher_ : *ownLauncher_); }
+
+void MainWindow::onStart() {
+    splashPanel->hide();
+    chartWidget->show();
+}
+
+void MainWindow::onExit() { close(); }
+
+void MainWindow::onShowTask() {
+    if (taskWindow_) taskWindow_->exec();
+}
+
+void MainWindow::onShowAbout() {
+    if (aboutWindow_) aboutWindow_->exec();
+}
+
+}  // namespace airduel

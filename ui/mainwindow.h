@@ -1,0 +1,107 @@
+#pragma once
+// The main window: seven inputs, the Calculate and 3D model commands, the results list and
+// chart, the menu, and the splash panel that covers everything until the user starts.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "sim/random.h"
+#include "sim/scenariofile.h"
+#include "sim/trials.h"
+#include "ui/chart/resultschart.h"
+#include "ui/shape.h"
+
+class QDialog;
+class QFrame;
+
+namespace airduel {
+
+class ViewerLauncher;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Without a seed the random source is seeded from the clock, once per window.
+    explicit MainWindow(std::optional<std::uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The window's parts, back to front. Each keeps its object name ("Shape1", "LabeledEdit1"
+    // ...), by which tests and assistive technology find it.
+    Shape* background;
+    Shape* calculateFrame;                 // around the Calculate button
+    QFrame* divider;                       // between the aircraft's and the battery's inputs
+    Shape* resultsFrame;                   // around the results list
+    std::array<Shape*, 7> inputBoxes;      // around the input fields
+    QLabel* legendTitle;
+    std::array<Shape*, 3> legendSwatches;  // the series' colours
+    std::array<QLabel*, 3> legendLabels;   // "- 400" ...
+    QLabel *aircraftHeading, *batteryHeading, *resultsHeading;
+    Shape* modelFrame;                     // around the 3D model button
+    QPushButton *calculateButton, *modelButton;
+    std::array<QLineEdit*, 7> inputEdits;  // in input-field order
+    std::array<QLabel*, 7> inputCaptions;
+    QWidget* chartWidget;
+    QListWidget* resultsList;
+    QWidget* splashPanel;
+    QWidget* splashPicture;
+    QMenu *fileMenu, *helpMenu;
+    QAction *startAction, *exitAction, *taskAction, *aboutAction;
+
+    ResultsChart& chart() { return *chart_; }
+    const Scenario& scenario() const { return scenario_; }
+
+    // The seven field texts as they stand.
+    ScenarioTexts inputTexts() const;
+    // Converts the fields into the scenario, field by field (see readInto).
+    void readInputs();
+    // One trial series on the window's engagement state, shown in the chart and the list.
+    void runSeries(std::int32_t trials, int seriesIndex);
+    void appendReport(std::int32_t trials, const OutcomeTally& tally);
+    void clearReport();
+    void appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally);
+    void clearChart();
+
+    // The windows the Help items open; set once they exist.
+    void setHelpWindows(QDialog* task, QDialog* about);
+    // Where the 3D model command sends its launch request.
+    void setViewerLauncher(ViewerLauncher* launcher);
+
+public slots:
+    void onCalculate();   // the three series, anew in the list and the chart
+    void onOpenModel();   // config.dat, then the viewer
+    void onStart();       // uncovers the window
+    void onExit();
+    void onShowTask();
+    void onShowAbout();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void readLocale();
+
+    Scenario scenario_;
+    EngagementState state_;
+    PcgSource source_;
+    std::unique_ptr<ResultsChart> chart_;
+    QLocale locale_;
+    QDialog* taskWindow_ = nullptr;
+    QDialog* aboutWindow_ = nullptr;
+    std::unique_ptr<ViewerLauncher> ownLauncher_;
+    ViewerLauncher* launcher_ = nullptr;  // set by tests to see the launch request
+    bool centred_ = false;
+};
+
+}  // namespace airduel
