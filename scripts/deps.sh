@@ -7,15 +7,18 @@ set -euo pipefail
 # Build tools and libraries (g++ brings OpenMP for the parameter study); Qt 6 Widgets and
 # Data Visualization for the windows (Debian's Data Visualization CMake package is only found
 # with qt6-declarative-dev installed), Charts and SVG for the study window; Mesa's software
-# OpenGL for the 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible).
+# OpenGL for the 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for
+# the manual pages.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
       qt6-charts-dev qt6-svg-dev
-      fonts-wine fonts-liberation fonts-dejavu-core)
+      fonts-wine fonts-liberation fonts-dejavu-core pandoc)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, the desktop entry
-  # validator, and clang with its sanitizer and fuzzer runtimes.
-  pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth desktop-file-utils clang libclang-rt-14-dev)
+  # and AppStream validators, clang with its sanitizer and fuzzer runtimes, and lintian for
+  # the package check.
+  pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth desktop-file-utils clang libclang-rt-14-dev
+        lintian appstream)
 fi
 
 sudo_=()

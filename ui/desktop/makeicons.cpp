@@ -1,13 +1,15 @@
 // Draws the program icon: a missile climbing at an attack aircraft over a radar disc.
-// Writes airduel-<size>.png for each hicolor size into the folder given. The 32 x 32 one is
-// drawn in 16 colours (an indexed PNG with a 16-entry palette), so it stays crisp at that
-// size; the larger ones are full colour with soft edges.
+// Writes airduel-<size>.png for each hicolor size into the folder given, and airduel.svg for
+// the scalable size. The 32 x 32 one is drawn in 16 colours (an indexed PNG with a 16-entry
+// palette), so it stays crisp at that size; the smaller ones are drawn flat in the same
+// colours; the larger ones are full colour with soft edges.
 //
 //   airduel_makeicons <folder>
 
 #include <QColor>
 #include <QConicalGradient>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,6 +17,7 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -199,20 +202,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    for (const int size : {32, 48, 64, 128, 256}) {
-        const bool small = size == 32;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const bool small = size <= 32;
         QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter p(&image);
             draw(p, size, small);
         }
-        if (small) image = toPalette(image);
+        if (size == 32) image = toPalette(image);
         const QString path = folder.filePath(QStringLiteral("airduel-%1.png").arg(size));
         if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
+    }
+    // The scalable icon: the full-colour drawing on its 256-unit square.
+    const QString svgPath = folder.filePath(QStringLiteral("airduel.svg"));
+    {
+        QSvgGenerator svg;
+        svg.setFileName(svgPath);
+        svg.setSize(QSize(256, 256));
+        svg.setViewBox(QRect(0, 0, 256, 256));
+        svg.setTitle(QStringLiteral("airduel"));
+        QPainter p(&svg);
+        draw(p, 256, false);
+    }
+    if (QFileInfo(svgPath).size() == 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(svgPath));
+        return 1;
     }
     return 0;
 }
