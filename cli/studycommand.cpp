@@ -96,6 +96,18 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
+// The study's varied inputs from the --vary texts, checked.
+Study variedStudy(const StudyArgs& args) {
+    Study study;
+    try {
+        for (const std::string& text : args.vary) study.vary.push_back(parseVary(text));
+        validate(study);
+    } catch (const StudyError& e) {
+        throw CLI::ValidationError("--vary", e.what());
+    }
+    return study;
+}
+
 }  // namespace
 
 void addStudyOptions(CLI::App& app, StudyArgs& args) {
@@ -114,6 +126,9 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
         return;
     }
     if (args.vary.size() > 2) throw CLI::ValidationError("--vary", "at most two inputs can be varied");
+    if (app.count("--trials") > 0 && app.get_option("--trials")->results().size() > 1)
+        throw CLI::ValidationError("--trials", "takes one number in a study");
+    variedStudy(args);  // a bad --vary is a usage error before any input is read
     if (app.count("--trace") > 0) throw CLI::ValidationError("--trace", "not in a study");
     if (app.count("--stream") > 0) throw CLI::ValidationError("--stream", "not in a study: point i draws from stream i");
     if (app.count("--shard") > 0) {
@@ -125,17 +140,10 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
 
 int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vector<std::int32_t>& trials,
                     std::optional<std::uint64_t> seed, const std::string& format) {
-    Study study;
+    Study study = variedStudy(args);
     study.base = base;
-    if (trials.size() > 1) throw CLI::ValidationError("--trials", "takes one number in a study");
-    if (!trials.empty()) study.trials = trials[0];
+    if (!trials.empty()) study.trials = trials.front();
     study.seed = seed ? *seed : clockSeed();
-    try {
-        for (const std::string& text : args.vary) study.vary.push_back(parseVary(text));
-        validate(study);
-    } catch (const StudyError& e) {
-        throw CLI::ValidationError("--vary", e.what());
-    }
     StudyOptions options;
     if (!args.shard.empty()) std::tie(options.shardIndex, options.shardCount) = parseShard(args.shard);
     options.threads = args.threads;

@@ -183,6 +183,8 @@ const UsageCase kUsageCases[] = {
     {"sameFieldTwice", "--vary 1=1:2 --vary aircraftSpeed=1:2", "--vary: aircraftSpeed is varied twice"},
     {"threeInputs", "--vary 1=1:2 --vary 2=1:2 --vary 3=1:2", "--vary: at most two inputs can be varied"},
     {"severalTrials", "--vary 1=1:2 --trials 10,20", "--trials: takes one number in a study"},
+    {"usageBeforeInputs", "--config /nonexistent/config.dat --vary 1=5:1",
+     "--vary: '1=5:1': FROM is greater than TO with a positive step"},
     {"trace", "--vary 1=1:2 --trace -", "--trace: not in a study"},
     {"stream", "--vary 1=1:2 --stream 3", "--stream: not in a study: point i draws from stream i"},
     {"shardWithoutSeed", "--vary 1=1:2 --shard 0/2", "--shard: needs --seed, the same for every shard"},
