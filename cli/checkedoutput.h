@@ -21,9 +21,10 @@ public:
     // «Ошибка записи <where>: <reason>.»
     const std::optional<std::string>& error() const { return error_; }
 
-private:
+    // Records a failure found outside write() and finish(), such as the file's close.
     void fail(int errnum);
 
+private:
     std::FILE* file_;
     std::string where_;
     std::optional<std::string> error_;

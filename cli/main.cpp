@@ -1,10 +1,11 @@
 // airduel-cli: the batch twin of the window program. Runs trial series on one process-wide
 // engagement state and prints the report as text, CSV or JSON.
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "sim/scenariofile.h"
 #include "sim/seriessizes.h"
 #include "sim/trials.h"
+#include "checkedoutput.h"
 #include "studycommand.h"
 #include "trace.h"
 
@@ -46,6 +48,28 @@ struct SeriesResult {
     std::int32_t trials;
     OutcomeTally tally;
 };
+
+// Trial counts, comma-separated, each 1 to 2^31 - 1 in decimal digits; an error text, or
+// empty when `into` holds them.
+std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into) {
+    std::vector<std::int32_t> counts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        std::int32_t n = 0;
+        const char* end = part.data() + part.size();
+        const bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        const auto r = std::from_chars(part.data(), end, n);
+        if (!digits || r.ec != std::errc() || r.ptr != end || n < 1)
+            return "not a trial count from 1 to 2147483647: '" + part + "'";
+        counts.push_back(n);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    into = std::move(counts);
+    return "";
+}
 
 ScenarioTexts splitInputs(const std::string& list) {
     std::vector<std::string> parts;
@@ -112,18 +136,22 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     EngagementState state;
     const auto inputs = scenario.values();
 
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
+    // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
+    CheckedOutput out(stdout, "в стандартный вывод");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
+    std::optional<CheckedOutput> traceFileOut;
+    CheckedOutput* traceOut = nullptr;
     if (opt.trace) {
         if (*opt.trace == "-") {
-            traceOut = &std::cout;
+            traceOut = &out;
         } else {
-            traceFile.open(*opt.trace, std::ios::binary | std::ios::trunc);
+            traceFile.reset(std::fopen(opt.trace->c_str(), "wb"));
             if (!traceFile) {
                 std::cerr << errorBoxText("Не удалось создать файл трассировки '" + *opt.trace + "'") << '\n';
                 return 1;
             }
-            traceOut = &traceFile;
+            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + *opt.trace + "'");
+            traceOut = &*traceFileOut;
         }
         JsonLine head;
         head.field("seed", seed);
@@ -132,7 +160,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     }
 
     const std::string decimal = localeDecimalSymbol();
-    if (opt.format == "csv") std::cout << "series,trials,outcome,count,percent,ci95low,ci95high\n";
+    if (opt.format == "csv") out.write("series,trials,outcome,count,percent,ci95low,ci95high\n");
     json series = json::array();
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
@@ -151,28 +179,37 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             break;
         }
         if (opt.format == "text") {
-            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) std::cout << line << '\n';
-            std::cout.flush();
+            std::string lines;
+            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) lines += line + '\n';
+            out.write(lines);
+            out.finish();
         } else if (opt.format == "csv") {
-            printCsvRows(std::cout, static_cast<int>(i), r);
-            std::cout.flush();
+            std::ostringstream rows;
+            printCsvRows(rows, static_cast<int>(i), r);
+            out.write(rows.str());
+            out.finish();
         } else {
             series.push_back(seriesJson(r));
         }
+        // Nothing more can reach the reader: stop rather than compute for nobody.
+        if (!out.ok() || (traceOut && !traceOut->ok())) break;
     }
-    // A trace cut short (a full disk) must not pass for a complete one.
-    if (traceOut && !traceOut->flush() && !error)
-        error = errorBoxText("Не удалось записать файл трассировки '" + *opt.trace + "'");
+    // A trace cut short must not pass for a complete one.
+    if (traceFileOut) {
+        traceFileOut->finish();
+        if (std::fclose(traceFile.release()) != 0) traceFileOut->fail(errno);
+        if (!error && !traceFileOut->ok()) error = traceFileOut->error();
+    }
     if (opt.format == "json") {
         json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
         if (opt.stream) doc["stream"] = *opt.stream;
         if (error) doc["error"] = *error;
-        std::cout << doc.dump() << '\n';
+        out.write(doc.dump() + '\n');
     }
-    if (error) {
-        std::cerr << *error << '\n';
-        return 1;
-    }
+    out.finish();
+    if (!out.ok()) std::cerr << *out.error() << '\n';
+    if (error) std::cerr << *error << '\n';
+    if (error || !out.ok()) return 1;
     return 0;
 }
 
@@ -187,9 +224,11 @@ int main(int argc, char** argv) {
     auto* inputsOpt = app.add_option("--inputs", inputs, "the seven input texts T1,...,T7 in field order");
     auto* configOpt = app.add_option("--config", config, "read the seven texts from a config.dat-style file");
     inputsOpt->excludes(configOpt);
-    app.add_option("--trials", opt.trials, "sizes of the series, run in order (default 400,800,1000)")
-        ->delimiter(',')
-        ->check(CLI::Range(1, 2147483647));
+    // As strict as the other numbers: decimal digits only, no blanks, no empty item, once.
+    std::string trialsText;
+    app.add_option("--trials", trialsText, "sizes of the series, run in order (default 400,800,1000)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+        ->check([&opt](const std::string& text) { return parseTrials(text, opt.trials); });
     auto unsigned64 = [](std::uint64_t& into) {
         return [&into](const std::string& text) -> std::string {
             const char* end = text.data() + text.size();

@@ -126,7 +126,7 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
         return;
     }
     if (args.vary.size() > 2) throw CLI::ValidationError("--vary", "at most two inputs can be varied");
-    if (app.count("--trials") > 0 && app.get_option("--trials")->results().size() > 1)
+    if (app.count("--trials") > 0 && app.get_option("--trials")->as<std::string>().find(',') != std::string::npos)
         throw CLI::ValidationError("--trials", "takes one number in a study");
     variedStudy(args);  // a bad --vary is a usage error before any input is read
     if (app.count("--trace") > 0) throw CLI::ValidationError("--trace", "not in a study");
