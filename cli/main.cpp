@@ -25,6 +25,7 @@
 #include "sim/scenariofile.h"
 #include "sim/seriessizes.h"
 #include "sim/trials.h"
+#include "airduel/version.h"
 #include "checkedoutput.h"
 #include "studycommand.h"
 #include "trace.h"
@@ -218,6 +219,20 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     CLI::App app{"airduel-cli: Monte-Carlo duel of an air-defence battery and an attack aircraft"};
+    app.set_version_flag("--version", std::string("airduel-cli ") + kVersion);
+    app.footer(R"(The seven inputs, in this order, with their defaults:
+  1 aircraftSpeed           200    the aircraft's speed
+  2 aircraftLaunchInterval  2      time between the aircraft's launches
+  3 aircraftMissileCount    3      the aircraft's missiles (at most 1000)
+  4 aircraftMissileRange    1000   the aircraft's missile range
+  5 batteryLaunchInterval   10     time between the battery's launches
+  6 batteryMissileCount     3      the battery's missiles (at most 1000)
+  7 batteryMissileRange     1400   the battery's missile range
+Each is a 32-bit whole number: blanks, one sign, decimal digits or hexadecimal ($1F, x1F, 0x1F).
+
+Exit status: 0 success; 1 an invalid input, a refused scenario, a floating-point fault in a
+series, or a file that could not be read or written (series finished before it stay printed);
+2 a usage error; 130 a study stopped by Ctrl+C (143 by SIGTERM) after printing the finished points.)");
     Options opt;
     std::string inputs, config, trace;
     std::uint64_t seed = 0;
@@ -255,7 +270,7 @@ int main(int argc, char** argv) {
         if (*streamOpt) opt.stream = stream;
         checkStudyUsage(app, study);
         return run(opt, study, app.count("--trials") > 0);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "airduel/version.h"
 #include "clirun.h"
 
 namespace {
@@ -118,6 +119,17 @@ TEST(BatchProgram, TraceFileHoldsWhatStandardOutputWouldShow) {
     // One series: on standard output its trace comes first, then its report lines.
     EXPECT_EQ(slurp(trace.path) + toFile.out, cli(args + " --trace -").out);
     EXPECT_EQ(json::parse(lines(slurp(trace.path)).at(0))["seed"], 3u);
+}
+
+TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
+    const CliRun version = cli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("airduel-cli ") + airduel::kVersion + "\n");
+    const CliRun help = cli("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--inputs", "--vary", "aircraftSpeed           200", "batteryMissileRange     1400",
+                             "Exit status: 0 success; 1 an invalid input", "2 a usage error"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
 TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
