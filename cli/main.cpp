@@ -1,10 +1,11 @@
 // airduel-cli: the batch twin of the window program. Runs trial series on one process-wide
 // engagement state and prints the report as text, CSV or JSON.
 
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@
 #include "sim/scenariofile.h"
 #include "sim/seriessizes.h"
 #include "sim/trials.h"
+#include "airduel/version.h"
+#include "checkedoutput.h"
+#include "studycommand.h"
 #include "trace.h"
 
 namespace {
@@ -37,6 +41,7 @@ struct Options {
     std::optional<std::string> config;
     std::vector<std::int32_t> trials{kSeriesSizes.begin(), kSeriesSizes.end()};
     std::optional<std::uint64_t> seed;
+    std::optional<std::uint64_t> stream;
     std::string format = "text";
     std::optional<std::string> trace;
 };
@@ -45,6 +50,28 @@ struct SeriesResult {
     std::int32_t trials;
     OutcomeTally tally;
 };
+
+// Trial counts, comma-separated, each 1 to 2^31 - 1 in decimal digits; an error text, or
+// empty when `into` holds them.
+std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into) {
+    std::vector<std::int32_t> counts;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', pos);
+        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        std::int32_t n = 0;
+        const char* end = part.data() + part.size();
+        const bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        const auto r = std::from_chars(part.data(), end, n);
+        if (!digits || r.ec != std::errc() || r.ptr != end || n < 1)
+            return "not a trial count from 1 to 2147483647: '" + part + "'";
+        counts.push_back(n);
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+    }
+    into = std::move(counts);
+    return "";
+}
 
 ScenarioTexts splitInputs(const std::string& list) {
     std::vector<std::string> parts;
@@ -77,14 +104,14 @@ json seriesJson(const SeriesResult& r) {
     return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
 }
 
-int run(const Options& opt) {
+int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
         if (opt.config)
             scenario = readScenarioFile(*opt.config).scenario;
         else
             readInto(scenario, opt.inputs ? splitInputs(*opt.inputs) : kInitialTexts);
-        checkCapacity(scenario);
+        if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
     } catch (const CLI::ValidationError&) {
         throw;
     } catch (const std::exception& e) {
@@ -92,29 +119,40 @@ int run(const Options& opt) {
         return 1;
     }
 
+    if (study.requested())
+        return runStudyCommand(study, scenario, trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed,
+                               opt.format);
+
     const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
-    PcgSource source(seed);
+    PcgSource source = opt.stream ? PcgSource(seed, *opt.stream) : PcgSource(seed);
     EngagementState state;
     const auto inputs = scenario.values();
 
-    std::ofstream traceFile;
-    std::ostream* traceOut = nullptr;
+    // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
+    CheckedOutput out(stdout, "в стандартный вывод");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
+    std::optional<CheckedOutput> traceFileOut;
+    CheckedOutput* traceOut = nullptr;
     if (opt.trace) {
         if (*opt.trace == "-") {
-            traceOut = &std::cout;
+            traceOut = &out;
         } else {
-            traceFile.open(*opt.trace, std::ios::binary | std::ios::trunc);
+            traceFile.reset(std::fopen(opt.trace->c_str(), "wb"));
             if (!traceFile) {
                 std::cerr << errorBoxText("Не удалось создать файл трассировки '" + *opt.trace + "'") << '\n';
                 return 1;
             }
-            traceOut = &traceFile;
+            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + *opt.trace + "'");
+            traceOut = &*traceFileOut;
         }
-        JsonLine().field("seed", seed).raw("inputs", json(inputs).dump()).writeTo(*traceOut);
+        JsonLine head;
+        head.field("seed", seed);
+        if (opt.stream) head.field("stream", *opt.stream);
+        head.raw("inputs", json(inputs).dump()).writeTo(*traceOut);
     }
 
     const std::string decimal = localeDecimalSymbol();
-    if (opt.format == "csv") std::cout << csvHeader();
+    if (opt.format == "csv") out.write(csvHeader());
     json series = json::array();
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
@@ -133,27 +171,35 @@ int run(const Options& opt) {
             break;
         }
         if (opt.format == "text") {
-            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) std::cout << line << '\n';
-            std::cout.flush();
+            std::string lines;
+            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) lines += line + '\n';
+            out.write(lines);
+            out.finish();
         } else if (opt.format == "csv") {
-            std::cout << csvRows(static_cast<int>(i), r.trials, r.tally);
-            std::cout.flush();
+            out.write(csvRows(static_cast<int>(i), r.trials, r.tally));
+            out.finish();
         } else {
             series.push_back(seriesJson(r));
         }
+        // Nothing more can reach the reader: stop rather than compute for nobody.
+        if (!out.ok() || (traceOut && !traceOut->ok())) break;
     }
-    // A trace cut short (a full disk) must not pass for a complete one.
-    if (traceOut && !traceOut->flush() && !error)
-        error = errorBoxText("Не удалось записать файл трассировки '" + *opt.trace + "'");
+    // A trace cut short must not pass for a complete one.
+    if (traceFileOut) {
+        traceFileOut->finish();
+        if (std::fclose(traceFile.release()) != 0) traceFileOut->fail(errno);
+        if (!error && !traceFileOut->ok()) error = traceFileOut->error();
+    }
     if (opt.format == "json") {
         json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
+        if (opt.stream) doc["stream"] = *opt.stream;
         if (error) doc["error"] = *error;
-        std::cout << doc.dump() << '\n';
+        out.write(doc.dump() + '\n');
     }
-    if (error) {
-        std::cerr << *error << '\n';
-        return 1;
-    }
+    out.finish();
+    if (!out.ok()) std::cerr << *out.error() << '\n';
+    if (error) std::cerr << *error << '\n';
+    if (error || !out.ok()) return 1;
     return 0;
 }
 
@@ -162,37 +208,66 @@ int run(const Options& opt) {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     CLI::App app{"airduel-cli: Monte-Carlo duel of an air-defence battery and an attack aircraft"};
+    app.set_version_flag("--version", std::string("airduel-cli ") + kVersion);
+    app.footer(R"(The seven inputs, in this order, with their defaults:
+  1 aircraftSpeed           200    the aircraft's speed
+  2 aircraftLaunchInterval  2      time between the aircraft's launches
+  3 aircraftMissileCount    3      the aircraft's missiles (at most 1000)
+  4 aircraftMissileRange    1000   the aircraft's missile range
+  5 batteryLaunchInterval   10     time between the battery's launches
+  6 batteryMissileCount     3      the battery's missiles (at most 1000)
+  7 batteryMissileRange     1400   the battery's missile range
+Each is a 32-bit whole number: blanks, one sign, decimal digits or hexadecimal ($1F, x1F, 0x1F).
+
+Exit status: 0 success; 1 an invalid input, a refused scenario, a floating-point fault in a
+series, or a file that could not be read or written (series finished before it stay printed);
+2 a usage error; 130 a study stopped by Ctrl+C (143 by SIGTERM) after printing the finished points.)");
     Options opt;
     std::string inputs, config, trace;
     std::uint64_t seed = 0;
     auto* inputsOpt = app.add_option("--inputs", inputs, "the seven input texts T1,...,T7 in field order");
     auto* configOpt = app.add_option("--config", config, "read the seven texts from a config.dat-style file");
     inputsOpt->excludes(configOpt);
-    app.add_option("--trials", opt.trials, "sizes of the series, run in order (default 400,800,1000)")
-        ->delimiter(',')
-        ->check(CLI::Range(1, 2147483647));
-    std::string seedText;
+    // As strict as the other numbers: decimal digits only, no blanks, no empty item, once.
+    std::string trialsText;
+    app.add_option("--trials", trialsText, "sizes of the series, run in order (default 400,800,1000)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw)
+        ->check([&opt](const std::string& text) { return parseTrials(text, opt.trials); });
+    auto unsigned64 = [](std::uint64_t& into) {
+        return [&into](const std::string& text) -> std::string {
+            const char* end = text.data() + text.size();
+            const auto r = std::from_chars(text.data(), end, into);
+            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
+        };
+    };
+    std::string seedText, streamText;
+    std::uint64_t stream = 0;
     auto* seedOpt = app.add_option("--seed", seedText, "unsigned 64-bit seed (default: from the clock)")
-                        ->check([&seed](const std::string& text) -> std::string {
-                            const char* end = text.data() + text.size();
-                            const auto r = std::from_chars(text.data(), end, seed);
-                            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
-                        });
+                        ->check(unsigned64(seed));
+    auto* streamOpt = app.add_option("--stream", streamText, "draw from pcg64 stream I of the seed (as a study's point I)")
+                          ->check(unsigned64(stream));
     app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
+    StudyArgs study;
+    addStudyOptions(app, study);
     try {
         app.parse(argc, argv);
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;
         if (*seedOpt) opt.seed = seed;
         if (*traceOpt) opt.trace = trace;
-        return run(opt);
-    } catch (const CLI::CallForHelp& e) {
+        if (*streamOpt) opt.stream = stream;
+        checkStudyUsage(app, study);
+        return run(opt, study, app.count("--trials") > 0);
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
-                  << "                   [--seed S] [--format text|csv|json] [--trace FILE|-]\n";
+                  << "                   [--seed S] [--stream I] [--format text|csv|json] [--trace FILE|-]\n"
+                  << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
+                  << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
+                  << "                   [--shard K/M] [--threads T]\n";
         return 2;
     }
 }

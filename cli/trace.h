@@ -4,9 +4,9 @@
 
 #include <charconv>
 #include <cstdint>
-#include <ostream>
 #include <string>
 
+#include "checkedoutput.h"
 #include "sim/trials.h"
 
 namespace airduel {
@@ -31,7 +31,7 @@ public:
         text_ += json;
         return *this;
     }
-    void writeTo(std::ostream& out) const { out << text_ << "}\n"; }
+    void writeTo(CheckedOutput& out) const { out.write(text_ + "}\n"); }
 
 private:
     std::string text_;
@@ -40,7 +40,7 @@ private:
 // Trace hooks for runTrialSeries.
 class JsonTrace : public SeriesObserver {
 public:
-    explicit JsonTrace(std::ostream& out) : out_(out) {}
+    explicit JsonTrace(CheckedOutput& out) : out_(out) {}
     void beginSeries(int index, std::int32_t trials) {
         series_ = index;
         trials_ = trials;
@@ -51,7 +51,7 @@ public:
     void trial(Outcome o, double a, double b) override;
 
 private:
-    std::ostream& out_;
+    CheckedOutput& out_;
     int series_ = 0;
     std::int32_t trials_ = 0;
     std::int32_t trial_ = 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting a program as a detached process (a grandchild in its own session, never waited
 // for) that still reports why it could not start: the errno of a failed chdir or execve

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of the window program and the viewer, read before any application
 // object exists, so that --help, --version and a usage error need no display. Qt's own

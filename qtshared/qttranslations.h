@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts in Russian, as the rest of the program speaks: the edit fields' context
 // menu, the file dialogs, the standard buttons.

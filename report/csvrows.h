@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results as CSV, as the batch program prints them and the window program saves them:
 // a header, then one row per series and outcome with the count, the share and its 95 %

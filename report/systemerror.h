@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a system call failed, in Russian, for messages such as "Не удалось запустить
 // программу просмотра Panorama: <reason>.": a lower-case phrase without a full stop, the

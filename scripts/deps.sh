@@ -4,13 +4,15 @@
 #   deps.sh test   that, and what the tests and benchmarks need
 set -euo pipefail
 
-# Build tools and libraries; Qt 6 Widgets and Data Visualization for the windows (Debian's
-# Data Visualization CMake package is only found with qt6-declarative-dev installed), Qt
-# Charts for the large results chart, Qt's own Russian texts; Mesa's software OpenGL for the
-# 3D chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages.
+# Build tools and libraries (g++ brings OpenMP for the parameter study); Qt 6 Widgets and
+# Data Visualization for the windows (Debian's Data Visualization CMake package is only found
+# with qt6-declarative-dev installed), Charts for the study window and the large results
+# chart, SVG for the study window, Qt's own Russian texts; Mesa's software OpenGL for the 3D
+# chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
-      qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev qt6-charts-dev
-      qt6-translations-l10n libgl1-mesa-dri fonts-wine fonts-liberation fonts-dejavu-core pandoc qt6-svg-dev)
+      qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
+      qt6-charts-dev qt6-svg-dev qt6-translations-l10n
+      fonts-wine fonts-liberation fonts-dejavu-core pandoc)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang

@@ -11,6 +11,8 @@ namespace airduel {
 class PcgSource {
 public:
     explicit PcgSource(std::uint64_t seed) : gen_(seed) {}
+    // One of pcg64's independent streams for the same seed (a study's point, --stream).
+    PcgSource(std::uint64_t seed, std::uint64_t stream) : gen_(seed, stream) {}
     double draw() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart in a window of its own: the three series of the last Calculate as
 // grouped bars, large enough to read, resizable, with the four outcome names under their

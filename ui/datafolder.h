@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the window program works when the desktop menu starts it (airduel --desktop): its
 // own data folder, so that "3D модель" never writes config.dat into the home folder. From a

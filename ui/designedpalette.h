@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours the windows are designed in. Where a window fixes a colour of its own (the
 // silver form, the cream frames, the white sheet), the colours that must stand out against

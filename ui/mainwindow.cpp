@@ -30,6 +30,7 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/seriessizes.h"
+#include "studywindow.h"
 #include "textfile.h"
 
 namespace airduel {
@@ -285,6 +286,12 @@ void MainWindow::buildMenu() {
     fileMenu->addSeparator();
     exitAction = fileMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N3"));
+    // The parameter study opens its own window on the fields' scenario.
+    QMenu* studyMenu = bar->addMenu(QStringLiteral("&Исследование"));
+    studyMenu->setObjectName(QStringLiteral("StudyMenu"));
+    QAction* studyAction = studyMenu->addAction(QStringLiteral("Зависимость от параметра…"));
+    studyAction->setObjectName(QStringLiteral("StudyAction"));
+    connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
     helpMenu = bar->addMenu(QStringLiteral("&Справка"));
     helpMenu->setObjectName(QStringLiteral("N4"));
     taskAction = helpMenu->addAction(QStringLiteral("Задание на выполнение КП"));

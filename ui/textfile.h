@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a text the user asked for (the results as CSV) into a file of the user's choice.
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,46 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "airduel/version.h"
+#include "clirun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the program through the shell with `env` before it and `args` after it.
-CliRun cli(const std::string& args, const std::string& env = "LC_ALL=C") {
-    const fs::path dir = fs::temp_directory_path();
-    const fs::path out = dir / ("airduel-cli-out-" + std::to_string(::getpid()));
-    const fs::path err = dir / ("airduel-cli-err-" + std::to_string(::getpid()));
-    const std::string cmd = env + " " AIRDUEL_CLI " " + args + " >" + out.string() + " 2>" + err.string() + " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = slurp(out);
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using namespace airduel::testing;
 
 // A scratch file named for this process, removed when the test ends.
 struct ScratchFile {
@@ -154,16 +121,38 @@ TEST(BatchProgram, TraceFileHoldsWhatStandardOutputWouldShow) {
     EXPECT_EQ(json::parse(lines(slurp(trace.path)).at(0))["seed"], 3u);
 }
 
+TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
+    const CliRun version = cli("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("airduel-cli ") + airduel::kVersion + "\n");
+    const CliRun help = cli("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* part : {"--inputs", "--vary", "aircraftSpeed           200", "batteryMissileRange     1400",
+                             "Exit status: 0 success; 1 an invalid input", "2 a usage error"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
 TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
     const std::string args = "--seed 3 --trials 400 --trace /dev/full";
+    const char* message = "Ошибка записи в файл трассировки '/dev/full': No space left on device.";
     const CliRun text = cli(args);
     EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.err, "Не удалось записать файл трассировки '/dev/full'\n");
+    EXPECT_EQ(text.err, std::string(message) + "\n");
     EXPECT_EQ(text.out, cli("--seed 3 --trials 400").out) << "the report still printed";
 
     const CliRun doc = cli(args + " --format json");
     EXPECT_EQ(doc.status, 1);
-    EXPECT_EQ(json::parse(doc.out)["error"], "Не удалось записать файл трассировки '/dev/full'");
+    EXPECT_EQ(json::parse(doc.out)["error"], message);
+}
+
+TEST(BatchProgram, StandardOutputThatCannotBeWrittenIsAnError) {
+    // A full disk under a redirected run: the caller's script must not see success.
+    for (const char* args : {"--seed 1", "--seed 1 --format csv", "--seed 1 --format json",
+                             "--seed 1 --trials 5 --trace -", "--seed 1 --trials 3,3 --trace /dev/null"}) {
+        const CliRun r = cli(args, "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: No space left on device.\n") << args;
+    }
 }
 
 TEST(BatchProgram, TraceShowsEveryLaunch) {
@@ -224,6 +213,13 @@ const ErrorCase kErrorCases[] = {
     {"faultInJson", "--seed 1 --format json --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n",
      "{\"error\":\"Floating point division by zero.\",\"inputs\":[0,2,3,1000,10,3,1400],\"seed\":1,\"series\":[]}\n"},
     {"trialsZero", "--trials 0", 2, "", ""},
+    // --trials is as strict as the other numbers, and given once.
+    {"trialsEmptyItem", "--trials 1,,2", 2, "--trials: not a trial count from 1 to 2147483647: ''\n", ""},
+    {"trialsHex", "--trials 0x10", 2, "--trials: not a trial count from 1 to 2147483647: '0x10'\n", ""},
+    {"trialsBlank", "--trials ' 5'", 2, "--trials: not a trial count from 1 to 2147483647: ' 5'\n", ""},
+    {"trialsSigned", "--trials +5", 2, "--trials: not a trial count from 1 to 2147483647: '+5'\n", ""},
+    {"trialsBeyond32Bits", "--trials 2147483648", 2, "--trials: not a trial count", ""},
+    {"trialsTwice", "--trials 5 --trials 6", 2, "--trials: ", ""},
     {"sixInputs", "--inputs 1,2,3,4,5,6", 2, "", ""},
     {"bothSources", "--inputs 1,2,3,4,5,6,7 --config x", 2, "", ""},
     {"unknownFormat", "--format xml", 2, "", ""},

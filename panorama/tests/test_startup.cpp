@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer before its window: --help, --version and usage errors without a display.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the start-up tests: runs one of the built programs with some environment variables
 // removed (DISPLAY ...) and returns its exit status and both outputs.

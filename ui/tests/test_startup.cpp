@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program before its window: the command line (read without a display), the
 // data folder that the desktop entry's start works in; and the file the results are saved to.
 

@@ -1,0 +1,47 @@
+// Parameter studies: the yardstick (101 points x 100,000 trials on the initial
+// inputs, batteryMissileRange 500:5000:45) on one and on two threads side by side, and the
+// cost of cutting a point's series into slices.
+
+#include <benchmark/benchmark.h>
+
+#include "sim/random.h"
+#include "sim/study.h"
+#include "sim/studyrun.h"
+
+using namespace airduel;
+
+namespace {
+
+Study yardstick() {
+    Study s;
+    s.base = Scenario{200, 2, 3, 1000, 10, 3, 1400};
+    s.vary = {{6, rangeValues(500, 5000, 45)}};
+    s.trials = 100000;
+    s.seed = 1;
+    return s;
+}
+
+void StudyOnThreads(benchmark::State& state) {
+    const Study s = yardstick();
+    StudyOptions o;
+    o.threads = static_cast<int>(state.range(0));
+    o.keepResults = false;
+    for (auto _ : state) benchmark::DoNotOptimize(runStudy(s, o).done);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.pointCount()) * s.trials);
+}
+BENCHMARK(StudyOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One point of the yardstick (range 1400) as one call (0) and in adaptive slices (1).
+void PointSlices(benchmark::State& state) {
+    Study s = yardstick();
+    s.vary = {{6, {1400}}};
+    const SliceRule rule = state.range(0) == 0 ? SliceRule{s.trials, false} : SliceRule{};
+    EngagementState st;
+    for (auto _ : state) benchmark::DoNotOptimize(runPoint(s, 0, st, {}, rule));
+    state.SetItemsProcessed(state.iterations() * s.trials);
+}
+BENCHMARK(PointSlices)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

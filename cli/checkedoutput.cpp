@@ -1,0 +1,30 @@
+#include "checkedoutput.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "report/errortext.h"
+
+namespace airduel {
+
+void CheckedOutput::fail(int errnum) {
+    if (error_) return;
+    const char* reason = errnum != 0 ? std::strerror(errnum) : "unknown error";
+    error_ = errorBoxText("Ошибка записи " + where_ + ": " + reason);
+}
+
+bool CheckedOutput::write(std::string_view text) {
+    if (error_) return false;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_)) fail(errno);
+    return ok();
+}
+
+bool CheckedOutput::finish() {
+    if (error_) return false;
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno);
+    return ok();
+}
+
+}  // namespace airduel

@@ -1,0 +1,243 @@
+#include "studycommand.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "checkedoutput.h"
+#include "report/errortext.h"
+#include "report/reportlines.h"
+#include "sim/random.h"
+#include "sim/study.h"
+#include "sim/studyrun.h"
+#include "studyoutput.h"
+
+namespace airduel {
+
+namespace {
+
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void onStopSignal(int sig) { gSignal = sig; }
+
+// Ctrl+C (and a job scheduler's SIGTERM) ask the study to stop; the old handlers come back
+// when the run ends.
+class StopSignals {
+public:
+    StopSignals() {
+        gSignal = 0;
+        struct sigaction sa {};
+        sa.sa_handler = onStopSignal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(SIGINT, &sa, &oldInt_);
+        sigaction(SIGTERM, &sa, &oldTerm_);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
+};
+
+std::pair<std::size_t, std::size_t> parseShard(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    std::size_t k = 0, m = 0;
+    auto whole = [](std::string_view part, std::size_t& v) {
+        const char* end = part.data() + part.size();
+        const auto r = std::from_chars(part.data(), end, v);
+        return !part.empty() && r.ec == std::errc() && r.ptr == end;
+    };
+    if (slash == std::string::npos || !whole(std::string_view(text).substr(0, slash), k) ||
+        !whole(std::string_view(text).substr(slash + 1), m) || m == 0 || k >= m)
+        throw CLI::ValidationError("--shard", "K/M with 0 <= K < M expected, got '" + text + "'");
+    return {k, m};
+}
+
+// "\r37 of 101" kept on one line of the terminal, at most ten times a second.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(::isatty(STDERR_FILENO) == 1) {}
+    void update(std::size_t done, std::size_t total, bool force = false) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!force && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        std::fprintf(stderr, "\rИсследование, готово точек: %zu из %zu", done, total);
+        std::fflush(stderr);
+    }
+    void clear() {
+        if (shown_) std::fprintf(stderr, "\r\033[K");
+    }
+    // Rows printed on the same terminal must not run into the progress line.
+    void makeRoom() {
+        if (shown_ && sharesTerminal_) {
+            clear();
+            last_ = {};
+        }
+    }
+
+private:
+    bool shown_;
+    bool sharesTerminal_ = ::isatty(STDOUT_FILENO) == 1;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+// The study's varied inputs from the --vary texts, checked.
+Study variedStudy(const StudyArgs& args) {
+    Study study;
+    try {
+        for (const std::string& text : args.vary) study.vary.push_back(parseVary(text));
+        validate(study);
+    } catch (const StudyError& e) {
+        throw CLI::ValidationError("--vary", e.what());
+    }
+    return study;
+}
+
+}  // namespace
+
+void addStudyOptions(CLI::App& app, StudyArgs& args) {
+    app.add_option("--vary", args.vary, "study: vary FIELD (name or 1-7) over FROM:TO[:STEP] or V1,V2,...; twice for a map")
+        ->allow_extra_args(false)
+        ->type_size(1);
+    app.add_option("--shard", args.shard, "study: run only the points with index % M == K");
+    app.add_option("--threads", args.threads, "study: threads to use (default: all cores)")->check(CLI::Range(1, 4096));
+}
+
+void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
+    if (!args.requested()) {
+        for (const char* name : {"--shard", "--threads"}) {
+            if (app.count(name) > 0) throw CLI::ValidationError(name, "only with --vary");
+        }
+        return;
+    }
+    if (args.vary.size() > 2) throw CLI::ValidationError("--vary", "at most two inputs can be varied");
+    if (app.count("--trials") > 0 && app.get_option("--trials")->as<std::string>().find(',') != std::string::npos)
+        throw CLI::ValidationError("--trials", "takes one number in a study");
+    variedStudy(args);  // a bad --vary is a usage error before any input is read
+    if (app.count("--trace") > 0) throw CLI::ValidationError("--trace", "not in a study");
+    if (app.count("--stream") > 0) throw CLI::ValidationError("--stream", "not in a study: point i draws from stream i");
+    if (app.count("--shard") > 0) {
+        parseShard(args.shard);
+        // Every shard must draw from the same streams, or the merged rows would not be one study.
+        if (app.count("--seed") == 0) throw CLI::ValidationError("--shard", "needs --seed, the same for every shard");
+    }
+}
+
+int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vector<std::int32_t>& trials,
+                    std::optional<std::uint64_t> seed, const std::string& format) {
+    Study study = variedStudy(args);
+    study.base = base;
+    if (!trials.empty()) study.trials = trials.front();
+    study.seed = seed ? *seed : clockSeed();
+    StudyOptions options;
+    if (!args.shard.empty()) std::tie(options.shardIndex, options.shardCount) = parseShard(args.shard);
+    options.threads = args.threads;
+
+    // Finished points wait here until every point before them in the shard has been written.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::size_t, PointResult> ready;
+    bool finished = false;
+    std::exception_ptr failure;
+    StudyRun run;
+    options.keepResults = false;
+    options.pointDone = [&](const PointResult& p) {
+        const std::lock_guard lock(mutex);
+        ready.emplace(p.index, p);
+        changed.notify_one();
+    };
+    std::stop_source stop;
+    options.stop = stop.get_token();
+
+    const StopSignals signals;
+    CheckedOutput out(stdout, "в стандартный вывод");
+    StudyWriter writer(study, format == "csv" ? StudyFormat::Csv : format == "json" ? StudyFormat::Json : StudyFormat::Text,
+                       localeDecimalSymbol());
+    out.write(writer.head());
+    ProgressLine progress;
+
+    std::jthread worker([&] {
+        try {
+            StudyRun r = runStudy(study, options);
+            const std::lock_guard lock(mutex);
+            run = r;
+        } catch (...) {
+            const std::lock_guard lock(mutex);
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        changed.notify_one();
+    });
+
+    std::size_t next = options.shardIndex;  // the next point to write
+    std::size_t written = 0;
+    const std::size_t total = study.pointCount() > options.shardIndex
+                                  ? (study.pointCount() - options.shardIndex - 1) / options.shardCount + 1
+                                  : 0;
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait_for(lock, std::chrono::milliseconds(20));  // how soon a Ctrl+C is seen
+        if (gSignal != 0 || !out.ok()) stop.request_stop();
+        std::vector<PointResult> batch;
+        while (!ready.empty() && ready.begin()->first == next) {
+            batch.push_back(std::move(ready.begin()->second));
+            ready.erase(ready.begin());
+            next += options.shardCount;
+        }
+        const bool last = finished;
+        lock.unlock();
+        if (!batch.empty()) {
+            progress.makeRoom();
+            for (const PointResult& p : batch) {
+                out.write(writer.point(p));
+                ++written;
+            }
+            out.finish();  // rows reach a file or pipe as they are ready
+        }
+        progress.update(written, total);
+        lock.lock();
+        if (last) break;
+    }
+    lock.unlock();
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+    // After a stop the points that finished beyond a gap are written too, in index order.
+    for (const auto& [index, p] : ready) {
+        out.write(writer.point(p));
+        ++written;
+    }
+    const bool stopped = !run.complete();
+    out.write(writer.tail(stopped));
+    out.finish();
+    progress.clear();
+    if (!out.ok()) {
+        std::fprintf(stderr, "%s\n", out.error()->c_str());
+        return 1;
+    }
+    if (stopped) {
+        std::fprintf(stderr, "%s\n",
+                     errorBoxText("Исследование прервано, готово точек: " + std::to_string(run.done) + " из " +
+                                  std::to_string(run.total))
+                         .c_str());
+        return 128 + (gSignal != 0 ? static_cast<int>(gSignal) : SIGINT);
+    }
+    return 0;
+}
+
+}  // namespace airduel

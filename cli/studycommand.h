@@ -1,0 +1,34 @@
+#pragma once
+// The batch program's parameter study: its options, their usage checks, and the run that
+// prints points in index order as they finish, a progress line on a terminal, and stops
+// on Ctrl+C after printing what finished.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "sim/scenario.h"
+
+namespace airduel {
+
+struct StudyArgs {
+    std::vector<std::string> vary;
+    std::string shard;
+    int threads = 0;
+    bool requested() const { return !vary.empty(); }
+};
+
+void addStudyOptions(CLI::App& app, StudyArgs& args);
+
+// Once the command line is parsed: options that make no sense together are usage errors
+// (CLI::ValidationError).
+void checkStudyUsage(const CLI::App& app, const StudyArgs& args);
+
+// `trials` as given on the command line (empty: the default per point).
+int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vector<std::int32_t>& trials,
+                    std::optional<std::uint64_t> seed, const std::string& format);
+
+}  // namespace airduel

@@ -1,0 +1,84 @@
+#include "studyoutput.h"
+
+#include <nlohmann/json.hpp>
+
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/studytable.h"
+
+namespace airduel {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string variedText(const Study& study, const PointResult& p) {
+    std::string text;
+    const auto values = study.pointValues(p.index);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        text += k ? " " : "";
+        text += std::string(kFieldNames[static_cast<std::size_t>(study.vary[k].field)]) + "=" + std::to_string(values[k]);
+    }
+    return text;
+}
+
+ordered_json pointJson(const Study& study, const PointResult& p) {
+    ordered_json j = {{"index", p.index}, {"inputs", study.pointScenario(p.index).values()}};
+    if (p.failed) {
+        j["error"] = pointError(p);
+        return j;
+    }
+    ordered_json counts = ordered_json::object(), percent = ordered_json::object(), ci = ordered_json::object();
+    const auto c = reportOrder(p.tally);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const char* id = outcomeText(kReportOrder[i]).id;
+        counts[id] = c[i];
+        percent[id] = percentValue(c[i], study.trials);
+        const Interval w = wilson95(c[i], study.trials);
+        ci[id] = {w.low, w.high};
+    }
+    j["counts"] = counts;
+    j["percent"] = percent;
+    j["ci95"] = ci;
+    return j;
+}
+
+}  // namespace
+
+std::string StudyWriter::head() const {
+    switch (format_) {
+        case StudyFormat::Text: return "";
+        case StudyFormat::Csv: return studyCsvHeader(study_);
+        case StudyFormat::Json: break;
+    }
+    ordered_json vary = ordered_json::array();
+    for (const VariedInput& v : study_.vary)
+        vary.push_back({{"field", kFieldNames[static_cast<std::size_t>(v.field)]}, {"values", v.values}});
+    return "{\"seed\":" + std::to_string(study_.seed) + ",\"inputs\":" + ordered_json(study_.base.values()).dump() +
+           ",\"trials\":" + std::to_string(study_.trials) + ",\"vary\":" + vary.dump() + ",\"points\":[";
+}
+
+std::string StudyWriter::point(const PointResult& p) {
+    switch (format_) {
+        case StudyFormat::Csv: return studyCsvRow(study_, p);
+        case StudyFormat::Json: {
+            std::string text = (first_ ? "" : ",") + pointJson(study_, p).dump();
+            first_ = false;
+            return text;
+        }
+        case StudyFormat::Text: break;
+    }
+    std::string line = "[" + std::to_string(p.index) + "] " + variedText(study_, p) + ":";
+    if (p.failed) return line + " " + pointError(p) + "\n";
+    const auto c = reportOrder(p.tally);
+    for (std::size_t i = 0; i < 4; ++i)
+        line += " " + std::to_string(i + 1) + ") " + percentText(c[i], study_.trials, decimal_) + "%";
+    return line + "\n";
+}
+
+std::string StudyWriter::tail(bool stopped) const {
+    if (format_ != StudyFormat::Json) return "";
+    return stopped ? "],\"stopped\":true}\n" : "]}\n";
+}
+
+}  // namespace airduel

@@ -1,0 +1,307 @@
+// The batch program's parameter study end to end: one process per run.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clirun.h"
+
+namespace {
+
+using namespace airduel::testing;
+using nlohmann::json;
+
+const char* const kOutcomes[4] = {"batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed", "bothIntact"};
+
+std::string joined(const json& inputs) {
+    std::string text;
+    for (const json& v : inputs) text += (text.empty() ? "" : ",") + std::to_string(v.get<long long>());
+    return text;
+}
+
+struct PointCase {
+    const char* name;
+    const char* base;
+    const char* vary;
+    int failing;  // points that fail
+};
+
+// Each base with an input varied so that the points differ; "fault" and "refused" have
+// a point that fails.
+const PointCase kPointCases[] = {
+    {"initial", "200,2,3,1000,10,3,1400", "batteryMissileRange=800:2000:400", 0},
+    {"aircraftOutranges", "300,4,3,3000,4,3,2700", "aircraftMissileCount=1:4", 0},
+    {"slowApproach", "1,3,50,1000,7,50,30000", "7=20000,30000", 0},
+    {"fault", "200,2,3,1000,10,3,1400", "aircraftSpeed=-200,0,200", 1},
+    {"refused", "200,2,3,1000,10,3,1400", "batteryMissileCount=3,1001,1000", 1},
+};
+
+class StudyPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(StudyPoint, EqualsTheSingleRunWithItsStream) {
+    const PointCase& c = GetParam();
+    const std::string common = " --trials 700 --seed 123456789 --format json";
+    const CliRun study = cli(std::string("--inputs ") + c.base + " --vary " + c.vary + common);
+    ASSERT_EQ(study.status, 0) << study.err;
+    const json doc = json::parse(study.out);
+    int failing = 0;
+    for (const json& p : doc["points"]) {
+        const std::string index = std::to_string(p["index"].get<int>());
+        const CliRun single = cli("--inputs=" + joined(p["inputs"]) + common + " --stream " + index);
+        if (p.contains("error")) {
+            ++failing;
+            EXPECT_EQ(single.status, 1);
+            EXPECT_EQ(single.err, p["error"].get<std::string>() + "\n");
+            // A refusal comes before any output; a fault ends the JSON with its message.
+            if (!single.out.empty()) {
+                EXPECT_EQ(json::parse(single.out)["error"], p["error"]);
+            }
+            EXPECT_FALSE(p.contains("counts"));
+            EXPECT_FALSE(p.contains("percent"));
+            EXPECT_FALSE(p.contains("ci95"));
+            continue;
+        }
+        ASSERT_EQ(single.status, 0) << single.err;
+        const json one = json::parse(single.out);
+        EXPECT_EQ(one["stream"], p["index"]);
+        ASSERT_EQ(one["series"].size(), 1u);
+        EXPECT_EQ(one["series"][0]["counts"], p["counts"]) << "point " << index;
+        EXPECT_EQ(one["series"][0]["percent"], p["percent"]) << "point " << index;
+        EXPECT_EQ(one["series"][0]["ci95"], p["ci95"]) << "point " << index;
+    }
+    EXPECT_EQ(failing, c.failing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudyPoint, ::testing::ValuesIn(kPointCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StudyOutput, JsonDocument) {
+    const CliRun r = cli("--vary aircraftSpeed=100:300:100 --vary 7=1400,2000 --trials 50 --seed 3 --format json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_EQ(r.out.rfind("{\"seed\":3,\"inputs\":[200,2,3,1000,10,3,1400],\"trials\":50,\"vary\":[", 0), 0u) << r.out;
+    EXPECT_EQ(doc["inputs"], json({200, 2, 3, 1000, 10, 3, 1400}));
+    EXPECT_EQ(doc["trials"], 50);
+    EXPECT_EQ(doc["vary"], json::parse(R"([{"field":"aircraftSpeed","values":[100,200,300]},
+                                           {"field":"batteryMissileRange","values":[1400,2000]}])"));
+    ASSERT_EQ(doc["points"].size(), 6u);
+    EXPECT_EQ(doc["points"][3]["index"], 3);
+    EXPECT_EQ(doc["points"][3]["inputs"], json({200, 2, 3, 1000, 10, 3, 2000}));
+    for (const json& p : doc["points"]) {
+        for (const char* name : kOutcomes) {
+            const int c = p["counts"][name];
+            EXPECT_EQ(p["percent"][name].get<double>(), c * 100.0 / 50);
+            EXPECT_LE(p["ci95"][name][0].get<double>(), c * 100.0 / 50);
+            EXPECT_GE(p["ci95"][name][1].get<double>(), c * 100.0 / 50);
+        }
+    }
+    EXPECT_FALSE(doc.contains("stopped"));
+}
+
+TEST(StudyOutput, CsvRowsAndTextLines) {
+    const std::string study = " --inputs 200,2,3,1000,10,3,1400 --vary 1=-200,0 --trials 400 --seed 42";
+    const CliRun csv = cli(study + " --format csv");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto rows = lines(csv.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0],
+              "index,aircraftSpeed,trials,batteryDestroyedOnly,aircraftDestroyedOnly,bothDestroyed,bothIntact,"
+              "batteryDestroyedOnlyPercent,aircraftDestroyedOnlyPercent,bothDestroyedPercent,bothIntactPercent,"
+              "batteryDestroyedOnlyLow,batteryDestroyedOnlyHigh,aircraftDestroyedOnlyLow,aircraftDestroyedOnlyHigh,"
+              "bothDestroyedLow,bothDestroyedHigh,bothIntactLow,bothIntactHigh,error");
+    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 19) << rows[1];
+    EXPECT_EQ(rows[1].rfind("0,-200,400,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[1].back(), ',') << "no error";
+    EXPECT_EQ(rows[2], "1,0,400,,,,,,,,,,,,,,,,,Floating point division by zero.");
+
+    const CliRun text = cli(study);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const auto l = lines(text.out);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].rfind("[0] aircraftSpeed=-200: 1) ", 0), 0u) << l[0];
+    EXPECT_EQ(std::count(l[0].begin(), l[0].end(), '%'), 4) << l[0];
+    EXPECT_EQ(l[1], "[1] aircraftSpeed=0: Floating point division by zero.");
+}
+
+TEST(StudyOutput, OneThreadTwoThreadsAndMergedShardsAgree) {
+    const std::string study = " --vary aircraftMissileRange=600:1600:100 --vary aircraftSpeed=-100,0,100,200 "
+                              "--trials 300 --seed 77";
+    for (const char* format : {"csv", "json", "text"}) {
+        const std::string f = std::string(" --format ") + format;
+        const CliRun one = cli(study + f + " --threads 1");
+        const CliRun two = cli(study + f + " --threads 2");
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(two.status, 0) << two.err;
+        EXPECT_EQ(one.out, two.out) << format;
+    }
+    const CliRun whole = cli(study + " --format csv");
+    std::vector<std::string> rows;
+    std::string header;
+    for (int k = 0; k < 3; ++k) {
+        const CliRun shard = cli(study + " --format csv --shard " + std::to_string(k) + "/3");
+        ASSERT_EQ(shard.status, 0) << shard.err;
+        auto l = lines(shard.out);
+        ASSERT_FALSE(l.empty());
+        header = l[0];
+        for (std::size_t i = 1; i < l.size(); ++i) {
+            EXPECT_EQ(std::stoi(l[i]) % 3, k) << l[i];
+            rows.push_back(l[i]);
+        }
+    }
+    EXPECT_EQ(rows.size(), 44u);
+    std::sort(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    std::string merged = header + "\n";
+    for (const auto& r : rows) merged += r + "\n";
+    EXPECT_EQ(merged, whole.out);
+}
+
+struct UsageCase {
+    const char* name;
+    const char* args;
+    const char* message;  // the first line on standard error
+};
+
+const UsageCase kUsageCases[] = {
+    {"noEquals", "--vary aircraftSpeed", "--vary: 'aircraftSpeed': FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected"},
+    {"unknownField", "--vary speed=1:2",
+     "--vary: 'speed=1:2': 'speed' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
+     "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange or 1-7)"},
+    {"fromAboveTo", "--vary 7=5000:500:45", "--vary: '7=5000:500:45': FROM is greater than TO with a positive step"},
+    {"zeroStep", "--vary 7=500:5000:0", "--vary: '7=500:5000:0': the step is zero"},
+    {"notANumber", "--vary 7=500:5k", "--vary: '7=500:5k': '5k' is not a valid integer value"},
+    {"tooManyPoints", "--vary 1=1:1001 --vary 2=1:1000", "--vary: more than 1000000 points (1001 x 1000)"},
+    {"tooManyInOne", "--vary 1=0:2000000", "--vary: '1=0:2000000': more than 1000000 points (2000001)"},
+    {"sameFieldTwice", "--vary 1=1:2 --vary aircraftSpeed=1:2", "--vary: aircraftSpeed is varied twice"},
+    {"threeInputs", "--vary 1=1:2 --vary 2=1:2 --vary 3=1:2", "--vary: at most two inputs can be varied"},
+    {"severalTrials", "--vary 1=1:2 --trials 10,20", "--trials: takes one number in a study"},
+    {"usageBeforeInputs", "--config /nonexistent/config.dat --vary 1=5:1",
+     "--vary: '1=5:1': FROM is greater than TO with a positive step"},
+    {"trace", "--vary 1=1:2 --trace -", "--trace: not in a study"},
+    {"stream", "--vary 1=1:2 --stream 3", "--stream: not in a study: point i draws from stream i"},
+    {"shardWithoutSeed", "--vary 1=1:2 --shard 0/2", "--shard: needs --seed, the same for every shard"},
+    {"shardBeyond", "--vary 1=1:2 --shard 2/2 --seed 1", "--shard: K/M with 0 <= K < M expected, got '2/2'"},
+    {"shardText", "--vary 1=1:2 --shard x --seed 1", "--shard: K/M with 0 <= K < M expected, got 'x'"},
+    {"shardAlone", "--shard 0/2 --seed 1", "--shard: only with --vary"},
+    {"threadsZero", "--vary 1=1:2 --threads 0", ""},
+    {"negativeStream", "--stream -1", ""},
+};
+
+class StudyUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(StudyUsage, ExitTwoWithItsMessage) {
+    const UsageCase& c = GetParam();
+    const CliRun r = cli(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const auto l = lines(r.err);
+    ASSERT_FALSE(l.empty());
+    if (*c.message) {
+        EXPECT_EQ(l[0], c.message);
+    }
+    EXPECT_NE(r.err.find("usage: airduel-cli"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--vary FIELD=FROM:TO[:STEP]"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StudyUsage, ::testing::ValuesIn(kUsageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
+    const std::string study = "--vary 7=500:5000:500 --trials 100 --seed 1";
+    const CliRun piped = cli(study);
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    // script(1) gives the program a terminal; what it shows comes back on its standard output.
+    const CliRun shown = shell("script -qec 'LC_ALL=C " AIRDUEL_CLI " " + study + "' /dev/null");
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("\rИсследование, готово точек: 10 из 10"), std::string::npos) << shown.out;
+    // Each batch of rows first clears the progress line.
+    EXPECT_NE(shown.out.find("\r\033[K[0] batteryMissileRange=500: "), std::string::npos) << shown.out;
+}
+
+TEST(StudyOutput, AnInvalidBaseTextIsTheUsualError) {
+    const CliRun r = cli("--inputs 200,2,abc,1000,10,3,1400 --vary 1=1:2");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "'abc' is not a valid integer value.\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(StudyOutput, AFullDiskIsAWriteErrorInEveryFormat) {
+    for (const char* format : {"text", "csv", "json"}) {
+        const CliRun r = cli(std::string("--vary 7=500:5000:45 --trials 20 --seed 1 --format ") + format, "LC_ALL=C",
+                             "/dev/full");
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: No space left on device.\n") << format;
+    }
+}
+
+TEST(StudySingleRun, AStreamIsAnotherSequenceOfTheSameSeed) {
+    const CliRun plain = cli("--seed 5 --trials 1000 --format json");
+    const CliRun stream0 = cli("--seed 5 --trials 1000 --format json --stream 0");
+    const CliRun stream1 = cli("--seed 5 --trials 1000 --format json --stream 1");
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(stream0.status, 0);
+    const json a = json::parse(plain.out), b = json::parse(stream0.out), c = json::parse(stream1.out);
+    EXPECT_FALSE(a.contains("stream"));
+    EXPECT_EQ(b["stream"], 0);
+    EXPECT_NE(a["series"], b["series"]);
+    EXPECT_NE(b["series"], c["series"]);
+    const CliRun trace = cli("--seed 5 --trials 1 --stream 9 --trace -");
+    EXPECT_EQ(json::parse(lines(trace.out).at(0))["stream"], 9);
+}
+
+// Point 0 fails at once; point 1 is 2^31 - 1 trials of a thousand misses per side.
+TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(err[0]);
+        ::setenv("LC_ALL", "C", 1);
+        ::execl(AIRDUEL_CLI, AIRDUEL_CLI, "--inputs", "1,0,1000,2147483647,0,1000,2147483000", "--vary",
+                "aircraftSpeed=0,1", "--trials", "2147483647", "--seed", "1", "--format", "csv", nullptr);
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    // Wait for the header and point 0's row.
+    std::string stdoutText;
+    char buf[4096];
+    while (std::count(stdoutText.begin(), stdoutText.end(), '\n') < 2) {
+        pollfd p{out[0], POLLIN, 0};
+        ASSERT_GT(::poll(&p, 1, 30000), 0) << "no row within 30 s";
+        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        ASSERT_GT(n, 0);
+        stdoutText.append(buf, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGINT);
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) stdoutText.append(buf, static_cast<std::size_t>(n));
+    std::string stderrText;
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) stderrText.append(buf, static_cast<std::size_t>(n));
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    ::close(err[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const auto l = lines(stdoutText);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
+    EXPECT_EQ(stderrText, "Исследование прервано, готово точек: 1 из 2.\n");
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "studytable.h"
+
+#include <charconv>
+
+#include "errortext.h"
+#include "outcomes.h"
+#include "percent.h"
+
+namespace airduel {
+
+namespace {
+
+// RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string realText(double value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string pointError(const PointResult& point) { return errorBoxText(point.error); }
+
+std::string studyCsvHeader(const Study& study) {
+    std::string h = "index";
+    for (const VariedInput& v : study.vary) h += std::string(",") + kFieldNames[static_cast<std::size_t>(v.field)];
+    h += ",trials";
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
+    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
+    return h + ",error\n";
+}
+
+std::string studyCsvRow(const Study& study, const PointResult& point) {
+    std::string row = std::to_string(point.index);
+    for (std::int32_t v : study.pointValues(point.index)) row += "," + std::to_string(v);
+    row += "," + std::to_string(study.trials);
+    if (point.failed) return row + std::string(16, ',') + "," + csvField(pointError(point)) + "\n";
+    const auto counts = reportOrder(point.tally);
+    for (std::int32_t c : counts) row += "," + std::to_string(c);
+    for (std::int32_t c : counts) row += "," + realText(percentValue(c, study.trials));
+    for (std::int32_t c : counts) {
+        const Interval w = wilson95(c, study.trials);
+        row += "," + realText(w.low) + "," + realText(w.high);
+    }
+    return row + ",\n";
+}
+
+}  // namespace airduel

@@ -1,0 +1,129 @@
+#include "study.h"
+
+#include <algorithm>
+
+#include "intconv.h"
+
+namespace airduel {
+
+std::size_t Study::pointCount() const {
+    if (vary.empty()) return 0;
+    std::size_t n = 1;
+    for (const VariedInput& v : vary) n *= v.values.size();
+    return n;
+}
+
+std::vector<std::int32_t> Study::pointValues(std::size_t index) const {
+    std::vector<std::int32_t> values(vary.size());
+    for (std::size_t k = vary.size(); k-- > 0;) {
+        const std::size_t n = vary[k].values.size();
+        values[k] = vary[k].values[index % n];
+        index /= n;
+    }
+    return values;
+}
+
+Scenario Study::pointScenario(std::size_t index) const {
+    Scenario s = base;
+    const std::vector<std::int32_t> values = pointValues(index);
+    for (std::size_t k = 0; k < vary.size(); ++k) s.field(vary[k].field) = values[k];
+    return s;
+}
+
+std::optional<int> fieldIndex(std::string_view text) {
+    for (int i = 0; i < Scenario::kFieldCount; ++i) {
+        if (text == kFieldNames[static_cast<std::size_t>(i)]) return i;
+    }
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '1';
+    return std::nullopt;
+}
+
+std::int64_t rangeCount(std::int32_t from, std::int32_t to, std::int32_t step) {
+    if (step == 0) throw StudyError("the step is zero");
+    if (from > to && step > 0) throw StudyError("FROM is greater than TO with a positive step");
+    if (from < to && step < 0) throw StudyError("FROM is less than TO with a negative step");
+    return (std::int64_t{to} - from) / step + 1;
+}
+
+std::vector<std::int32_t> rangeValues(std::int32_t from, std::int32_t to, std::int32_t step) {
+    const std::int64_t n = rangeCount(from, to, step);
+    if (n > static_cast<std::int64_t>(kMaxStudyPoints))
+        throw StudyError("more than " + std::to_string(kMaxStudyPoints) + " points (" + std::to_string(n) + ")");
+    std::vector<std::int32_t> values;
+    values.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t k = 0; k < n; ++k) values.push_back(static_cast<std::int32_t>(from + k * step));
+    return values;
+}
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = text.find(sep);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+std::int32_t number(std::string_view text) {
+    const std::optional<std::int32_t> v = parseInteger(text);
+    if (!v) throw StudyError("'" + std::string(text) + "' is not a valid integer value");
+    return *v;
+}
+
+}  // namespace
+
+VariedInput parseVary(std::string_view text) {
+    const std::string quoted = "'" + std::string(text) + "'";
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        throw StudyError(quoted + ": FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected");
+    const std::string_view name = text.substr(0, eq);
+    const std::string_view spec = text.substr(eq + 1);
+    VariedInput v;
+    const std::optional<int> field = fieldIndex(name);
+    if (!field) {
+        throw StudyError(quoted + ": '" + std::string(name) +
+                         "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
+                         "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange "
+                         "or 1-7)");
+    }
+    v.field = *field;
+    try {
+        if (spec.find(':') != std::string_view::npos) {
+            const std::vector<std::string_view> parts = split(spec, ':');
+            if (parts.size() > 3) throw StudyError("FROM:TO[:STEP] expected");
+            v.values = rangeValues(number(parts[0]), number(parts[1]), parts.size() == 3 ? number(parts[2]) : 1);
+        } else {
+            const std::vector<std::string_view> parts = split(spec, ',');
+            if (parts.size() > kMaxStudyPoints)
+                throw StudyError("more than " + std::to_string(kMaxStudyPoints) + " points");
+            for (std::string_view p : parts) v.values.push_back(number(p));
+        }
+    } catch (const StudyError& e) {
+        throw StudyError(quoted + ": " + e.what());
+    }
+    return v;
+}
+
+void validate(const Study& study) {
+    if (study.vary.empty()) throw StudyError("no input is varied");
+    if (study.vary.size() > 2) throw StudyError("at most two inputs can be varied");
+    if (study.vary.size() == 2 && study.vary[0].field == study.vary[1].field)
+        throw StudyError(std::string(kFieldNames[static_cast<std::size_t>(study.vary[0].field)]) + " is varied twice");
+    if (study.trials < 1) throw StudyError("at least one trial per point is needed");
+    std::uint64_t n = 1;
+    for (const VariedInput& v : study.vary) {
+        if (v.field < 0 || v.field >= Scenario::kFieldCount) throw StudyError("no such input");
+        if (v.values.empty()) throw StudyError("an input has no values");
+        n *= v.values.size();  // each factor is at most kMaxStudyPoints: no overflow
+        if (n > kMaxStudyPoints)
+            throw StudyError("more than " + std::to_string(kMaxStudyPoints) + " points (" +
+                             std::to_string(study.vary[0].values.size()) + " x " +
+                             std::to_string(study.vary.back().values.size()) + ")");
+    }
+}
+
+}  // namespace airduel

@@ -1,0 +1,76 @@
+#pragma once
+// A parameter study: one trial series per point of a grid over one or two inputs, each
+// point on a fresh engagement state and its own random stream, so a point's result depends
+// only on the study and its index, never on threads or the order the points run in. This
+// file holds the grid and its results; studyrun.h runs it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outcome.h"
+#include "scenario.h"
+
+namespace airduel {
+
+// The inputs' names in field order, as the batch program and its JSON spell them.
+inline constexpr std::array<const char*, Scenario::kFieldCount> kFieldNames = {
+    "aircraftSpeed",         "aircraftLaunchInterval", "aircraftMissileCount", "aircraftMissileRange",
+    "batteryLaunchInterval", "batteryMissileCount",    "batteryMissileRange"};
+
+inline constexpr std::int32_t kDefaultStudyTrials = 10000;
+inline constexpr std::size_t kMaxStudyPoints = 1'000'000;
+
+// A study that cannot be run as given (its message names the fault for a usage error).
+class StudyError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+struct VariedInput {
+    int field = 0;  // 0-based, in Scenario::field order
+    std::vector<std::int32_t> values;
+};
+
+struct Study {
+    Scenario base;
+    std::vector<VariedInput> vary;  // one or two
+    std::int32_t trials = kDefaultStudyTrials;
+    std::uint64_t seed = 0;
+
+    // Points are numbered row-major: the first varied input changes slowest.
+    std::size_t pointCount() const;
+    Scenario pointScenario(std::size_t index) const;
+    // The varied inputs' values at a point, in `vary` order.
+    std::vector<std::int32_t> pointValues(std::size_t index) const;
+};
+
+// Field index from a name in kFieldNames or a number 1-7.
+std::optional<int> fieldIndex(std::string_view text);
+
+// Number of values of FROM:TO:STEP (inclusive); throws StudyError for a zero step or a
+// step that leads away from TO.
+std::int64_t rangeCount(std::int32_t from, std::int32_t to, std::int32_t step);
+// The values themselves; throws StudyError beyond kMaxStudyPoints values.
+std::vector<std::int32_t> rangeValues(std::int32_t from, std::int32_t to, std::int32_t step);
+
+// "FIELD=FROM:TO[:STEP]" or "FIELD=V1,V2,..." with integers converted as the input fields are.
+VariedInput parseVary(std::string_view text);
+
+// Throws StudyError unless the study has one or two distinct inputs with values, at least
+// one trial per point and at most kMaxStudyPoints points.
+void validate(const Study& study);
+
+struct PointResult {
+    std::size_t index = 0;
+    OutcomeTally tally;
+    bool failed = false;
+    std::string error;  // the fault's message when failed
+};
+
+}  // namespace airduel

@@ -1,0 +1,126 @@
+#include "studyrun.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <mutex>
+
+#include "floaterror.h"
+#include "random.h"
+#include "trials.h"
+
+namespace airduel {
+
+namespace {
+
+// A fault or a refusal ends the point as the same single series would end; anything else
+// (out of memory) is no result of the scenario and goes to the caller.
+PointResult failedPoint(std::size_t index, const std::exception& e) {
+    PointResult r;
+    r.index = index;
+    r.failed = true;
+    r.error = e.what();
+    return r;
+}
+
+}  // namespace
+
+std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
+                                    std::stop_token stop, SliceRule slices) {
+    using Clock = std::chrono::steady_clock;
+    // A slice this long keeps a stop request waiting a few milliseconds at most, and is
+    // long enough that the per-call work does not show.
+    constexpr auto kSliceTarget = std::chrono::milliseconds(4);
+    constexpr std::int32_t kLargestSlice = 1 << 24;
+
+    PointResult r;
+    r.index = index;
+    const Scenario s = study.pointScenario(index);
+    state = EngagementState{};
+    PcgSource source(study.seed, index);
+    std::int32_t slice = std::max<std::int32_t>(1, slices.first);
+    try {
+        for (std::int32_t left = study.trials; left > 0;) {
+            if (stop.stop_requested()) return std::nullopt;
+            const std::int32_t n = std::min(slice, left);
+            const auto start = Clock::now();
+            const OutcomeTally t = runTrialSeries(s, state, source, n);
+            r.tally.batteryDestroyedOnly += t.batteryDestroyedOnly;
+            r.tally.aircraftDestroyedOnly += t.aircraftDestroyedOnly;
+            r.tally.bothDestroyed += t.bothDestroyed;
+            r.tally.bothIntact += t.bothIntact;
+            left -= n;
+            if (slices.grow) {
+                const auto took = Clock::now() - start;
+                if (took < kSliceTarget / 2 && slice <= kLargestSlice / 2) slice *= 2;
+                else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
+            }
+        }
+    } catch (const FloatError& e) {
+        return failedPoint(index, e);
+    } catch (const ScenarioRefused& e) {
+        return failedPoint(index, e);
+    }
+    return r;
+}
+
+StudyRun runStudy(const Study& study, const StudyOptions& options) {
+    validate(study);
+    if (options.shardCount == 0 || options.shardIndex >= options.shardCount)
+        throw StudyError("the shard K/M needs 0 <= K < M");
+    const std::size_t count = study.pointCount();
+    StudyRun run;
+    run.total = count > options.shardIndex ? (count - options.shardIndex - 1) / options.shardCount + 1 : 0;
+
+    // Our own stop source follows the caller's and also stops the workers when one of them
+    // fails outside a point (out of memory, a throwing callback).
+    std::stop_source stopAll;
+    const std::stop_callback follow(options.stop, [&stopAll] { stopAll.request_stop(); });
+    const std::stop_token stop = stopAll.get_token();
+
+    std::vector<std::optional<PointResult>> slots;
+    if (options.keepResults) slots.resize(run.total);
+    std::mutex mutex;
+    std::exception_ptr failure;
+
+    const long long total = static_cast<long long>(run.total);
+    int threads = options.threads > 0 ? options.threads : omp_get_max_threads();
+    threads = static_cast<int>(std::clamp<long long>(total, 1, threads));
+
+    // Each thread's state on cache lines of its own: one thread's shot counters written next
+    // to another's derived times read every trial would halve the speed of two threads.
+    struct alignas(128) OwnState {
+        EngagementState state;
+    };
+    std::vector<OwnState> states(static_cast<std::size_t>(threads));
+#pragma omp parallel num_threads(threads)
+    {
+        EngagementState* const state = &states[static_cast<std::size_t>(omp_get_thread_num())].state;
+#pragma omp for schedule(dynamic, 1)
+        for (long long j = 0; j < total; ++j) {
+            if (stop.stop_requested()) continue;
+            try {
+                const std::size_t index = options.shardIndex + static_cast<std::size_t>(j) * options.shardCount;
+                std::optional<PointResult> r = runPoint(study, index, *state, stop, options.slices);
+                if (!r) continue;
+                const std::lock_guard lock(mutex);
+                ++run.done;
+                if (options.pointDone) options.pointDone(*r);
+                if (options.keepResults) slots[static_cast<std::size_t>(j)] = std::move(r);
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                if (!failure) failure = std::current_exception();
+                stopAll.request_stop();
+            }
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
+    for (std::optional<PointResult>& r : slots) {
+        if (r) run.points.push_back(std::move(*r));
+    }
+    return run;
+}
+
+}  // namespace airduel

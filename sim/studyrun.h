@@ -1,0 +1,52 @@
+#pragma once
+// Running a parameter study: its points in parallel (OpenMP), each point's series cut into
+// slices so that a stop request is seen within milliseconds.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "engagement.h"
+#include "study.h"
+
+namespace airduel {
+
+// How a point's series is cut into consecutive calls, so that a stop request is seen
+// between them. Cutting changes nothing in the result: each call derives the same times
+// and continues on the same state and source.
+struct SliceRule {
+    std::int32_t first = 64;  // trials in the first call
+    bool grow = true;         // then adapt so that a call takes a few milliseconds
+};
+
+// Runs point `index` on `state` (reset here to all zero); nullopt if stopped before its end.
+std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
+                                    std::stop_token stop = {}, SliceRule slices = {});
+
+struct StudyOptions {
+    int threads = 0;  // 0: as many as OpenMP offers (all cores, or OMP_NUM_THREADS)
+    // Only the points with index % shardCount == shardIndex run.
+    std::size_t shardIndex = 0;
+    std::size_t shardCount = 1;
+    std::stop_token stop;
+    // Called for every finished point, from the thread that ran it, one call at a time.
+    std::function<void(const PointResult&)> pointDone;
+    bool keepResults = true;  // false: results go only to pointDone
+    SliceRule slices;
+};
+
+struct StudyRun {
+    std::vector<PointResult> points;  // finished points in index order (if kept)
+    std::size_t total = 0;            // points in the shard
+    std::size_t done = 0;             // of them finished
+    bool complete() const { return done == total; }
+};
+
+// Runs the study's points in parallel; a point whose scenario faults is reported as failed
+// and the others go on. A stop request takes effect within one slice of each running point.
+StudyRun runStudy(const Study& study, const StudyOptions& options = {});
+
+}  // namespace airduel

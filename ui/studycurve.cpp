@@ -1,0 +1,122 @@
+#include "studycurve.h"
+
+#include <QAreaSeries>
+#include <QCursor>
+#include <QLegendMarker>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/outcomes.h"
+#include "report/percent.h"
+
+namespace airduel {
+
+QColor outcomeColour(int outcome) {
+    static const QColor colours[4] = {QColor(200, 30, 30), QColor(30, 90, 200), QColor(120, 60, 160),
+                                      QColor(20, 150, 60)};
+    return colours[std::clamp(outcome, 0, 3)];
+}
+
+StudyCurve::StudyCurve(QWidget* parent) : QChartView(parent) {
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(360, 260);
+    chart()->legend()->setAlignment(Qt::AlignBottom);
+}
+
+void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle) {
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    lines_ = {};
+    valueToPoint_.clear();
+
+    auto* x = new QValueAxis;
+    x->setTitleText(xTitle);
+    x->setLabelFormat(QStringLiteral("%d"));
+    auto* y = new QValueAxis;
+    y->setTitleText(QStringLiteral("Доля исходов, %"));
+    y->setRange(0, 100);
+    y->setTickCount(6);
+    y->setLabelFormat(QStringLiteral("%d"));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+
+    double low = 0, high = 0;
+    bool any = false;
+    for (const PointResult& p : points) {
+        const double v = study.pointValues(p.index)[0];
+        valueToPoint_.emplace_back(v, p.index);
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+    }
+    std::sort(valueToPoint_.begin(), valueToPoint_.end());
+    if (!any || low == high) {
+        low -= 1;
+        high += 1;
+    }
+    x->setRange(low, high);
+    x->applyNiceNumbers();  // round tick values rather than the first and last point's
+
+    for (int k = 0; k < 4; ++k) {
+        const QColor colour = outcomeColour(k);
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
+        line->setPen(QPen(colour, 2));
+        line->setPointsVisible(true);
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const PointResult& p : points) {
+            if (p.failed) continue;
+            const double v = study.pointValues(p.index)[0];
+            const std::int32_t count = reportOrder(p.tally)[static_cast<std::size_t>(k)];
+            const Interval w = wilson95(count, study.trials);
+            line->append(v, percentValue(count, study.trials));
+            upper->append(v, w.high);
+            lower->append(v, w.low);
+        }
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName(line->name() + QStringLiteral(" (95 %)"));
+        QColor fill = colour;
+        fill.setAlpha(60);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        c->addSeries(band);
+        c->addSeries(line);
+        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(line)}) {
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
+        c->legend()->markers(band).at(0)->setVisible(false);
+        connect(line, &QLineSeries::hovered, this, &StudyCurve::hovered);
+        lines_[static_cast<std::size_t>(k)] = line;
+    }
+}
+
+std::size_t StudyCurve::pointAtValue(double x) const {
+    std::size_t best = 0;
+    double distance = INFINITY;
+    for (const auto& [v, index] : valueToPoint_) {
+        if (std::abs(v - x) < distance) {
+            distance = std::abs(v - x);
+            best = index;
+        }
+    }
+    return best;
+}
+
+void StudyCurve::hovered(const QPointF& point, bool state) {
+    if (!state || !pointText_ || valueToPoint_.empty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(QCursor::pos(), pointText_(pointAtValue(point.x())), this);
+}
+
+}  // namespace airduel

@@ -1,0 +1,41 @@
+#pragma once
+// A study over one input as a line chart: the four outcome shares against the input, each
+// with its 95 % interval as a translucent band. Failed points are left out of the lines.
+
+#include <QChartView>
+#include <QLineSeries>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "sim/study.h"
+
+namespace airduel {
+
+class StudyCurve : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit StudyCurve(QWidget* parent = nullptr);
+
+    void setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle);
+    void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
+
+    // The share lines in report order (their points' x are the input's values).
+    const std::array<QLineSeries*, 4>& lines() const { return lines_; }
+    // The point a line's hovered x value belongs to.
+    std::size_t pointAtValue(double x) const;
+
+private:
+    void hovered(const QPointF& point, bool state);
+
+    std::array<QLineSeries*, 4> lines_{};
+    std::vector<std::pair<double, std::size_t>> valueToPoint_;
+    std::function<QString(std::size_t)> pointText_;
+};
+
+// The outcome colours of the study's charts, in report order.
+QColor outcomeColour(int outcome);
+
+}  // namespace airduel

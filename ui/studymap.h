@@ -1,0 +1,55 @@
+#pragma once
+// A study over two inputs as a heat map: one cell per point, coloured by one outcome's
+// share; the first input runs along the horizontal axis, the second up the vertical one.
+// Failed points are grey and hatched. Drawn with QPainter only, so it exports to SVG as
+// vectors and needs no OpenGL.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "sim/study.h"
+
+namespace airduel {
+
+class StudyMap : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StudyMap(QWidget* parent = nullptr);
+
+    // `points` may lack points (a stopped study); `outcome` 0-3 in report order.
+    void setData(const Study& study, const std::vector<PointResult>& points, int outcome, const QString& title,
+                 const QString& xTitle, const QString& yTitle);
+    // The text shown when hovering over a cell.
+    void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
+
+    int outcome() const { return outcome_; }
+    int columns() const;
+    int rows() const;
+    // The cell of point `index`, and the point under a position (-1 if none).
+    QRectF cellRect(std::size_t index) const;
+    int pointAt(const QPointF& pos) const;
+    // The colour a share in percent gets (NaN: no value).
+    static QColor shareColour(double percent);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
+
+private:
+    QRectF plotRect() const;
+    double shareOf(std::size_t index) const;  // NaN when the point failed or did not run
+
+    Study study_;
+    std::vector<const PointResult*> byIndex_;
+    std::vector<PointResult> points_;
+    int outcome_ = 0;
+    QString title_, xTitle_, yTitle_;
+    std::function<QString(std::size_t)> pointText_;
+};
+
+}  // namespace airduel

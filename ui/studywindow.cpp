@@ -1,0 +1,385 @@
+#include "studywindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "qtshared/errorbox.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/studytable.h"
+#include "sim/intconv.h"
+#include "sim/random.h"
+#include "studycurve.h"
+#include "studyexport.h"
+#include "studymap.h"
+
+namespace airduel {
+
+const std::array<const char*, Scenario::kFieldCount> kStudyInputCaptions = {
+    "Скорость самолета",
+    "Интервал м/у пусками ракет самолета",
+    "Кол-во ракет в боекомплекте самолета",
+    "Мак. дальность полета ракеты самолета",
+    "Интервал м/у пусками ракет ЗРУ",
+    "Кол-во ракет в боекомплекте ЗРУ",
+    "Мак. дальность полета ракеты ЗРУ",
+};
+
+namespace {
+
+QString caption(int field) { return QString::fromUtf8(kStudyInputCaptions[static_cast<std::size_t>(field)]); }
+
+QString outcomeCaption(int k) {
+    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption));
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(low, high);
+    s->setValue(value);
+    s->setAccelerated(true);
+    return s;
+}
+
+std::uint64_t parseSeed(const QString& text) {
+    const std::string s = text.trimmed().toStdString();
+    std::uint64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        throw std::runtime_error("Зерно '" + text.toStdString() + "' должно быть целым числом от 0 до 18446744073709551615");
+    return v;
+}
+
+}  // namespace
+
+StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent, Qt::Window), base_(base) {
+    setObjectName(QStringLiteral("StudyWindow"));
+    setWindowTitle(QStringLiteral("Зависимость от параметра"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const auto values = base.values();
+    QStringList baseTexts;
+    for (std::int32_t v : values) baseTexts << QString::number(v);
+    baseLabel = new QLabel(QStringLiteral("Исходный сценарий: %1").arg(baseTexts.join(QStringLiteral(", "))), this);
+    baseLabel->setObjectName(QStringLiteral("baseLabel"));
+
+    auto* grid = new QGridLayout;
+    auto makeAxis = [&](int row, const char* prefix, int field) {
+        Axis a;
+        a.field = new QComboBox(this);
+        a.field->setObjectName(QStringLiteral("%1Field").arg(QLatin1String(prefix)));
+        for (int i = 0; i < Scenario::kFieldCount; ++i) a.field->addItem(caption(i));
+        a.from = spin(this, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+        a.to = spin(this, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+        a.step = spin(this, "", 1, std::numeric_limits<int>::max(), 1);
+        a.from->setObjectName(QStringLiteral("%1From").arg(QLatin1String(prefix)));
+        a.to->setObjectName(QStringLiteral("%1To").arg(QLatin1String(prefix)));
+        a.step->setObjectName(QStringLiteral("%1Step").arg(QLatin1String(prefix)));
+        grid->addWidget(a.field, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("от"), this), row, 2);
+        grid->addWidget(a.from, row, 3);
+        grid->addWidget(new QLabel(QStringLiteral("до"), this), row, 4);
+        grid->addWidget(a.to, row, 5);
+        grid->addWidget(new QLabel(QStringLiteral("шаг"), this), row, 6);
+        grid->addWidget(a.step, row, 7);
+        a.field->setCurrentIndex(field);
+        suggestRange(a);
+        connect(a.field, &QComboBox::currentIndexChanged, this, [this, a] { suggestRange(a); });
+        return a;
+    };
+    grid->addWidget(new QLabel(QStringLiteral("Параметр:"), this), 0, 0);
+    first = makeAxis(0, "first", 6);
+    secondOn = new QCheckBox(QStringLiteral("Второй параметр:"), this);
+    secondOn->setObjectName(QStringLiteral("secondOn"));
+    grid->addWidget(secondOn, 1, 0);
+    second = makeAxis(1, "second", 3);
+    grid->setColumnStretch(1, 1);
+    for (QWidget* w : {static_cast<QWidget*>(second.field), static_cast<QWidget*>(second.from),
+                       static_cast<QWidget*>(second.to), static_cast<QWidget*>(second.step)}) {
+        w->setEnabled(false);
+        connect(secondOn, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    }
+
+    trials = spin(this, "trials", 1, std::numeric_limits<int>::max(), kDefaultStudyTrials);
+    seed = new QLineEdit(QString::number(clockSeed()), this);
+    seed->setObjectName(QStringLiteral("seed"));
+    buildButton = new QPushButton(QStringLiteral("Построить"), this);
+    buildButton->setObjectName(QStringLiteral("buildButton"));
+    buildButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setEnabled(false);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setValue(0);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(new QLabel(QStringLiteral("Испытаний в точке:"), this));
+    runRow->addWidget(trials);
+    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
+    runRow->addWidget(seed);
+    runRow->addWidget(buildButton);
+    runRow->addWidget(cancelButton);
+    runRow->addWidget(progress, 1);
+
+    outcome = new QComboBox(this);
+    outcome->setObjectName(QStringLiteral("outcome"));
+    for (int k = 0; k < 4; ++k) outcome->addItem(outcomeCaption(k));
+    outcome->setCurrentIndex(1);
+    auto* outcomeLabel = new QLabel(QStringLiteral("Исход на карте:"), this);
+    auto* outcomeRow = new QHBoxLayout;
+    outcomeRow->addWidget(outcomeLabel);
+    outcomeRow->addWidget(outcome, 1);
+    outcome->setEnabled(false);
+
+    views = new QStackedWidget(this);
+    views->setObjectName(QStringLiteral("views"));
+    curve = new StudyCurve(views);
+    curve->setObjectName(QStringLiteral("curve"));
+    map = new StudyMap(views);
+    map->setObjectName(QStringLiteral("map"));
+    views->addWidget(curve);
+    views->addWidget(map);
+    curve->setPointText([this](std::size_t i) { return pointText(i); });
+    map->setPointText([this](std::size_t i) { return pointText(i); });
+    connect(outcome, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
+
+    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
+    pngButton->setObjectName(QStringLiteral("pngButton"));
+    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
+    svgButton->setObjectName(QStringLiteral("svgButton"));
+    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
+    csvButton->setObjectName(QStringLiteral("csvButton"));
+    status = new QLabel(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(status, 1);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
+        b->setEnabled(false);
+        saveRow->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(baseLabel);
+    layout->addLayout(grid);
+    layout->addLayout(runRow);
+    layout->addLayout(outcomeRow);
+    layout->addWidget(views, 1);
+    layout->addLayout(saveRow);
+    resize(1100, 700);
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(static_cast<int>(done_.load())); });
+
+    connect(buildButton, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
+        return [=, this] {
+            guarded([&] {
+                const QString path = QFileDialog::getSaveFileName(this, title, QStringLiteral("study.") + suffix, filter);
+                if (!path.isEmpty()) (this->*save)(path);
+            });
+        };
+    };
+    connect(pngButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
+                   &StudyWindow::exportPng));
+    connect(svgButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
+                   &StudyWindow::exportSvg));
+    connect(csvButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
+                   &StudyWindow::exportCsv));
+}
+
+StudyWindow::~StudyWindow() { stop(); }
+
+void StudyWindow::stop() {
+    if (!worker_.joinable()) return;
+    worker_.request_stop();
+    worker_.join();  // a stop takes effect within a few milliseconds
+}
+
+void StudyWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    QWidget::closeEvent(event);
+}
+
+// Around the base value: half to twice it, about twenty steps.
+void StudyWindow::suggestRange(const Axis& axis) {
+    const std::int64_t v = base_.values()[static_cast<std::size_t>(axis.field->currentIndex())];
+    std::int64_t from = v - 10, to = v + 10;
+    if (v > 1) {
+        from = std::max<std::int64_t>(1, v / 2);
+        to = std::min<std::int64_t>(std::numeric_limits<int>::max(), v * 2);
+    }
+    from = std::max<std::int64_t>(from, std::numeric_limits<int>::min());
+    to = std::min<std::int64_t>(to, std::numeric_limits<int>::max());
+    axis.from->setValue(static_cast<int>(from));
+    axis.to->setValue(static_cast<int>(to));
+    axis.step->setValue(static_cast<int>(std::max<std::int64_t>(1, (to - from) / 20)));
+}
+
+void StudyWindow::build() {
+    if (running()) return;
+    Study s;
+    s.base = base_;
+    s.trials = trials->value();
+    s.seed = parseSeed(seed->text());
+    for (const Axis* a : {&first, &second}) {
+        if (a == &second && !secondOn->isChecked()) break;
+        const int from = a->from->value(), to = a->to->value();
+        const int step = from <= to ? a->step->value() : -a->step->value();
+        const std::int64_t n = rangeCount(from, to, step);
+        if (n > static_cast<std::int64_t>(kMaxStudyPoints))
+            throw std::runtime_error("Слишком много точек: " + std::to_string(n) + " (можно не больше " +
+                                     std::to_string(kMaxStudyPoints) + ")");
+        s.vary.push_back({a->field->currentIndex(), rangeValues(from, to, step)});
+    }
+    if (s.vary.size() == 2 && s.vary[0].field == s.vary[1].field)
+        throw std::runtime_error("Второй параметр совпадает с первым");
+    if (s.pointCount() > kMaxStudyPoints)
+        throw std::runtime_error("Слишком много точек: " + std::to_string(s.pointCount()) + " (можно не больше " +
+                                 std::to_string(kMaxStudyPoints) + ")");
+    validate(s);
+
+    study_ = s;
+    points_.clear();
+    total_ = study_.pointCount();
+    stopped_ = false;
+    done_ = 0;
+    progress->setRange(0, static_cast<int>(total_));
+    progress->setValue(0);
+    buildButton->setEnabled(false);
+    cancelButton->setEnabled(true);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
+    status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
+    showResults();  // empty until the points come back
+    progressTimer_->start();
+
+    worker_ = std::jthread([this, s](std::stop_token stop) {
+        auto run = std::make_shared<StudyRun>();
+        std::exception_ptr failure;
+        try {
+            StudyOptions o;
+            o.stop = stop;
+            o.pointDone = [this](const PointResult&) { ++done_; };
+            *run = runStudy(s, o);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, [this, run, failure] { finished(run, failure); }, Qt::QueuedConnection);
+    });
+}
+
+void StudyWindow::cancel() {
+    if (running()) worker_.request_stop();
+}
+
+void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure) {
+    if (worker_.joinable()) worker_.join();
+    progressTimer_->stop();
+    buildButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    points_ = std::move(run->points);
+    stopped_ = !run->complete();
+    progress->setValue(static_cast<int>(points_.size()));
+    std::size_t failed = 0;
+    for (const PointResult& p : points_) failed += p.failed;
+    QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(points_.size()).arg(total_)
+                            : QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
+                                  .arg(total_)
+                                  .arg(study_.trials)
+                                  .arg(study_.seed);
+    if (failed > 0) text += QStringLiteral(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
+    status->setText(text);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!points_.empty());
+    showResults();
+    emit studyFinished();
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            showErrorBox(e);
+        }
+    }
+}
+
+void StudyWindow::showResults() {
+    if (study_.vary.empty()) return;
+    if (study_.vary.size() == 1) {
+        curve->setData(study_, points_, caption(study_.vary[0].field));
+        views->setCurrentWidget(curve);
+        outcome->setEnabled(false);
+    } else {
+        map->setData(study_, points_, outcome->currentIndex(),
+                     QStringLiteral("Доля исхода «%1», %").arg(outcome->currentText()), caption(study_.vary[0].field),
+                     caption(study_.vary[1].field));
+        views->setCurrentWidget(map);
+        outcome->setEnabled(true);
+    }
+}
+
+QWidget* StudyWindow::currentView() const { return views->currentWidget(); }
+
+QString StudyWindow::pointText(std::size_t index) const {
+    const QLocale locale;
+    QStringList lines;
+    const auto values = study_.pointValues(index);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        lines << QStringLiteral("%1 = %2").arg(caption(study_.vary[k].field), locale.toString(values[k]));
+    const auto found = std::find_if(points_.begin(), points_.end(), [&](const PointResult& p) { return p.index == index; });
+    if (found == points_.end()) {
+        lines << QStringLiteral("не рассчитана");
+    } else if (found->failed) {
+        lines << QStringLiteral("Ошибка: %1").arg(QString::fromStdString(pointError(*found)));
+    } else {
+        lines << QStringLiteral("Испытаний: %1").arg(study_.trials);
+        const std::string decimal = locale.decimalPoint().toStdString();
+        const auto counts = reportOrder(found->tally);
+        for (int k = 0; k < 4; ++k) {
+            const Interval w = wilson95(counts[static_cast<std::size_t>(k)], study_.trials);
+            lines << QStringLiteral("%1: %2 % (95 %: %3–%4 %)")
+                         .arg(outcomeCaption(k),
+                              QString::fromStdString(percentText(counts[static_cast<std::size_t>(k)], study_.trials, decimal)),
+                              locale.toString(w.low, 'f', 1), locale.toString(w.high, 'f', 1));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path); }
+
+void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle()); }
+
+void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, points_, path); }
+
+StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
+    Scenario base;
+    for (int i = 0; i < Scenario::kFieldCount; ++i)
+        base.field(i) = toInteger(texts[static_cast<std::size_t>(i)]);
+    auto* window = new StudyWindow(base, parent);
+    window->show();
+    return window;
+}
+
+}  // namespace airduel

@@ -1,0 +1,101 @@
+#pragma once
+// "Исследование → Зависимость от параметра…": a study of one or two inputs around the main
+// window's scenario. The study runs on its own threads with its own states and random
+// streams; the main window's results, state and random source are never touched.
+
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "sim/scenariofile.h"
+#include "sim/study.h"
+#include "sim/studyrun.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTimer;
+
+namespace airduel {
+
+class StudyCurve;
+class StudyMap;
+
+// The inputs' captions in field order, naming the side where the main window's do not.
+extern const std::array<const char*, Scenario::kFieldCount> kStudyInputCaptions;
+
+class StudyWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StudyWindow(const Scenario& base, QWidget* parent = nullptr);
+    ~StudyWindow() override;
+
+    struct Axis {
+        QComboBox* field;
+        QSpinBox *from, *to, *step;
+    };
+    QLabel* baseLabel;
+    Axis first, second;
+    QCheckBox* secondOn;
+    QSpinBox* trials;
+    QLineEdit* seed;
+    QPushButton *buildButton, *cancelButton;
+    QProgressBar* progress;
+    QComboBox* outcome;  // the map's outcome
+    QStackedWidget* views;
+    StudyCurve* curve;
+    StudyMap* map;
+    QPushButton *pngButton, *svgButton, *csvButton;
+    QLabel* status;
+
+    bool running() const { return worker_.joinable(); }
+    const Study& study() const { return study_; }
+    const std::vector<PointResult>& points() const { return points_; }
+    // What hovering over a point shows.
+    QString pointText(std::size_t index) const;
+    // The view on show: the curve for one input, the map for two.
+    QWidget* currentView() const;
+
+    void exportPng(const QString& path);
+    void exportSvg(const QString& path);
+    void exportCsv(const QString& path);
+
+signals:
+    void studyFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void cancel();
+    void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
+    void showResults();
+    void suggestRange(const Axis& axis);
+    void stop();
+
+    Scenario base_;
+    Study study_;
+    std::vector<PointResult> points_;
+    std::size_t total_ = 0;
+    bool stopped_ = false;
+    std::atomic<std::size_t> done_{0};
+    QTimer* progressTimer_;
+    std::jthread worker_;
+};
+
+// Converts the seven field texts as Calculate does (an invalid one raises ConvertError)
+// and opens a study window on them.
+StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts);
+
+}  // namespace airduel

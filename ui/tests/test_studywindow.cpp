@@ -1,0 +1,414 @@
+// The parameter study window driven as a user would: the menu, the inputs, «Построить»,
+// «Отмена», hovering, and saving through the file dialog.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QtTest>
+
+#include <functional>
+
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/reportlines.h"
+#include "report/studytable.h"
+#include "sim/random.h"
+#include "sim/study.h"
+#include "sim/studyrun.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/programtitle.h"
+#include "ui/studycurve.h"
+#include "ui/studymap.h"
+#include "ui/studywindow.h"
+
+using namespace airduel;
+
+namespace {
+
+// Runs `action`, which is expected to open one error box; returns its text.
+QString closeErrorBox(const std::function<void()>& action) {
+    const QStringList seen = testing::texts(testing::closeErrorBoxes(action));
+    return seen.size() == 1 ? seen[0] : QStringLiteral("<%1 boxes>").arg(seen.size());
+}
+
+// Clicks `button`, which opens a save dialog, and answers it with `path`.
+void saveThroughDialog(QPushButton* button, const QString& path) {
+    bool answered = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer.stop();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return;
+        answered = true;
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    timer.stop();
+    QVERIFY(answered);
+}
+
+void choose(QComboBox* box, const char* text) {
+    const int i = box->findText(QString::fromUtf8(text));
+    QVERIFY2(i >= 0, text);
+    box->setFocus();
+    box->setCurrentIndex(i);
+}
+
+void setSpin(QSpinBox* spin, int value) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QCOMPARE(spin->value(), value);
+}
+
+void setField(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QStringList listLines(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+void saveScreenshot(QWidget* window, const QString& name) {
+    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+    QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
+}
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+class StudyWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> form;
+    QTemporaryDir dir;
+
+    StudyWindow* openStudy() {
+        form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger();
+        QApplication::processEvents();
+        const auto windows = form->findChildren<StudyWindow*>();
+        if (windows.size() != 1) return nullptr;
+        StudyWindow* w = windows[0];
+        if (!QTest::qWaitForWindowExposed(w)) return nullptr;
+        return w;
+    }
+
+    // Builds and waits for the result.
+    static bool build(StudyWindow* w) {
+        QSignalSpy done(w, &StudyWindow::studyFinished);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        return done.wait(120000);
+    }
+
+    static void oneInput(StudyWindow* w) {
+        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->first.from, 500);
+        setSpin(w->first.to, 5000);
+        setSpin(w->first.step, 250);
+        setSpin(w->trials, 4000);
+        setField(w->seed, QStringLiteral("2024"));
+    }
+
+    static void twoInputs(StudyWindow* w) {
+        choose(w->first.field, "Мак. дальность полета ракеты самолета");
+        setSpin(w->first.from, 400);
+        setSpin(w->first.to, 3000);
+        setSpin(w->first.step, 100);
+        QTest::mouseClick(w->secondOn, Qt::LeftButton);
+        QVERIFY(w->second.field->isEnabled());
+        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->second.from, 400);
+        setSpin(w->second.to, 3000);
+        setSpin(w->second.step, 100);
+        setSpin(w->trials, 2000);
+        setField(w->seed, QStringLiteral("2024"));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        form = std::make_unique<MainWindow>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->startAction->trigger();
+    }
+    void cleanup() { form.reset(); }
+
+    void menuOpensAResizableWindowOnTheFields() {
+        auto* menu = form->findChild<QMenu*>(QStringLiteral("StudyMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Исследование"));  // Alt+И opens it
+        QCOMPARE(form->findChild<QAction*>(QStringLiteral("StudyAction"))->text(),
+                 QStringLiteral("Зависимость от параметра…"));
+        setField(form->inputEdits[0], QStringLiteral(" $FA"));  // converted as Calculate does: 250
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        QCOMPARE(w->baseLabel->text(), QStringLiteral("Исходный сценарий: 250, 2, 3, 1000, 10, 3, 1400"));
+        QVERIFY(w->minimumSize() != w->maximumSize());
+        const QSize before = w->views->size();
+        w->resize(w->width() + 200, w->height() + 100);
+        QTRY_VERIFY(w->views->width() > before.width());
+        QCOMPARE(w->first.field->count(), 7);
+        QCOMPARE(w->first.field->currentText(), QStringLiteral("Мак. дальность полета ракеты ЗРУ"));
+        QVERIFY(!w->cancelButton->isEnabled());
+        QVERIFY(!w->csvButton->isEnabled());
+    }
+
+    void aBadFieldShowsTheErrorBoxAndOpensNothing() {
+        setField(form->inputEdits[2], QStringLiteral("abc"));
+        const QString text = closeErrorBox([&] { form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger(); });
+        QCOMPARE(text, QStringLiteral("'abc' is not a valid integer value."));
+        QVERIFY(form->findChildren<StudyWindow*>().isEmpty());
+    }
+
+    void oneInputDrawsFourSharesWithTheirBands() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        oneInput(w);
+        QVERIFY(build(w));
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->curve));
+        QCOMPARE(w->progress->value(), 19);
+
+        // The same study straight from the core.
+        Study s;
+        s.base = Scenario{200, 2, 3, 1000, 10, 3, 1400};
+        s.vary = {{6, rangeValues(500, 5000, 250)}};
+        s.trials = 4000;
+        s.seed = 2024;
+        const StudyRun run = runStudy(s);
+        QCOMPARE(run.points.size(), std::size_t{19});
+
+        QChart* chart = w->curve->chart();
+        int lines = 0;
+        for (QAbstractSeries* series : chart->series()) lines += qobject_cast<QLineSeries*>(series) != nullptr;
+        QCOMPARE(lines, 4);
+        for (int k = 0; k < 4; ++k) {
+            const QLineSeries* line = w->curve->lines()[k];
+            QCOMPARE(line->count(), 19);
+            for (int i = 0; i < 19; ++i) {
+                QCOMPARE(line->at(i).x(), 500.0 + 250 * i);
+                QCOMPARE(line->at(i).y(), percentValue(reportOrder(run.points[i].tally)[k], 4000));
+            }
+        }
+        QCOMPARE(w->curve->lines()[1]->name(), QStringLiteral("2. Самолет гибнет - батарея ПВО выживает"));
+        // The legend names the four shares; the bands have no entries of their own.
+        auto shownMarkers = [chart] {
+            QStringList names;
+            for (QLegendMarker* m : chart->legend()->markers()) {
+                if (m->isVisible()) names << m->label();
+            }
+            return names;
+        };
+        QTRY_COMPARE(shownMarkers().size(), 4);
+        QCOMPARE(shownMarkers()[0], QStringLiteral("1. Батарея ПВО гибнет - самолет выживает"));
+        const auto x = chart->axes(Qt::Horizontal);
+        const auto y = chart->axes(Qt::Vertical);
+        QCOMPARE(x.size(), 1);
+        QCOMPARE(x[0]->titleText(), QStringLiteral("Мак. дальность полета ракеты ЗРУ"));
+        QCOMPARE(y[0]->titleText(), QStringLiteral("Доля исходов, %"));
+
+        // Hovering over a point of a line shows that point's figures.
+        const QPointF at = chart->mapToPosition(w->curve->lines()[1]->at(4), w->curve->lines()[1]);
+        const QPoint inView = w->curve->mapFromScene(chart->mapToScene(at));
+        QTest::mouseMove(w->curve->viewport(), inView);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString tip = QToolTip::text();
+        QVERIFY2(tip.startsWith(QStringLiteral("Мак. дальность полета ракеты ЗРУ = 1500\nИспытаний: 4000\n1. ")), qPrintable(tip));
+        const std::int32_t second = reportOrder(run.points[4].tally)[1];
+        QVERIFY2(tip.contains(QStringLiteral("2. Самолет гибнет - батарея ПВО выживает: %1 %")
+                                  .arg(QString::fromStdString(percentText(second, 4000, ".")))),
+                 qPrintable(tip));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-curve"));
+    }
+
+    void twoInputsDrawAMapOfTheChosenOutcome() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        twoInputs(w);
+        QVERIFY(build(w));
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->map));
+        QCOMPARE(w->map->columns(), 27);
+        QCOMPARE(w->map->rows(), 27);
+        QCOMPARE(w->points().size(), std::size_t{27 * 27});
+        QVERIFY(w->outcome->isEnabled());
+        QCOMPARE(w->map->outcome(), 1);
+        choose(w->outcome, "3. Обе стороны гибнут");
+        QCOMPARE(w->map->outcome(), 2);
+
+        // Point 27 * 10 + 6: aircraft range 1400, battery range 1000; its cell shows its share.
+        const std::size_t index = 27 * 10 + 6;
+        const PointResult& p = w->points()[index];
+        QCOMPARE(p.index, index);
+        const QRectF cell = w->map->cellRect(index);
+        QCOMPARE(w->map->pointAt(cell.center()), static_cast<int>(index));
+        const QImage shot = w->map->grab().toImage();
+        QCOMPARE(shot.pixelColor(cell.center().toPoint()),
+                 StudyMap::shareColour(percentValue(p.tally.bothDestroyed, 2000)));
+        QHelpEvent help(QEvent::ToolTip, cell.center().toPoint(), w->map->mapToGlobal(cell.center().toPoint()));
+        QApplication::sendEvent(w->map, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Мак. дальность полета ракеты самолета = 1400\n"
+                                                            "Мак. дальность полета ракеты ЗРУ = 1000\n")),
+                 qPrintable(QToolTip::text()));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-map"));
+    }
+
+    void savesReadablePngSvgAndCsv() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        oneInput(w);
+        QVERIFY(build(w));
+        for (int view = 0; view < 2; ++view) {
+            if (view == 1) {
+                twoInputs(w);
+                QVERIFY(build(w));
+            }
+            const QString base = dir.filePath(QStringLiteral("view%1").arg(view));
+            saveThroughDialog(w->pngButton, base + QStringLiteral(".png"));
+            const QImage png(base + QStringLiteral(".png"));
+            QCOMPARE(png.size(), w->currentView()->size() * w->currentView()->devicePixelRatio());
+            QVERIFY(png.pixelColor(png.width() / 2, png.height() / 2) != png.pixelColor(1, 1) ||
+                    png.pixelColor(png.width() / 3, png.height() / 3) != png.pixelColor(1, 1));
+
+            saveThroughDialog(w->svgButton, base + QStringLiteral(".svg"));
+            QSvgRenderer svg(base + QStringLiteral(".svg"));
+            QVERIFY(svg.isValid());
+            QCOMPARE(svg.viewBox().size(), w->currentView()->size());
+
+            saveThroughDialog(w->csvButton, base + QStringLiteral(".csv"));
+            QFile csv(base + QStringLiteral(".csv"));
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            const QList<QByteArray> rows = csv.readAll().split('\n');
+            QCOMPARE(rows.size(), static_cast<qsizetype>(w->points().size()) + 2);  // header, rows, empty tail
+            QCOMPARE(rows[0].toStdString() + "\n", studyCsvHeader(w->study()));
+            QCOMPARE(rows[5].toStdString() + "\n", studyCsvRow(w->study(), w->points()[4]));
+        }
+        const QString text = closeErrorBox([&] { guarded([&] { w->exportCsv(QStringLiteral("/nonexistent/study.csv")); }); });
+        QVERIFY2(text.startsWith(QStringLiteral("Ошибка записи в файл '/nonexistent/study.csv': ")), qPrintable(text));
+        QVERIFY(text.endsWith(QLatin1Char('.')));
+    }
+
+    void cancelStopsTheStudyAndKeepsWhatFinished() {
+        // A slow approach: each point takes a noticeable time, so the study is still running.
+        const char* fields[7] = {"1", "3", "50", "1000", "7", "50", "30000"};
+        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], QString::fromLatin1(fields[i]));
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->first.from, 20000);
+        setSpin(w->first.to, 39900);
+        setSpin(w->first.step, 100);
+        setSpin(w->trials, 200000);
+        PaintCounter counter;
+        w->progress->installEventFilter(&counter);
+        QSignalSpy done(w, &StudyWindow::studyFinished);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(w->running());
+        QVERIFY(!w->buildButton->isEnabled());
+        QVERIFY(w->cancelButton->isEnabled());
+        // The window thread is free: the progress bar moves and is repainted while the study runs.
+        QTRY_VERIFY_WITH_TIMEOUT(w->progress->value() >= 1, 60000);
+        QTRY_VERIFY(counter.paints >= 2);
+        QVERIFY(w->running());
+        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+        QVERIFY(done.wait(5000));
+        QVERIFY(!w->running());
+        const std::size_t finished = w->points().size();
+        QVERIFY(finished >= 1 && finished < 200);
+        QCOMPARE(static_cast<std::size_t>(w->progress->value()), finished);
+        QCOMPARE(w->status->text(), QStringLiteral("Расчет прерван, готово точек: %1 из 200.").arg(finished));
+        QCOMPARE(w->curve->lines()[0]->count(), static_cast<int>(finished));
+        QVERIFY(w->buildButton->isEnabled());
+        QVERIFY(w->csvButton->isEnabled());
+    }
+
+    void closingARunningStudyEndsIt() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        setSpin(w->trials, 2000000000);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(w->running());
+        QPointer<StudyWindow> alive(w);
+        w->close();
+        QTRY_VERIFY(alive.isNull());
+    }
+
+    void theMainWindowsResultsAndStreamAreUntouched() {
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        const QStringList first = listLines(form->resultsList);
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        twoInputs(w);
+        QVERIFY(build(w));
+        QCOMPARE(listLines(form->resultsList), first);
+        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+
+        // Two Calculates in a row on one state and one source seeded 7, as if no study ran.
+        EngagementState st;
+        PcgSource source(7);
+        QStringList expected;
+        const Scenario s{200, 2, 3, 1000, 10, 3, 1400};
+        for (int round = 0; round < 2; ++round) {
+            expected.clear();
+            for (std::int32_t n : {400, 800, 1000}) {
+                for (const auto& line : reportLines(n, runTrialSeries(s, st, source, n), "."))
+                    expected << QString::fromStdString(line);
+            }
+        }
+        QCOMPARE(listLines(form->resultsList), expected);
+        QCOMPARE(form->scenario().batteryMissileRange, 1400);
+    }
+};
+
+int main(int argc, char** argv) {
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
+    fonts::load();
+    StudyWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_studywindow.moc"
