@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter studies: the yardstick (101 points x 100,000 trials on the initial
 // inputs, batteryMissileRange 500:5000:45) on one and on two threads side by side, and the
 // cost of cutting a point's series into slices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trials per second of runTrialSeries (the series the programs run, compiled in
 // sim/series.cpp), and whole Calculates (400 + 800 + 1000 trials) on
 // adversarial inputs.

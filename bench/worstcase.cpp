@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searches for the slowest whole Calculate (400 + 800 + 1000 trials on one fresh state):
 // random inputs drawn from values that stress the loops (speed ±1, ranges near the 32-bit
 // limits, intervals 0 and negative, counts up to 1000), and then a local search around the

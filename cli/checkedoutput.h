@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Output whose every write is checked: a full disk or a closed pipe must not pass for a
 // finished run. The first failure is kept with its reason; later writes are skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // airduel-cli: the batch twin of the window program. Runs trial series on one process-wide
 // engagement state and prints the report as text, CSV or JSON.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch program's parameter study: its options, their usage checks, and the run that
 // prints points in index order as they finish, a progress line on a terminal, and stops

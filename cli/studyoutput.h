@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch program's study output in its three formats, piece by piece, so that points
 // can be written as they finish: a head, one piece per point, a tail.

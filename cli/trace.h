@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON Lines trace of every launch and trial. The lines are flat and written by hand with
 // std::to_chars, which gives every real in its shortest round-trip form.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How airduel registers its tests with CTest. Every test carries one label, so that a part
 # can be run alone (`ctest -L core`): core, cli, handoff, window, viewer, fuzz, package.
 find_package(GTest REQUIRED)

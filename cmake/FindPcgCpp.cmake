@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Finds pcg-cpp, the header-only PCG random number generators (Debian: libpcg-cpp-dev),
 # and provides it as the imported target PcgCpp::PcgCpp.
 find_path(PcgCpp_INCLUDE_DIR pcg_random.hpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File errors of the viewer hand-off as numbered I/O errors: a fixed code per kind of
 // failure (the Windows error code of the same failure) and a fixed English message per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "3D model" command: hands the seven input texts to the companion viewer through
 // config.dat in the current folder and starts the viewer by its bare name. The viewer

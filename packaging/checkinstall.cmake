@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what landed there.
 #   cmake -DBUILD_DIR=.. -DPREFIX=.. -DBINDIR=bin -DDATADIR=share -DDOCDIR=share/doc/airduel
 #         -DPROGRAMS=a,b -DICON_SIZES=32,48 -P checkinstall.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build, runs lintian on it and fails on any error or
 # warning, then unpacks it into a scratch root and runs the batch program from there.
 #   cmake -DBUILD_DIR=.. -DWORK=.. -DLINTIAN=lintian -P checkpackage.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file of the repository names its licence in an SPDX line near its top.
 #   cmake -DSOURCE_DIR=.. -P checkspdx.cmake
 cmake_minimum_required(VERSION 3.25)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Panorama: the companion viewer of airduel. Reads config.dat from the current folder and
 // replays one trial of that scenario in 3D.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One engagement run by the core and recorded launch by launch, for the replay. Each
 // replay starts from a fresh engagement state, so a trial is repeated exactly from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 3D scene of the replay (Qt Data Visualization), or a short notice in its place where
 // this session has no OpenGL (the 3D graphs crash without it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where everything is at a given moment of a recorded engagement: the replay's geometry,
 // kept apart from the widgets so it can be checked without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The viewer's window: the File menu, the 3D replay of one trial with its outcome, the
 // seed that repeats it, the launch log, and the play controls.

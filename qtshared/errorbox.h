@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error box of the window program and the viewer: the message with a full stop
 // appended by the report's rule, the program's caption, the stop icon and one OK button,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object of the window program and the viewer: an error that escapes an
 // event handler ends up here and is shown in the error box, after which the program goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four counted outcomes of a trial, their order in the report, and their names: the
 // identifier the batch program writes and the Russian caption the report and the viewer show.

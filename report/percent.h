@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An outcome's share of a series: count × 100 / trials. The product is formed in 64 bits,
 // which equals the 32-bit product wherever that one does not overflow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A study's points as CSV: a header row, then one row per point with its varied values,
 // the four counts, percentages and 95 % interval bounds, and the error of a failed point.

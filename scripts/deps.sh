@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that airduel needs and that are not installed yet.
 #   deps.sh        what building and running needs
 #   deps.sh test   that, and what the tests and benchmarks need

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each one for a bounded
 # time on a scratch copy of its committed seed corpus. Exits non-zero on any finding
 # (crash, sanitizer report, broken invariant, an input slower than one second); the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds airduel and opens its window (or, with no display,
 # prints the batch program's report of the default inputs).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds airduel with its tests and runs them all, then again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes. Its build folders
 # (build-test, build-sanitize, build-fuzz) are its own: scripts/run.sh builds in build/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole-number clock of a firing phase: where a side's reach is met, and the walk of a
 // phase from launch to launch. A phase fires whenever the range at its clock is within the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Floating-point faults of the simulation. The model's arithmetic traps on division by
 // zero, invalid operations and overflow; we test for those cases explicitly and raise the

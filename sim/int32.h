@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 32-bit signed arithmetic that wraps in two's complement, as the model's integer
 // expressions do, written without signed overflow.

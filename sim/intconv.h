@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Strict conversion of an input field's text to a 32-bit integer: blanks, one sign, then
 // decimal digits or a hexadecimal number ($1F, x1F, 0x1F), and nothing else.

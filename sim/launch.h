@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two launch steps: launch time, missile speed and kill probability at the range at
 // launch, one draw, and on a hit the hit time and the target's flag. The figures of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four outcomes of a trial, the tally of a series, and the rule that sorts a trial.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launch plan of a trial series. Within a series nothing but the draws varies from trial
 // to trial: each phase fires at the same clocks, and launch k always has the same launch

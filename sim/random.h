@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process-wide random source: pcg64, each draw built by hand from the top 53 bits so
 // results never depend on a standard library's distribution code.

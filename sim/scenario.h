@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven whole-number inputs of an engagement, in the order of the input fields.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seven input texts and config.dat, the file that carries them from the window program
 // to the viewer and that the batch program reads with --config: seven lines, each ended by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trial series of the shipped programs, compiled in a small unit of their own so the
 // whole loop is inlined whatever the caller's unit looks like.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trial series of one calculation, run in this order on one engagement state: the
 // window's Calculate command, the batch program's default, the fuzzing and benchmarks of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A parameter study: one trial series per point of a grid over one or two inputs, each
 // point on a fresh engagement state and its own random stream, so a point's result depends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a parameter study: its points in parallel (OpenMP), each point's series cut into
 // slices so that a stop request is seen within milliseconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One trial series: a battery phase, then an aircraft phase, per trial, on the shared
 // state; each trial is sorted into at most one of four outcomes. The phases are worked out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the simulation: a random source that returns scripted draws, and a
 // trace that records every launch and trial.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a seed produces: the first draws of the random source, stored. A change to the
 // generator, its seeding or the draw rule fails here first, and in the stored batch
 // results (cli/tests/stored) next.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict conversion of a field's text to a 32-bit integer.
 
 #include <gtest/gtest.h>

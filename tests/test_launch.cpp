@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two launch steps, one launch at a time, with scripted draws.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trial series works from a launch plan and jumps its clock over values out of reach.
 // A plain loop that steps the clock one by one and calls the launch steps, written straight
 // from the model's description, must give the same launches, draws, outcomes, faults and

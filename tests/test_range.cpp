@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Derived times and the range law.
 
 #include <gtest/gtest.h>

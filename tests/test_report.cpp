@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report lines, percentages, CSV rows, the error box's text and the reasons of system errors.
 
 #include <gtest/gtest.h>

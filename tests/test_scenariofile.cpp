@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // config.dat: its seven texts, their conversion, and a message naming the file and the line
 // for anything else.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outcome shares over long series against the shares that follow from the kill
 // probabilities and the outcome rule. Scripted draws pin single trials; only a long series
 // shows that the draws are used with the right probabilities and that the left-over

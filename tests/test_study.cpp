@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameter studies: the grid, the --vary texts, a point as one plain series, threads,
 // shards and stopping.
 

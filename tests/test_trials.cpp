@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trial series: phases, outcome sorting and the state carried between trials.
 
 #include <gtest/gtest.h>

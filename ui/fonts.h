@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window fonts: Tahoma where Wine's copy is installed, metric-compatible or close
 // equivalents with Cyrillic otherwise. Sizes are pixels at 96 dpi, as the windows' geometry is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the task and About windows share: fixed-size dialogs with a close box only, opened
 // modally from the Help menu, created once at start-up and shown again as they were left.

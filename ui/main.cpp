@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program: the main window with its two information windows.
 
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: seven inputs, the Calculate and 3D model commands, the results list and
 // chart, the menu, and the splash panel that covers everything until the user starts.

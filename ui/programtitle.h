@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window program's title, which captions its error box: made from the program file's
 // name, so a renamed copy names itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A study over one input as a line chart: the four outcome shares against the input, each
 // with its 95 % interval as a translucent band. Failed points are left out of the lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a study's chart as PNG or SVG and its points as CSV. Each file is written whole
 // or not at all (QSaveFile); any failure raises «Ошибка записи в файл '<path>': <reason>».

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A study over two inputs as a heat map: one cell per point, coloured by one outcome's
 // share; the first input runs along the horizontal axis, the second up the vertical one.

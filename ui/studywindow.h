@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Исследование → Зависимость от параметра…": a study of one or two inputs around the main
 // window's scenario. The study runs on its own threads with its own states and random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The task statement, from Help → "Задание на выполнение КП": a read-only text that keeps
 // its scroll position between showings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch program's parameter study end to end: one process per run.
 
 #include <gtest/gtest.h>

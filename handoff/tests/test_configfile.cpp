@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // config.dat as the viewer reads it, and the I/O errors of writing it.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "3D model" command: config.dat first, then the viewer by its bare name.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay's timeline: one trial recorded from the core, and where the aircraft and the
 // missiles are at given times, checked against the range law and the core's launch and
 // hit times.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's window driven as a user would: start-up from config.dat, the error box for a
 // bad file, the trial and its seed, the play controls, and the 3D scene or, without
 // OpenGL, the notice in its place.

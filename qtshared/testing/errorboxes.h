@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the window tests: runs an action and reads and closes every error box it opens, as a
 // user would read the box and press OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole Calculate (series of 400, 800 and 1000 trials on one fresh engagement state) on
 // any seven 32-bit inputs, then a few other series sizes, then a series of a second
 // scenario on the same state, which then starts from hit times it did not leave itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict integer conversion against a second implementation that works the other way
 // round: it first checks the shape of the whole text, then reads the digits into an
 // unbounded number (a digit string) and applies the range rules once, at the end. The

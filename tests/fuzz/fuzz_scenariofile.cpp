@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a config.dat-style file from any bytes (long lines, NUL bytes, a missing final
 // line end, too few or too many lines): either seven texts and then seven values or a
 // clear error naming the file and the line, never a crash. The result is checked against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results chart drawn by Qt Data Visualization: one bar series whose three rows are
 // the three trial series, each row in its own colour, rotated and elevated without
 // perspective, with a value mark above every bar.

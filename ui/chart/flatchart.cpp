@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flat drawing of the results chart for sessions without OpenGL: the same three rows of
 // four bars, drawn in an oblique view with their marks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The results chart behind a small interface: three rows of four bars, one row per trial
 // series. The window talks only to this, so the drawing component can change in one file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program icon: a missile climbing at an attack aircraft over a radar disc.
 // Writes airduel-<size>.png for each hicolor size into the folder given, and airduel.svg for
 // the scalable size. The 32 x 32 one is drawn in 16 colours (an indexed PNG with a 16-entry

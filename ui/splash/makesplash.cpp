@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the splash picture: a pilot in the cockpit of a jet, looking out at two jet
 // aircraft flying alongside in a clear sky. Written as a baseline JPEG, 1024 x 768.
 //   makesplash OUTPUT.jpg

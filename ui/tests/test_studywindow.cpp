@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter study window driven as a user would: the menu, the inputs, «Построить»,
 // «Отмена», hovering, and saving through the file dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user would: menu, keyboard, typing, clicks, the error box,
 // file dialogs, the clipboard.
 

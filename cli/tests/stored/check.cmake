@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the batch program for one stored case and compares its output (and trace) with the
 # stored files byte for byte; with -DUPDATE=ON writes them instead.
 #   cmake -DCLI=... -DNAME=... -DSTATUS=... -DARGS="..." -DSTORED=... -DOUT=... [-DUPDATE=ON] -P check.cmake
