@@ -82,7 +82,7 @@ VariedInput parseVary(std::string_view text) {
     if (eq == std::string_view::npos)
         throw StudyError(quoted + ": FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected");
     const std::string_view name = text.substr(0, eq);
-    const std::string_view spec = text.substr(eq + 1);
+    const std::string_view valuesText = text.substr(eq + 1);
     VariedInput v;
     const std::optional<int> field = fieldIndex(name);
     if (!field) {
@@ -93,12 +93,12 @@ VariedInput parseVary(std::string_view text) {
     }
     v.field = *field;
     try {
-        if (spec.find(':') != std::string_view::npos) {
-            const std::vector<std::string_view> parts = split(spec, ':');
+        if (valuesText.find(':') != std::string_view::npos) {
+            const std::vector<std::string_view> parts = split(valuesText, ':');
             if (parts.size() > 3) throw StudyError("FROM:TO[:STEP] expected");
             v.values = rangeValues(number(parts[0]), number(parts[1]), parts.size() == 3 ? number(parts[2]) : 1);
         } else {
-            const std::vector<std::string_view> parts = split(spec, ',');
+            const std::vector<std::string_view> parts = split(valuesText, ',');
             if (parts.size() > kMaxStudyPoints)
                 throw StudyError("more than " + std::to_string(kMaxStudyPoints) + " points");
             for (std::string_view p : parts) v.values.push_back(number(p));
