@@ -15,12 +15,9 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include "report/csvrows.h"
 #include "report/errortext.h"
-#include "report/outcomes.h"
-#include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/intconv.h"
 #include "sim/random.h"
@@ -29,13 +26,13 @@
 #include "sim/trials.h"
 #include "airduel/version.h"
 #include "checkedoutput.h"
+#include "jsonreport.h"
 #include "studycommand.h"
 #include "trace.h"
 
 namespace {
 
 using namespace airduel;
-using nlohmann::json;
 
 struct Options {
     std::optional<std::string> inputs;
@@ -45,11 +42,6 @@ struct Options {
     std::optional<std::uint64_t> stream;
     std::string format = "text";
     std::optional<std::string> trace;
-};
-
-struct SeriesResult {
-    std::int32_t trials;
-    OutcomeTally tally;
 };
 
 // Trial counts, comma-separated, each 1 to 2^31 - 1 in decimal digits; an error text, or
@@ -90,19 +82,6 @@ ScenarioTexts splitInputs(const std::string& list) {
     ScenarioTexts texts;
     for (int i = 0; i < Scenario::kFieldCount; ++i) texts[i] = parts[i];
     return texts;
-}
-
-json seriesJson(const SeriesResult& r) {
-    json counts = json::object(), percent = json::object(), ci = json::object();
-    const auto c = reportOrder(r.tally);
-    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
-        const char* id = outcomeText(kReportOrder[i]).id;
-        counts[id] = c[i];
-        percent[id] = percentValue(c[i], r.trials);
-        const Interval w = wilson95(c[i], r.trials);
-        ci[id] = {w.low, w.high};
-    }
-    return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
 }
 
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
@@ -146,15 +125,12 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + *opt.trace + "'");
             traceOut = &*traceFileOut;
         }
-        JsonLine head;
-        head.field("seed", seed);
-        if (opt.stream) head.field("stream", *opt.stream);
-        head.raw("inputs", json(inputs).dump()).writeTo(*traceOut);
+        traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
     }
 
     const std::string decimal = localeDecimalSymbol();
     if (opt.format == "csv") out.write(csvHeader());
-    json series = json::array();
+    RunReport report{seed, opt.stream, inputs, {}, {}};
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
         SeriesResult r{opt.trials[i], {}};
@@ -180,7 +156,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             out.write(csvRows(static_cast<int>(i), r.trials, r.tally));
             out.finish();
         } else {
-            series.push_back(seriesJson(r));
+            report.series.push_back(r);
         }
         // Nothing more can reach the reader: stop rather than compute for nobody.
         if (!out.ok() || (traceOut && !traceOut->ok())) break;
@@ -192,10 +168,8 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         if (!error && !traceFileOut->ok()) error = traceFileOut->error();
     }
     if (opt.format == "json") {
-        json doc = {{"seed", seed}, {"inputs", inputs}, {"series", series}};
-        if (opt.stream) doc["stream"] = *opt.stream;
-        if (error) doc["error"] = *error;
-        out.write(doc.dump() + '\n');
+        report.error = error;
+        out.write(jsonReport(report));
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';

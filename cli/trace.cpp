@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "report/outcomes.h"
 
 namespace airduel {
+
+JsonLine traceHead(std::uint64_t seed, std::optional<std::uint64_t> stream,
+                   const std::array<std::int32_t, Scenario::kFieldCount>& inputs) {
+    JsonLine head;
+    head.field("seed", seed);
+    if (stream) head.field("stream", *stream);
+    head.raw("inputs", nlohmann::json(inputs).dump());
+    return head;
+}
 
 void JsonTrace::series(const EngagementState& st) {
     JsonLine()

@@ -3,8 +3,10 @@
 // JSON Lines trace of every launch and trial. The lines are flat and written by hand with
 // std::to_chars, which gives every real in its shortest round-trip form.
 
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "checkedoutput.h"
@@ -37,6 +39,10 @@ public:
 private:
     std::string text_;
 };
+
+// The trace's first line: the seed, the stream when one was chosen, the seven inputs.
+JsonLine traceHead(std::uint64_t seed, std::optional<std::uint64_t> stream,
+                   const std::array<std::int32_t, Scenario::kFieldCount>& inputs);
 
 // Trace hooks for runTrialSeries.
 class JsonTrace : public SeriesObserver {

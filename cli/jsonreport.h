@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The batch program's JSON report of a run (--format json): the seed, the inputs, each
+// finished series with its counts, shares and 95 % intervals, and the error that ended the
+// run early. One document on one line, written once the run has ended.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/scenario.h"
+#include "sim/trials.h"
+
+namespace airduel {
+
+struct SeriesResult {
+    std::int32_t trials = 0;
+    OutcomeTally tally;
+};
+
+struct RunReport {
+    std::uint64_t seed = 0;
+    std::optional<std::uint64_t> stream;  // only when the run drew from a chosen stream
+    std::array<std::int32_t, Scenario::kFieldCount> inputs{};
+    std::vector<SeriesResult> series;  // the finished ones, in run order
+    std::optional<std::string> error;  // as the error box shows it
+};
+
+// The document, ended by a line feed. Members are sorted by name; every real is written
+// in a form that reads back as the same double.
+std::string jsonReport(const RunReport& run);
+
+}  // namespace airduel
