@@ -77,7 +77,8 @@ namespace {
 // twice. A study point is not traced and may plan more.
 constexpr std::int64_t kRunBudget = 2000;
 constexpr std::int64_t kPointBudget = 8000;
-constexpr const char* kDecimals[] = {".", ",", "\xd9\xab", "."};  // the last: Arabic decimal separator
+// The third is the Arabic decimal separator, two bytes in UTF-8.
+constexpr const char* kDecimals[] = {".", ",", "\xd9\xab", "."};
 
 std::string gContext;  // the input in words, for the failure message
 
@@ -87,8 +88,8 @@ std::string gContext;  // the input in words, for the failure message
 }
 
 // The message is built only when the check fails: most checks run for every trace line.
-#define EXPECT(ok, what)   \
-    do {                   \
+#define EXPECT(ok, what)       \
+    do {                       \
         if (!(ok)) fail(what); \
     } while (false)
 
@@ -102,7 +103,9 @@ struct Input {
             if (at + i < size) v |= std::uint64_t{data[at + i]} << (8 * i);
         return v;
     }
-    std::int32_t int32(std::size_t at) const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(read(at, 4))); }
+    std::int32_t int32(std::size_t at) const {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(read(at, 4)));
+    }
 };
 
 // Launches a scenario can plan per trial, at most.
@@ -161,8 +164,8 @@ const json& get(const json& j, const char* key) {
 // A real as nlohmann-json reads it back: the same double, bit for bit.
 void expectReal(const json& j, double want, const std::string& what) {
     EXPECT(j.is_number_float(), what + ": not a real: " + j.dump());
-    EXPECT(sameBits(j.get<double>(), want), what + ": reads back as " + shortest(j.get<double>()) + ", written from " +
-                                                shortest(want));
+    EXPECT(sameBits(j.get<double>(), want),
+           what + ": reads back as " + shortest(j.get<double>()) + ", written from " + shortest(want));
 }
 
 // ---- the outcome blocks of the run report and the study points ----------------------
@@ -211,8 +214,8 @@ void expectOutcomes(const json& j, std::int32_t trials, const OutcomeTally& tall
 void expectInts(const json& j, const std::vector<std::int32_t>& want, const std::string& what) {
     EXPECT(j.is_array() && j.size() == want.size(), what + ": not an array of " + std::to_string(want.size()));
     for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT(j[i].is_number_integer() && j[i].get<std::int64_t>() == want[i], what + ": item " + std::to_string(i) +
-                                                                                      " differs");
+        EXPECT(j[i].is_number_integer() && j[i].get<std::int64_t>() == want[i],
+               what + ": item " + std::to_string(i) + " differs");
 }
 
 template <std::size_t N>
@@ -282,8 +285,11 @@ std::vector<std::pair<std::string_view, std::string_view>> members(std::string_v
                "trace member name");
         const std::string_view key = line.substr(i + 1, close - i - 1);
         std::size_t end = close + 2;
-        if (end < line.size() && line[end] == '[') end = line.find(']', end) + 1;
-        else if (end < line.size() && line[end] == '"') end = line.find('"', end + 1) + 1;
+        if (line[end] == '[')
+            end = line.find(']', end);
+        else if (line[end] == '"')
+            end = line.find('"', end + 1);
+        EXPECT(end != std::string_view::npos, "trace member value");
         end = std::min(line.find_first_of(",}", end), line.size() - 1);
         out.emplace_back(key, line.substr(close + 2, end - close - 2));
         i = end + (line[end] == ',' ? 1 : 0);
@@ -298,8 +304,8 @@ using Value = std::variant<std::int64_t, std::uint64_t, double, bool, std::strin
 void expectLine(std::string_view line, const std::vector<std::pair<const char*, Value>>& want, std::size_t number) {
     const auto at = [number] { return "trace line " + std::to_string(number); };
     const json j = parseJson(line, "trace line");
-    EXPECT(j.is_object() && j.size() == want.size(), at() + ": not an object of " + std::to_string(want.size()) +
-                                                         " members: " + std::string(line));
+    EXPECT(j.is_object() && j.size() == want.size(),
+           at() + ": not an object of " + std::to_string(want.size()) + " members: " + std::string(line));
     const auto raw = members(line);
     EXPECT(raw.size() == want.size(), at() + ": member count");
     for (std::size_t m = 0; m < want.size(); ++m) {
@@ -315,17 +321,20 @@ void expectLine(std::string_view line, const std::vector<std::pair<const char*, 
             EXPECT(text == std::to_string(*u) && v.is_number_unsigned() && v.get<std::uint64_t>() == *u,
                    what() + ": integer " + std::string(text) + ", written from " + std::to_string(*u));
         } else if (const auto* d = std::get_if<double>(&value)) {
-            EXPECT(text == Shortest(*d).view(), what() + ": " + std::string(text) + " is not the shortest form of " + shortest(*d));
+            EXPECT(text == Shortest(*d).view(),
+                   what() + ": " + std::string(text) + " is not the shortest form of " + shortest(*d));
             const auto back = readReal(text);
-            EXPECT(back && sameBits(*back, *d), what() + ": " + std::string(text) + " does not read back as it was written");
-            EXPECT(v.is_number() && sameBits(v.get<double>(), *d), what() + ": " + std::string(text) + " reads back as " +
-                                                                       shortest(v.get<double>()) + " in JSON");
+            EXPECT(back && sameBits(*back, *d),
+                   what() + ": " + std::string(text) + " does not read back as it was written");
+            EXPECT(v.is_number() && sameBits(v.get<double>(), *d),
+                   what() + ": " + std::string(text) + " reads back as " + shortest(v.get<double>()) + " in JSON");
         } else if (const auto* a = std::get_if<std::vector<std::int32_t>>(&value)) {
             expectInts(v, *a, what());
         } else if (const auto* b = std::get_if<bool>(&value)) {
             EXPECT(v.is_boolean() && v.get<bool>() == *b, what() + ": not the flag written");
         } else {
-            EXPECT(v.is_string() && v.get<std::string>() == std::get<std::string>(value), what() + ": not the name written");
+            EXPECT(v.is_string() && v.get<std::string>() == std::get<std::string>(value),
+                   what() + ": not the name written");
         }
     }
 }
@@ -374,8 +383,8 @@ std::vector<std::string_view> splitLines(std::string_view text, const std::strin
 
 void checkTrace(std::string_view text, const RunSetup& run, const std::vector<Traced>& log) {
     const auto lines = splitLines(text, "trace");
-    EXPECT(lines.size() == 1 + log.size(), "trace has " + std::to_string(lines.size()) + " lines, " +
-                                               std::to_string(1 + log.size()) + " written");
+    EXPECT(lines.size() == 1 + log.size(),
+           "trace has " + std::to_string(lines.size()) + " lines, " + std::to_string(1 + log.size()) + " written");
     std::vector<std::pair<const char*, Value>> head = {{"seed", run.seed}};
     if (run.stream) head.push_back({"stream", *run.stream});
     head.push_back({"inputs", vec(run.scenario.values())});
@@ -430,9 +439,11 @@ void checkReport(std::string_view text, const RunReport& report, const std::vect
            "report members: " + std::string(text.substr(0, 300)));
     EXPECT(get(j, "seed").is_number_unsigned() && get(j, "seed").get<std::uint64_t>() == report.seed, "report seed");
     if (report.stream)
-        EXPECT(get(j, "stream").is_number_unsigned() && get(j, "stream").get<std::uint64_t>() == *report.stream, "report stream");
+        EXPECT(get(j, "stream").is_number_unsigned() && get(j, "stream").get<std::uint64_t>() == *report.stream,
+               "report stream");
     expectInts(get(j, "inputs"), vec(report.inputs), "report inputs");
-    if (report.error) EXPECT(get(j, "error").is_string() && get(j, "error").get<std::string>() == *report.error, "report error");
+    if (report.error)
+        EXPECT(get(j, "error").is_string() && get(j, "error").get<std::string>() == *report.error, "report error");
     const json& series = get(j, "series");
     EXPECT(series.is_array() && series.size() == report.series.size(), "report: series finished and written differ");
     for (std::size_t i = 0; i < report.series.size(); ++i) {
@@ -440,14 +451,16 @@ void checkReport(std::string_view text, const RunReport& report, const std::vect
         const std::string at = "report series " + std::to_string(i);
         const json& s = series[i];
         EXPECT(s.is_object() && s.size() == 4, at + ": members");
-        EXPECT(get(s, "trials").is_number_integer() && get(s, "trials").get<std::int64_t>() == r.trials, at + ": trials");
+        EXPECT(get(s, "trials").is_number_integer() && get(s, "trials").get<std::int64_t>() == r.trials,
+               at + ": trials");
         expectOutcomes(s, r.trials, r.tally, at);
         // The trace saw every trial: the same counts, and the rest counted as none.
         const auto traced = tracedOutcomes(log, static_cast<int>(i));
         const auto c = reportOrder(r.tally);
         for (std::size_t k = 0; k < kReportOrder.size(); ++k)
             EXPECT(traced[static_cast<std::size_t>(kReportOrder[k])] == c[k], at + ": trace and tally differ");
-        EXPECT(std::int64_t{traced[0]} + c[0] + c[1] + c[2] + c[3] == r.trials, at + ": counts do not add up to the trials");
+        EXPECT(std::int64_t{traced[0]} + c[0] + c[1] + c[2] + c[3] == r.trials,
+               at + ": counts do not add up to the trials");
     }
 }
 
@@ -473,8 +486,8 @@ void checkCsv(std::string_view text, const RunSetup& run, const RunReport& repor
             const double want[] = {percentValue(c[k], r.trials), w.low, w.high};
             for (std::size_t m = 0; m < 3; ++m) {
                 const auto v = readReal(f[4 + m]);
-                EXPECT(v && sameBits(*v, want[m]), at + ": real " + std::string(f[4 + m]) + ", written from " +
-                                                       shortest(want[m]));
+                EXPECT(v && sameBits(*v, want[m]),
+                       at + ": real " + std::string(f[4 + m]) + ", written from " + shortest(want[m]));
             }
             expectShare(want[0], c[k], r.trials, at);
             if (run.csvSeed) EXPECT(readInt<std::uint64_t>(f[7]) == run.seed, at + ": seed");
@@ -502,8 +515,8 @@ void checkText(const RunSetup& run, const RunReport& report) {
             want[k + 1] = std::to_string(k + 1) + ". " + outcomeText(kReportOrder[k]).caption + ": " +
                           shareText(c[k], r.trials, run.decimal) + "%";
         for (std::size_t k = 0; k < want.size(); ++k)
-            EXPECT(lines[k] == want[k], "text report series " + std::to_string(i) + ": '" + lines[k] + "', expected '" +
-                                            want[k] + "'");
+            EXPECT(lines[k] == want[k],
+                   "text report series " + std::to_string(i) + ": '" + lines[k] + "', expected '" + want[k] + "'");
     }
 }
 
@@ -589,7 +602,8 @@ void checkStudyJson(std::string_view text, const StudySetup& s) {
     EXPECT(j.is_object() && j.size() == (s.stopped ? 6u : 5u), "study JSON members");
     EXPECT(get(j, "seed").is_number_unsigned() && get(j, "seed").get<std::uint64_t>() == study.seed, "study JSON seed");
     expectInts(get(j, "inputs"), vec(study.base.values()), "study JSON inputs");
-    EXPECT(get(j, "trials").is_number_integer() && get(j, "trials").get<std::int64_t>() == study.trials, "study JSON trials");
+    EXPECT(get(j, "trials").is_number_integer() && get(j, "trials").get<std::int64_t>() == study.trials,
+           "study JSON trials");
     if (s.stopped) EXPECT(get(j, "stopped") == true, "study JSON: a stopped study not marked");
     const json& vary = get(j, "vary");
     EXPECT(vary.is_array() && vary.size() == study.vary.size(), "study JSON vary");
@@ -678,7 +692,8 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
         EXPECT(f.size() == header.size(), at + ": fields");
         EXPECT(readInt<std::size_t>(f[0]) == p.index, at + ": index");
         const auto values = study.pointValues(p.index);
-        for (std::size_t k = 0; k < nv; ++k) EXPECT(readInt<std::int32_t>(f[1 + k]) == values[k], at + ": varied value");
+        for (std::size_t k = 0; k < nv; ++k)
+            EXPECT(readInt<std::int32_t>(f[1 + k]) == values[k], at + ": varied value");
         EXPECT(readInt<std::int32_t>(f[1 + nv]) == study.trials, at + ": trials");
         const std::size_t first = 2 + nv;  // the first count
         if (p.failed) {
@@ -694,8 +709,8 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
             const double want[] = {percentValue(c[k], study.trials), w.low, w.high};
             const std::string* text[] = {&f[first + 4 + k], &f[first + 8 + 2 * k], &f[first + 9 + 2 * k]};
             for (std::size_t m = 0; m < 3; ++m) {
-                EXPECT(*text[m] == shortest(want[m]), at + ": " + *text[m] + " is not the shortest form of " +
-                                                          shortest(want[m]));
+                EXPECT(*text[m] == shortest(want[m]),
+                       at + ": " + *text[m] + " is not the shortest form of " + shortest(want[m]));
                 const auto v = readReal(*text[m]);
                 EXPECT(v && sameBits(*v, want[m]), at + ": " + *text[m] + " does not read back as it was written");
             }
@@ -737,9 +752,15 @@ void checkStudy(StudySetup& s) {
         for (const PointResult& p : s.written) text += writer.point(p);
         text += writer.tail(s.stopped);
         switch (format) {
-            case StudyFormat::Json: checkStudyJson(text, s); break;
-            case StudyFormat::Csv: checkStudyCsv(text, s); break;
-            case StudyFormat::Text: checkStudyText(text, s); break;
+            case StudyFormat::Json:
+                checkStudyJson(text, s);
+                break;
+            case StudyFormat::Csv:
+                checkStudyCsv(text, s);
+                break;
+            case StudyFormat::Text:
+                checkStudyText(text, s);
+                break;
         }
     }
 }
@@ -758,7 +779,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t perTrial = launchesPerTrial(run.scenario);
     std::int64_t budget = kRunBudget;
     for (std::size_t i = 0; i <= (flags & 3) && (i == 0 || budget >= perTrial); ++i) {
-        const std::int32_t trials = budgetTrials(1 + static_cast<std::int32_t>(in.read(45 + i, 1) % 64), budget, perTrial);
+        const std::int32_t trials =
+            budgetTrials(1 + static_cast<std::int32_t>(in.read(45 + i, 1) % 64), budget, perTrial);
         run.trials.push_back(trials);
         budget -= trials * perTrial;
     }
