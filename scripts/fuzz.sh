@@ -60,7 +60,7 @@ for t in "${targets[@]}"; do
       tail -n 60 "$scratch/$t.log"
     fi
   fi
-  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$scratch/$t.log" | sed "s/^/fuzz_$t /" || true
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$scratch/$t.log" | sed "s/^/fuzz_$t /" || true
 done
 
 if ((${#failed[@]})); then
