@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "sim/intconv.h"
+#include "sim/quotedtext.h"
 
 namespace {
 
@@ -105,9 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!want || v != *want) fail(text, "toInteger accepted");
     } catch (const airduel::ConvertError& e) {
         if (want) fail(text, "toInteger refused");
-        // what() is a C string: a NUL byte in the text ends the message there.
-        const std::string full = "'" + std::string(text) + "' is not a valid integer value";
-        if (e.what() != std::string_view(full.c_str())) fail(text, "message");
+        // The text is quoted cut and escaped: whatever it holds, the message is short and
+        // free of control characters (a NUL would end it early, a CR garble a terminal).
+        const std::string full = "'" + airduel::quotedText(text) + "' is not a valid integer value";
+        const std::string_view got = e.what();
+        if (got != full) fail(text, "message");
+        if (got.size() > 4 * airduel::kQuotedBytes + 64) fail(text, "message not cut");  // a byte: \xNN at most
+        for (unsigned char c : got)
+            if ((c < 0x20 && c != '\t') || c == 0x7F) fail(text, "control character in the message");
     }
     return 0;
 }

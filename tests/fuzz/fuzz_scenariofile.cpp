@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/intconv.h"
+#include "sim/quotedtext.h"
 #include "sim/scenariofile.h"
 
 namespace {
@@ -64,9 +65,14 @@ void checkValues(std::string_view bytes, const airduel::ScenarioTexts& texts) {
         if (firstInvalid != airduel::Scenario::kFieldCount) fail(bytes, "invalid text accepted");
     } catch (const airduel::ConvertError& e) {
         if (firstInvalid == airduel::Scenario::kFieldCount) fail(bytes, "valid texts refused");
-        // what() is a C string: a NUL byte in the text ends the message there.
-        const std::string full = "'" + texts[firstInvalid] + "' is not a valid integer value";
-        if (e.what() != std::string_view(full.c_str())) fail(bytes, "message");
+        // The text is quoted cut and escaped: whatever it holds, the message is short and
+        // free of control characters (a NUL would end it early, a CR garble a terminal).
+        const std::string full = "'" + airduel::quotedText(texts[firstInvalid]) + "' is not a valid integer value";
+        const std::string_view got = e.what();
+        if (got != full) fail(bytes, "message");
+        if (got.size() > 4 * airduel::kQuotedBytes + 64) fail(bytes, "message not cut");  // a byte: \xNN at most
+        for (unsigned char c : got)
+            if ((c < 0x20 && c != '\t') || c == 0x7F) fail(bytes, "control character in the message");
     }
     if (s.values() != want) fail(bytes, "stored fields");
 
