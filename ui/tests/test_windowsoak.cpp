@@ -129,6 +129,8 @@ private slots:
         for (int i = 0; i < 7; ++i) setField(form.inputEdits[i], kSlowestTexts[i]);
         form.activateWindow();  // F9 reaches the window it is pressed in
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* typingIn = QApplication::focusWidget();  // the last field filled in
+        QCOMPARE(typingIn, form.inputEdits[6]);
         RedrawCounter redraws(form.chartWidget);
         CalculateReference reference(seed);
 
@@ -141,7 +143,7 @@ private slots:
                 if (n % 2 != 0) {
                     QTest::mouseClick(form.calculateButton, Qt::LeftButton);
                 } else {
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+                    QTest::keyClick(typingIn, Qt::Key_F9);
                 }
             });
             QVERIFY2(boxes.isEmpty(), qPrintable(QStringLiteral("Calculate %1: %2").arg(n).arg(texts(boxes).join(u'\n'))));
