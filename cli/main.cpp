@@ -21,8 +21,11 @@
 #include "report/errortext.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
+#include "fileio/scenarioread.h"
 #include "report/reportlines.h"
+#include "report/systemerror.h"
 #include "sim/intconv.h"
+#include "sim/quotedtext.h"
 #include "sim/random.h"
 #include "sim/scenariofile.h"
 #include "sim/seriessizes.h"
@@ -65,7 +68,7 @@ std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into
         const bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
         const auto r = std::from_chars(part.data(), end, n);
         if (!digits || r.ec != std::errc() || r.ptr != end || n < 1)
-            return "not a trial count from 1 to 2147483647: '" + part + "'";
+            return "not a trial count from 1 to 2147483647: '" + quotedText(part) + "'";
         counts.push_back(n);
         if (comma == std::string::npos) break;
         pos = comma + 1;
@@ -109,7 +112,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
         if (opt.config)
-            scenario = readScenarioFile(*opt.config).scenario;
+            scenario = readScenarioFile(*opt.config, {}, FileKinds::AnyStream).scenario;
         else
             readInto(scenario, opt.inputs ? splitInputs(*opt.inputs) : kInitialTexts);
         if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
@@ -138,12 +141,23 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         if (*opt.trace == "-") {
             traceOut = &out;
         } else {
-            traceFile.reset(std::fopen(opt.trace->c_str(), "wb"));
-            if (!traceFile) {
-                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + *opt.trace + "'") << '\n';
+            // Any stream the user names will do: a FIFO to a reader, /dev/null.
+            try {
+                OutputFile file(*opt.trace, *opt.trace, FileKinds::AnyStream);
+                traceFile.reset(::fdopen(file.release(), "wb"));
+            } catch (const FileError& e) {
+                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
+                                          "': " + e.reason())
+                          << '\n';
                 return 1;
             }
-            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + *opt.trace + "'");
+            if (!traceFile) {
+                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
+                                          "': " + systemErrorText(errno))
+                          << '\n';
+                return 1;
+            }
+            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
             traceOut = &*traceFileOut;
         }
         JsonLine head;

@@ -17,6 +17,7 @@
 #include "checkedoutput.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
+#include "sim/quotedtext.h"
 #include "sim/random.h"
 #include "sim/study.h"
 #include "sim/studyrun.h"
@@ -64,7 +65,7 @@ std::pair<std::size_t, std::size_t> parseShard(const std::string& text) {
     };
     if (slash == std::string::npos || !whole(std::string_view(text).substr(0, slash), k) ||
         !whole(std::string_view(text).substr(slash + 1), m) || m == 0 || k >= m)
-        throw CLI::ValidationError("--shard", "K/M with 0 <= K < M expected, got '" + text + "'");
+        throw CLI::ValidationError("--shard", "K/M with 0 <= K < M expected, got '" + quotedText(text) + "'");
     return {k, m};
 }
 

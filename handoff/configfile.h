@@ -9,10 +9,16 @@
 
 namespace airduel {
 
-// Creates or truncates `path` and writes the seven texts as they stand (their bytes
-// unchanged, nothing trimmed or checked), each followed by CR LF. The bytes are held back
+// The seven texts as they stand (their bytes unchanged, nothing trimmed or checked), each
+// followed by CR LF: config.dat's format, also that of a scenario the user saves.
+std::string configFileBytes(const ScenarioTexts& texts);
+
+// Creates or truncates `path` and writes configFileBytes(texts). The bytes are held back
 // until the file is closed, so a failed write leaves the file empty, never half-written.
-// Throws InOutError when the file cannot be created, written or closed.
+// Only a regular file is written: a folder, a FIFO or a device under that name is refused
+// before anything could block the window. Throws InOutError when the file cannot be
+// created, written or closed; a folder or another kind of file in its place is code 5,
+// with what it is in the message.
 void writeConfigFile(const ScenarioTexts& texts, const std::string& path = kConfigFileName);
 
 }  // namespace airduel

@@ -22,6 +22,9 @@ int inOutCodeFromErrno(int err);
 class InOutError : public std::runtime_error {
 public:
     explicit InOutError(int code) : std::runtime_error(inOutErrorMessage(code)), code_(code) {}
+    // The code's message followed by what went wrong, where the code alone would not say it.
+    InOutError(int code, const std::string& detail)
+        : std::runtime_error(inOutErrorMessage(code) + ": " + detail), code_(code) {}
     static InOutError fromErrno(int err) { return InOutError(inOutCodeFromErrno(err)); }
 
     int code() const { return code_; }

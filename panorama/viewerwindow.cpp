@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "fileio/scenarioread.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
 
@@ -189,7 +190,7 @@ void ViewerWindow::startUp() {
 
 bool ViewerWindow::openConfig(const QString& path, const QString& shownName, const QString& where) {
     try {
-        ScenarioFile config = readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString());
+        ScenarioFile config = readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString(), FileKinds::RegularOnly);
         pause();
         config_ = std::move(config);
         configName_ = shownName;

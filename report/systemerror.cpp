@@ -25,6 +25,14 @@ std::string systemErrorText(int err) {
         case ENFILE: return "открыто слишком много файлов";
         case EAGAIN: return "системе не хватает ресурсов для нового процесса";
         case EIO: return "ошибка ввода-вывода";
+        case ESTALE: return "файл исчез: его удалили или заменили, пока он был открыт";
+        case ENXIO:
+        case ENODEV: return "нет такого устройства";
+        case EFBIG: return "файл превысил допустимый размер";
+        case EDQUOT: return "исчерпана дисковая квота";
+        case EPIPE: return "читающая программа закрыла канал";
+        case EBUSY: return "файл занят другим процессом";
+        case EINVAL: return "недопустимый аргумент";
         default: return "системная ошибка " + std::to_string(err);
     }
 }

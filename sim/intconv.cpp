@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intconv.h"
 
+#include "quotedtext.h"
+
 namespace airduel {
 
 namespace {
@@ -48,7 +50,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
 
 std::int32_t toInteger(std::string_view text) {
     if (auto v = parseInteger(text)) return *v;
-    throw ConvertError("'" + std::string(text) + "' is not a valid integer value");
+    throw ConvertError("'" + quotedText(text) + "' is not a valid integer value");
 }
 
 }  // namespace airduel

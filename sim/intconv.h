@@ -18,7 +18,8 @@ public:
 
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
-// As parseInteger, but an invalid text raises ConvertError quoting it exactly.
+// As parseInteger, but an invalid text raises ConvertError quoting it (as quotedText
+// shows it: a runaway text in part, control characters escaped).
 std::int32_t toInteger(std::string_view text);
 
 }  // namespace airduel

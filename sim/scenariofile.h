@@ -64,9 +64,4 @@ struct ScenarioFile {
 // its line.
 ScenarioFile parseScenarioFile(std::string_view bytes, const std::string& shownName);
 
-// Reads the file at `path` and parses it. The messages name it `shownName`, or `path` if
-// that is empty. Throws ScenarioFileError, never anything else for a file that is missing,
-// unreadable, too large or malformed.
-ScenarioFile readScenarioFile(const std::string& path, const std::string& shownName = {});
-
 }  // namespace airduel

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "intconv.h"
+#include "quotedtext.h"
 
 namespace airduel {
 
@@ -70,14 +71,14 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 
 std::int32_t number(std::string_view text) {
     const std::optional<std::int32_t> v = parseInteger(text);
-    if (!v) throw StudyError("'" + std::string(text) + "' is not a valid integer value");
+    if (!v) throw StudyError("'" + quotedText(text) + "' is not a valid integer value");
     return *v;
 }
 
 }  // namespace
 
 VariedInput parseVary(std::string_view text) {
-    const std::string quoted = "'" + std::string(text) + "'";
+    const std::string quoted = "'" + quotedText(text) + "'";
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         throw StudyError(quoted + ": FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected");
@@ -86,7 +87,7 @@ VariedInput parseVary(std::string_view text) {
     VariedInput v;
     const std::optional<int> field = fieldIndex(name);
     if (!field) {
-        throw StudyError(quoted + ": '" + std::string(name) +
+        throw StudyError(quoted + ": '" + quotedText(name) +
                          "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
                          "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange "
                          "or 1-7)");

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "sim/intconv.h"
+#include "sim/quotedtext.h"
 
 using namespace airduel;
 
@@ -40,20 +43,42 @@ TEST_P(IntegerConversion, ValueOrInvalid) {
 
 INSTANTIATE_TEST_SUITE_P(, IntegerConversion, ::testing::ValuesIn(kCases));
 
-TEST(IntegerConversionError, QuotesTheWholeText) {
-    const std::pair<const char*, const char*> cases[] = {
+TEST(IntegerConversionError, QuotesTheTextAsItMayStandInAMessage) {
+    const std::pair<std::string, std::string> cases[] = {
         {"abc", "'abc' is not a valid integer value"},
         {"", "'' is not a valid integer value"},
         {" 12 ", "' 12 ' is not a valid integer value"},
+        {"\t10", "'\t10' is not a valid integer value"},
+        {std::string("1\0" "2", 3), "'1\\02' is not a valid integer value"},
+        {"12\r34", "'12\\r34' is not a valid integer value"},
+        {std::string(1000000, '7') + "x", "'" + std::string(120, '7') + "…' is not a valid integer value"},
     };
     for (auto [text, message] : cases) {
         try {
             toInteger(text);
-            ADD_FAILURE() << "no error for '" << text << "'";
+            ADD_FAILURE() << "no error for '" << text.substr(0, 20) << "'";
         } catch (const ConvertError& e) {
-            EXPECT_STREQ(e.what(), message);
+            EXPECT_EQ(e.what(), message);
         }
     }
+}
+
+TEST(QuotedText, CutsRunawayTextsAndEscapesControlCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, три слова", "plain text, три слова"},
+        {std::string("a\0b", 3), "a\\0b"},
+        {"line\rover", "line\\rover"},
+        {"two\nlines", "two\\nlines"},
+        {"tab\tstays", "tab\tstays"},
+        {"\x1b[2J\x7f", "\\x1B[2J\\x7F"},
+        {std::string(120, 'x'), std::string(120, 'x')},
+        {std::string(121, 'x'), std::string(120, 'x') + "…"},
+        // Never half a letter: the cut falls before the letter that would straddle it.
+        {std::string(119, 'x') + "дд", std::string(119, 'x') + "…"},
+        {std::string(118, 'x') + "дд", std::string(118, 'x') + "д…"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(quotedText(text), shown) << text.substr(0, 20);
+    EXPECT_EQ(quotedText(std::string(5000, 'n'), std::string::npos), std::string(5000, 'n'));
 }
 
 }  // namespace

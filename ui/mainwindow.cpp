@@ -23,6 +23,8 @@
 #include "chartwindow.h"
 #include "designedpalette.h"
 #include "fonts.h"
+#include "fileio/fileaccess.h"
+#include "fileio/scenarioread.h"
 #include "handoff/configfile.h"
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
@@ -32,7 +34,6 @@
 #include "report/reportlines.h"
 #include "sim/seriessizes.h"
 #include "studywindow.h"
-#include "textfile.h"
 
 namespace airduel {
 
@@ -510,7 +511,7 @@ void MainWindow::onSaveCsv() {
                                                       QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)"));
     if (path.isEmpty()) return;
     rememberFolderOf(path);
-    saveTextFile(localPath(path), resultsCsv(), QDir::toNativeSeparators(path).toStdString());
+    writeFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), resultsCsv(), FileKinds::RegularOnly);
 }
 
 void MainWindow::onOpenScenario() {
@@ -519,7 +520,8 @@ void MainWindow::onOpenScenario() {
     if (path.isEmpty()) return;
     rememberFolderOf(path);
     // The batch program's reader: a file it refuses changes no field.
-    const ScenarioFile file = readScenarioFile(localPath(path), QDir::toNativeSeparators(path).toStdString());
+    const ScenarioFile file =
+        readScenarioFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), FileKinds::RegularOnly);
     for (std::size_t i = 0; i < inputEdits.size(); ++i) inputEdits[i]->setText(QString::fromStdString(file.texts[i]));
 }
 
@@ -529,7 +531,8 @@ void MainWindow::onSaveScenario() {
         QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
     if (path.isEmpty()) return;
     rememberFolderOf(path);
-    writeConfigFile(inputTexts(), localPath(path));  // the hand-off's writer: config.dat's format
+    writeFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), configFileBytes(inputTexts()),
+              FileKinds::RegularOnly);
 }
 
 void MainWindow::onOpenModel() { exportAndLaunch(inputTexts(), launcher_ ? *launcher_ : *ownLauncher_); }

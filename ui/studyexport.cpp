@@ -2,13 +2,15 @@
 #include "studyexport.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <stdexcept>
 
+#include "fileio/fileaccess.h"
 #include "report/studytable.h"
 
 namespace airduel {
@@ -17,15 +19,13 @@ namespace {
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason) {
     throw std::runtime_error(
-        QStringLiteral("Ошибка записи в файл '%1': %2").arg(path, reason).toStdString());
+        QStringLiteral("Не удалось записать файл «%1»: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
-// Writes `bytes` to `path` through a temporary file that replaces it only when complete.
+// The programs' one file writer: a regular file only, every failure told in Russian.
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) writeFailed(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) writeFailed(path, file.errorString());
-    if (!file.commit()) writeFailed(path, file.errorString());
+    writeFile(QFile::encodeName(path).toStdString(), QDir::toNativeSeparators(path).toStdString(),
+              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), FileKinds::RegularOnly);
 }
 
 }  // namespace

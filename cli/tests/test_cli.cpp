@@ -199,6 +199,63 @@ TEST(BatchProgram, SeriesFinishedBeforeAFaultStayPrinted) {
     EXPECT_EQ(j["error"], "Floating point division by zero.");
 }
 
+// A config.dat the reader meets in bad shape: each fault with its reason, nothing printed.
+struct ConfigFault {
+    const char* name;
+    const char* env;      // before the program
+    const char* prepare;  // shell commands run first in the scratch folder, $F naming the file
+    const char* err;      // after "Файл «$F» "
+};
+
+const ConfigFault kConfigFaults[] = {
+    // A disk that fails after 20 bytes: half a battery range is no scenario.
+    {"readError", "FAILREAD_AFTER=20", "printf '200\\r\\n2\\r\\n3\\r\\n1000\\r\\n10\\r\\n3\\r\\n1400\\r\\n' > $F",
+     "не удалось прочитать: ошибка ввода-вывода.\n"},
+    {"vanishedFromAShare", "FAILREAD_AFTER=0 FAILREAD_ERRNO=116", "printf '1\\n2\\n3\\n4\\n5\\n6\\n7\\n' > $F",
+     "не удалось прочитать: файл исчез: его удалили или заменили, пока он был открыт.\n"},
+    {"danglingLink", "", "ln -s nowhere.dat $F", "не удалось открыть: это ссылка на несуществующий файл «nowhere.dat».\n"},
+    // 100 MB of digits (sparse) is refused after its first 64 KiB.
+    {"hugeFile", "", "truncate -s 100M $F", "слишком велик для файла сценария (больше 64 КиБ).\n"},
+};
+
+class ConfigFaults : public ::testing::TestWithParam<ConfigFault> {};
+
+TEST_P(ConfigFaults, AreErrorsWithTheirReason) {
+    const ConfigFault& c = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("airduel-config-fault-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "config.dat").string();
+    ASSERT_EQ(std::system(("F=" + file + "; " + c.prepare).c_str()), 0);
+    // The preloaded library fails reads of config.dat; the sanitizers' runtime must not
+    // insist on being loaded first. A memory limit shows that the reader holds no more than
+    // a scenario file's worth (the sanitizers reserve far more address space than that).
+    std::string env = std::string("LC_ALL=C ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" AIRDUEL_FAILREAD
+                                  " FAILREAD_FILE=/config.dat ") + c.env;
+#if !defined(__SANITIZE_ADDRESS__)
+    env = "ulimit -v 262144; " + env;
+#endif
+    const CliRun r = cli("--seed 1 --config " + file, env);
+    fs::remove_all(dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Файл «" + file + "» " + c.err);
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ConfigFaults, ::testing::ValuesIn(kConfigFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchProgram, ConfigFromAFifoIsReadAsAStream) {
+    const fs::path fifo = fs::temp_directory_path() / ("airduel-config-fifo-" + std::to_string(::getpid()));
+    fs::remove(fifo);
+    ASSERT_EQ(std::system(("mkfifo " + fifo.string()).c_str()), 0);
+    const CliRun r = shell("(printf '300\\n2\\n3\\n' > " + fifo.string() + "; sleep 0.1; printf '1000\\n10\\n3\\n1400\\n') > " +
+                           fifo.string() + " & LC_ALL=C " AIRDUEL_CLI " --seed 5 --config " + fifo.string());
+    fs::remove(fifo);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, cli("--seed 5 --inputs 300,2,3,1000,10,3,1400").out);
+}
+
 struct ErrorCase {
     const char* name;
     const char* args;
@@ -227,13 +284,25 @@ const ErrorCase kErrorCases[] = {
     {"negativeSeed", "--seed -1", 2, "", ""},
     {"seedBeyond64Bits", "--seed 18446744073709551616", 2, "", ""},
     // The viewer's wording: the batch program and the viewer read config.dat alike.
-    {"missingConfig", "--config /nonexistent/config.dat", 1, "Файл «/nonexistent/config.dat» не найден.\n", ""},
+    {"missingConfig", "--config /nonexistent/config.dat", 1,
+     "Файл «/nonexistent/config.dat» не удалось открыть: нет папки «/nonexistent».\n", ""},
+    {"folderAsConfig", "--config /", 1, "Файл «/» — это папка, а не файл.\n", ""},
+    // An endless stream is read only as far as a scenario file can reach.
+    {"endlessConfig", "--config /dev/zero", 1, "Файл «/dev/zero» слишком велик для файла сценария (больше 64 КиБ).\n", ""},
+    // A runaway text is quoted in part; control characters cannot garble the message.
+    {"runawayInput", "--inputs 1,2,3,4,5,6,$(printf '7%.0s' $(seq 1 5000))x", 1,
+     "'777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777…' "
+     "is not a valid integer value.\n", ""},
+    {"controlCharacterInInput", "--inputs \"$(printf '1,2,3,4,5,6,1\\r0')\"", 1,
+     "'1\\r0' is not a valid integer value.\n", ""},
     // Nothing runs when the trace cannot be written: a run that cannot be traced as asked
     // would look complete.
     {"traceCannotBeCreated", "--seed 1 --trace /nonexistent/trace.jsonl", 1,
-     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl'\n", ""},
+     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
     {"traceCannotBeCreatedJson", "--seed 1 --format json --trace /nonexistent/trace.jsonl", 1,
-     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl'\n", ""},
+     "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
+    {"traceIntoAFolder", "--seed 1 --trace /", 1,
+     "Не удалось создать файл трассировки '/': это папка, а не файл.\n", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};

@@ -3,15 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <functional>
 
 #include "handoff/configfile.h"
-#include "handoff/tests/testutil.h"
+#include "tests/testfiles.h"
 
 using namespace airduel;
-using namespace handofftest;
+using namespace testfiles;
 
 namespace {
 
@@ -97,8 +98,16 @@ const PathErrorCase kPathErrorCases[] = {
          fs::create_directory(d / "config.dat");
          return (d / "config.dat").string();
      },
-     21, "I/O error 21"},
-    {"diskFull", [](const fs::path&) { return std::string("/dev/full"); }, 112, "I/O error 112"},
+     5, "File access denied: «config.dat» — это папка, а не файл"},
+    // Neither may block the window: a FIFO nobody reads, a device.
+    {"fifoInPlaceOfFile",
+     [](const fs::path& d) {
+         if (::mkfifo((d / "config.dat").c_str(), 0666) != 0) throw std::runtime_error("mkfifo failed");
+         return (d / "config.dat").string();
+     },
+     5, "File access denied: «config.dat» — это именованный канал (FIFO), а не обычный файл"},
+    {"deviceInPlaceOfFile", [](const fs::path&) { return std::string("/dev/full"); }, 5,
+     "File access denied: «full» — это устройство, а не обычный файл"},
 };
 
 class ConfigFileError : public ::testing::TestWithParam<PathErrorCase> {};

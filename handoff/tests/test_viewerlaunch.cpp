@@ -8,11 +8,11 @@
 #include <functional>
 #include <set>
 
-#include "handoff/tests/testutil.h"
+#include "tests/testfiles.h"
 #include "handoff/viewerlaunch.h"
 
 using namespace airduel;
-using namespace handofftest;
+using namespace testfiles;
 
 namespace {
 

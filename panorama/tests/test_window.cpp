@@ -3,6 +3,8 @@
 // bad file, the trial and its seed, the play controls, and the 3D scene or, without
 // OpenGL, the notice in its place.
 
+#include <sys/stat.h>
+
 #include <QtDataVisualization/Q3DScatter>
 #include <QtDataVisualization/QScatter3DSeries>
 #include <QtDataVisualization/QScatterDataProxy>
@@ -179,20 +181,33 @@ private slots:
     }
 
     void badFilesAreNamedWithTheirLine_data() {
-        QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+        QTest::addColumn<QByteArray>("bytes");  // empty: no file at all, or the thing named by
+        QTest::addColumn<QString>("kind");      // "fifo" or "folder" in its place
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QByteArray() << QStringLiteral("Файл «config.dat» не найден.");
-        QTest::newRow("six lines") << QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n")
+        QTest::newRow("missing file") << QByteArray() << QString() << QStringLiteral("Файл «config.dat» не найден.");
+        QTest::newRow("six lines") << QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n") << QString()
                                    << QStringLiteral("Файл «config.dat», строка 7: строки нет — в файле должно "
                                                      "быть семь строк.");
-        QTest::newRow("letters") << QByteArray("200\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n")
+        QTest::newRow("letters") << QByteArray("200\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n") << QString()
                                  << QStringLiteral("Файл «config.dat», строка 3: 'abc' is not a valid integer value.");
-        QTest::newRow("an empty line") << QByteArray("200\n2\n3\n1000\n\n3\n1400\n")
+        QTest::newRow("an empty line") << QByteArray("200\n2\n3\n1000\n\n3\n1400\n") << QString()
                                        << QStringLiteral("Файл «config.dat», строка 5: '' is not a valid integer value.");
+        QTest::newRow("a bare CR and a NUL") << QByteArray("200\r\n2\r\n3\r\n10\r00\r\n1\0" "0\r\n3\r\n1400\r\n", 32)
+                                             << QString()
+                                             << QStringLiteral("Файл «config.dat», строка 4: '10\\r00' is not a valid integer value.");
+        // A FIFO nobody writes to would otherwise keep the window black for good.
+        QTest::newRow("fifo") << QByteArray() << QStringLiteral("fifo")
+                              << QStringLiteral("Файл «config.dat» не удалось открыть: это именованный канал (FIFO), а "
+                                                "не обычный файл.");
+        QTest::newRow("folder") << QByteArray() << QStringLiteral("folder")
+                                << QStringLiteral("Файл «config.dat» — это папка, а не файл.");
     }
     void badFilesAreNamedWithTheirLine() {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
         QFETCH(QString, message);
+        if (kind == QStringLiteral("fifo")) QCOMPARE(::mkfifo("config.dat", 0666), 0);
+        if (kind == QStringLiteral("folder")) QVERIFY(QDir().mkdir(QStringLiteral("config.dat")));
         const QString where = QStringLiteral("Текущая папка: %1.").arg(QDir::toNativeSeparators(QDir::currentPath()));
         const QStringList boxes =
             bytes.isEmpty() ? closingBoxes([&] { window->startUp(); }) : startWith(bytes);

@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "airduel/version.h"
-#include "handoff/tests/testutil.h"
+#include "tests/testfiles.h"
 #include "qtshared/testing/runprogram.h"
 #include "ui/datafolder.h"
 #include "ui/startoptions.h"
-#include "ui/textfile.h"
 
 using namespace airduel;
 using namespace airduel::testing;
-using handofftest::TempDir;
+using testfiles::TempDir;
 
 namespace {
 
@@ -158,9 +157,9 @@ TEST(DataFolder, FromXdgDataHomeOrHome) {
 
 // In a child process: entering the folder changes the current folder and the environment.
 std::string enterIn(const std::string& xdgDataHome, const std::string& home, bool unprivileged = false) {
-    return handofftest::runInChild([&] {
+    return testfiles::runInChild([&] {
         if (unprivileged) {
-            const std::string failed = handofftest::becomeUnprivileged();
+            const std::string failed = testfiles::becomeUnprivileged();
             if (!failed.empty()) return failed;
         }
         ::setenv("XDG_DATA_HOME", xdgDataHome.c_str(), 1);
@@ -188,7 +187,7 @@ TEST(DataFolder, CreatedPrivateWhenMissingThenEntered) {
 
 TEST(DataFolder, FailureIsReportedInRussian) {
     const TempDir root;
-    handofftest::writeBytes(root.path() / "file", "");
+    testfiles::writeBytes(root.path() / "file", "");
     EXPECT_EQ(enterIn(root.str() + "/file", "/nonexistent"),
               "error: Не удалось перейти в папку данных «" + root.str() +
                   "/file/airduel»: часть пути не является папкой. Файл config.dat будет записан в текущую папку");
@@ -197,29 +196,6 @@ TEST(DataFolder, FailureIsReportedInRussian) {
     EXPECT_EQ(enterIn(root.str() + "/locked", "/nonexistent", true),
               "error: Не удалось перейти в папку данных «" + root.str() +
                   "/locked/airduel»: доступ запрещён. Файл config.dat будет записан в текущую папку");
-}
-
-// --- Saving the results -------------------------------------------------------------------
-
-TEST(SavedTextFile, WrittenWholeOrTheReasonInRussian) {
-    const TempDir dir;
-    const std::string path = dir.str() + "/results.csv";
-    handofftest::writeBytes(path, "an older and longer content\n");
-    saveTextFile(path, "a,b\n1,2\n", "results.csv");
-    EXPECT_EQ(handofftest::readBytes(path), "a,b\n1,2\n");
-
-    const std::pair<std::string, std::string> failures[] = {
-        {dir.str() + "/missing/results.csv", "файл не найден"},
-        {dir.str(), "это папка, а не файл"},
-    };
-    for (const auto& [target, reason] : failures) {
-        try {
-            saveTextFile(target, "x", "shown.csv");
-            ADD_FAILURE() << "no error for " << target;
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), "Не удалось записать файл «shown.csv»: " + reason);
-        }
-    }
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ private slots:
             QCOMPARE(rows[5].toStdString() + "\n", studyCsvRow(w->study(), w->points()[4]));
         }
         const QString text = closeErrorBox([&] { guarded([&] { w->exportCsv(QStringLiteral("/nonexistent/study.csv")); }); });
-        QVERIFY2(text.startsWith(QStringLiteral("Ошибка записи в файл '/nonexistent/study.csv': ")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Не удалось записать файл «/nonexistent/study.csv»: нет папки «/nonexistent».")), qPrintable(text));
         QVERIFY(text.endsWith(QLatin1Char('.')));
     }
 

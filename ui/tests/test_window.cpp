@@ -2,6 +2,8 @@
 // The main window driven as a user would: menu, keyboard, typing, clicks, the error box,
 // file dialogs, the clipboard.
 
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
@@ -478,6 +480,40 @@ private slots:
         QDir::setCurrent(previous);
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(launcher.requests.isEmpty());
+    }
+
+    void aFifoOrAFolderInPlaceOfAFileIsRefusedWithoutWaiting() {
+        // Opened blocking, a FIFO nobody reads would hang the window until someone does.
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QCOMPARE(::mkfifo("config.dat", 0666), 0);
+        RecordingLauncher launcher;
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        QCOMPARE(box.text, QStringLiteral("File access denied: «config.dat» — это именованный канал (FIFO), а не обычный файл."));
+        QVERIFY(launcher.requests.isEmpty());
+
+        QVERIFY(QFile::remove(QStringLiteral("config.dat")));
+        QVERIFY(QDir().mkdir(QStringLiteral("config.dat")));
+        box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        QCOMPARE(box.text, QStringLiteral("File access denied: «config.dat» — это папка, а не файл."));
+        QVERIFY(launcher.requests.isEmpty());
+
+        // The same for a scenario opened from the menu.
+        const QString fifo = dir.filePath(QStringLiteral("scenario.dat"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+        bool answered = false;
+        const QList<SeenBox> boxes = closeErrorBoxes([&] {
+            answerFileDialog(fifo, &answered);
+            form->openScenarioAction->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
+        });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QStringLiteral("Файл «%1» не удалось открыть: это именованный канал (FIFO), а не обычный файл.")
+                                    .arg(QDir::toNativeSeparators(fifo)));
+        QDir::setCurrent(previous);
     }
 
     void modelButtonStartsTheViewerNextToTheProgramBeforeTheCurrentFolder() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Scratch folders, a current-folder switch and child processes for the hand-off tests.
+// Scratch folders, a current-folder switch, an environment guard and child processes for
+// the tests that work with files and programs.
 
 #include <grp.h>
 #include <signal.h>
@@ -21,7 +22,7 @@
 #include <string>
 #include <thread>
 
-namespace handofftest {
+namespace testfiles {
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "airduel-handoff-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "airduel-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = fs::canonical(pattern);
     }
@@ -167,4 +168,4 @@ inline std::string runInChild(const std::function<std::string()>& body) {
     return out;
 }
 
-}  // namespace handofftest
+}  // namespace testfiles
