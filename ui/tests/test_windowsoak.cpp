@@ -45,7 +45,9 @@ constexpr bool kAddressSanitizer = false;
 const QStringList kSlowestTexts = {"-1982324855", "62", "1000", "-2147483647", "2", "1000", "664213481"};
 const Scenario kSlowest{-1982324855, 62, 1000, -2147483647, 2, 1000, 664213481};
 
-constexpr int kCalculates = 200;
+// Half as many under AddressSanitizer, which runs each ten times slower and whose resident
+// size is not compared: enough to take every path many times over.
+constexpr int kCalculates = kAddressSanitizer ? 100 : 200;
 constexpr int kSettled = 20;  // by then every cache and pool has its working size
 
 // The resident set size in KiB; -1 when /proc does not tell it. Free memory the allocator
