@@ -34,6 +34,11 @@ function(airduel_add_window_tests name target)
     message(WARNING "xvfb-run not found: the test ${name} (windows on a display) is not registered")
   endif()
   set_tests_properties(${tests} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 600)
+  # Settings the windows and their file dialogs keep go to the build tree, not to the
+  # home folder of whoever runs the tests.
+  foreach(test ${tests})
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config-${test})
+  endforeach()
   if(AIRDUEL_SANITIZE)
     # D-Bus and the OpenGL driver (loaded at run time, so unnamed in stacks) keep a few
     # allocations to process exit; leak checks stay on for every other test.

@@ -190,7 +190,9 @@ void ViewerWindow::startUp() {
 
 bool ViewerWindow::openConfig(const QString& path, const QString& shownName, const QString& where) {
     try {
-        ScenarioFile config = readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString(), FileKinds::RegularOnly);
+        // A regular file only: a FIFO named config.dat must not keep the window waiting.
+        ScenarioFile config =
+            readScenarioFile(QFile::encodeName(path).toStdString(), shownName.toStdString(), FileKinds::RegularOnly);
         pause();
         config_ = std::move(config);
         configName_ = shownName;

@@ -78,7 +78,10 @@ std::int32_t number(std::string_view text) {
 }  // namespace
 
 VariedInput parseVary(std::string_view text) {
-    const std::string quoted = "'" + quotedText(text) + "'";
+    // Appended rather than "'" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
+    std::string quoted = "'";
+    quoted += quotedText(text);
+    quoted += '\'';
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         throw StudyError(quoted + ": FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected");

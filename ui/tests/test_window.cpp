@@ -50,6 +50,7 @@
 #include "ui/mainwindow.h"
 #include "ui/programtitle.h"
 #include "ui/taskwindow.h"
+#include "windowtesting.h"
 
 using namespace airduel;
 using namespace airduel::testing;
@@ -60,19 +61,6 @@ namespace {
 // when there was none).
 SeenBox closeErrorBox(const std::function<void()>& action) { return closeErrorBoxes(action).value(0); }
 
-QStringList listLines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
-void setField(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
 void saveScreenshot(QWidget* window, const QString& name) {
     QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
     QApplication::processEvents();
@@ -80,26 +68,6 @@ void saveScreenshot(QWidget* window, const QString& name) {
     const QRect frame = window->frameGeometry();
     const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     QVERIFY(shot.save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
-}
-
-// The expected report: the same seeded source and a fresh state, as the window starts with.
-struct Expected {
-    QStringList lines;
-    QList<QList<double>> bars;
-};
-
-Expected expectedFor(std::uint64_t seed, const Scenario& s, const QString& decimal) {
-    Expected e;
-    EngagementState st;
-    PcgSource source(seed);
-    for (std::int32_t n : kSeriesSizes) {
-        const OutcomeTally t = runTrialSeries(s, st, source, n);
-        for (const auto& line : reportLines(n, t, decimal.toStdString())) e.lines << QString::fromStdString(line);
-        QList<double> row;
-        for (std::int32_t c : reportOrder(t)) row << percentValue(c, n);
-        e.bars << row;
-    }
-    return e;
 }
 
 struct RecordingLauncher : ViewerLauncher {
