@@ -78,10 +78,7 @@ std::int32_t number(std::string_view text) {
 }  // namespace
 
 VariedInput parseVary(std::string_view text) {
-    // Appended rather than "'" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on the latter.
-    std::string quoted = "'";
-    quoted += quotedText(text);
-    quoted += '\'';
+    const std::string quoted = "'" + quotedText(text) + "'";
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         throw StudyError(quoted + ": FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected");
