@@ -22,6 +22,7 @@
 #include "sim/random.h"
 #include "sim/seriessizes.h"
 #include "sim/trials.h"
+#include "tests/fuzz/fuzzinput.h"
 #include "tests/scripted.h"
 
 using namespace airduel;
@@ -33,23 +34,7 @@ namespace {
 constexpr std::int32_t kExtraTrials[] = {0, 1, 2, 3, -1, std::numeric_limits<std::int32_t>::min(), 5, 17};
 constexpr std::int32_t kSecondTrials = 100;
 
-struct Input {
-    const std::uint8_t* data;
-    std::size_t size;
-
-    std::uint64_t read(std::size_t at, std::size_t bytes) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-            if (at + i < size) v |= std::uint64_t{data[at + i]} << (8 * i);
-        return v;
-    }
-    Scenario scenario(std::size_t at) const {
-        Scenario s;
-        for (int i = 0; i < Scenario::kFieldCount; ++i)
-            s.field(i) = static_cast<std::int32_t>(static_cast<std::uint32_t>(read(at + 4 * i, 4)));
-        return s;
-    }
-};
+using fuzz::Input;
 
 [[noreturn]] void fail(const Scenario& s, std::int32_t trials, const char* what) {
     const auto v = s.values();

@@ -67,6 +67,7 @@
 #include "sim/study.h"
 #include "sim/studyrun.h"
 #include "sim/trials.h"
+#include "tests/fuzz/fuzzinput.h"
 
 using namespace airduel;
 using nlohmann::json;
@@ -93,20 +94,7 @@ std::string gContext;  // the input in words, for the failure message
         if (!(ok)) fail(what); \
     } while (false)
 
-struct Input {
-    const std::uint8_t* data;
-    std::size_t size;
-
-    std::uint64_t read(std::size_t at, std::size_t bytes) const {
-        std::uint64_t v = 0;
-        for (std::size_t i = 0; i < bytes; ++i)
-            if (at + i < size) v |= std::uint64_t{data[at + i]} << (8 * i);
-        return v;
-    }
-    std::int32_t int32(std::size_t at) const {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(read(at, 4)));
-    }
-};
+using fuzz::Input;
 
 // Launches a scenario can plan per trial, at most.
 std::int64_t launchesPerTrial(const Scenario& s) {
@@ -770,7 +758,7 @@ void checkStudy(StudySetup& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Input in{data, size};
     RunSetup run;
-    for (int i = 0; i < Scenario::kFieldCount; ++i) run.scenario.field(i) = in.int32(4 * static_cast<std::size_t>(i));
+    run.scenario = in.scenario(0);
     run.seed = in.read(28, 8);
     const std::uint64_t flags = in.read(36, 1);
     if (flags & 4) run.stream = in.read(37, 8);
