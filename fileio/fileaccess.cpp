@@ -53,11 +53,16 @@ std::string openReason(const std::string& path, int err) {
     throw FileError("Файл " + named(shownName) + " не удалось " + verb + ": " + reason + ".", reason, err);
 }
 
+// A file that cannot be opened for reading; a folder in its place gets the shorter sentence.
+[[noreturn]] void openRefused(const std::string& shownName, const std::string& reason, int err) {
+    if (reason == kindOf(S_IFDIR)) throw FileError("Файл " + named(shownName) + " — " + reason + ".", reason, err);
+    readFailed(shownName, "открыть", reason, err);
+}
+
 [[noreturn]] void openForReadingFailed(const std::string& path, const std::string& shownName, int err) {
     const std::string reason = openReason(path, err);
     if (reason == systemErrorText(ENOENT)) throw FileError("Файл " + named(shownName) + " не найден.", reason, err);
-    if (reason == kindOf(S_IFDIR)) throw FileError("Файл " + named(shownName) + " — " + reason + ".", reason, err);
-    readFailed(shownName, "открыть", reason, err);
+    openRefused(shownName, reason, err);
 }
 
 [[noreturn]] void writeFailed(const std::string& shownName, const std::string& reason, int err) {
@@ -93,8 +98,7 @@ int openFlags(FileKinds kinds) {
 InputFile::InputFile(const std::string& path, const std::string& shownName, FileKinds kinds)
     : fd_(-1), shownName_(shownName) {
     const std::string refusal = refusalBeforeOpening(path, kinds);
-    if (refusal == kindOf(S_IFDIR)) throw FileError("Файл " + named(shownName) + " — " + refusal + ".", refusal, 0);
-    if (!refusal.empty()) readFailed(shownName, "открыть", refusal, 0);
+    if (!refusal.empty()) openRefused(shownName, refusal, 0);
 
     do {
         fd_ = ::open(path.c_str(), O_RDONLY | openFlags(kinds));
@@ -113,8 +117,7 @@ InputFile::InputFile(const std::string& path, const std::string& shownName, File
                                  : std::string();
     if (!late.empty()) {
         ::close(fd_);
-        if (late == kindOf(S_IFDIR)) throw FileError("Файл " + named(shownName) + " — " + late + ".", late, 0);
-        readFailed(shownName, "открыть", late, 0);
+        openRefused(shownName, late, 0);
     }
     clearNonBlocking(fd_);
 }
