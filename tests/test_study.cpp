@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "scenariotext/fieldnames.h"
+#include "scenariotext/refusal.h"
 #include "scripted.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -40,6 +41,9 @@ PointResult singleSeries(const Scenario& s, std::int32_t trials, std::uint64_t s
     PcgSource source(seed, stream);
     try {
         r.tally = runTrialSeries(s, st, source, trials);
+    } catch (const ScenarioRefused& e) {
+        r.failed = true;
+        r.error = refusalText(e);
     } catch (const std::exception& e) {
         r.failed = true;
         r.error = e.what();

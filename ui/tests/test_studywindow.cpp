@@ -217,7 +217,8 @@ private slots:
         setSpin(spinNamed("firstFrom"), 0);
         setSpin(spinNamed("firstTo"), 2000000);
         setSpin(spinNamed("firstStep"), 1);
-        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 2000001 (можно не больше 1000000)."));
+        // No full stop after a closing parenthesis (errorBoxText's rule).
+        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 2000001 (можно не больше 1000000)"));
 
         setSpin(spinNamed("firstTo"), 1000);
         QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("secondOn")), Qt::LeftButton);
@@ -228,7 +229,7 @@ private slots:
         setSpin(spinNamed("secondFrom"), 1);
         setSpin(spinNamed("secondTo"), 1000);
         setSpin(spinNamed("secondStep"), 1);
-        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 1001000 (можно не больше 1000000)."));
+        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 1001000 (можно не больше 1000000)"));
 
         setSpin(spinNamed("secondTo"), 2);
         setField(w->findChild<QLineEdit*>(QStringLiteral("seed")), QStringLiteral("-1"));
