@@ -17,6 +17,8 @@
 
 #include "report/csvrows.h"
 #include "report/errortext.h"
+#include "fileio/fileaccess.h"
+#include "fileio/processstart.h"
 #include "fileio/scenarioread.h"
 #include "report/reportlines.h"
 #include "report/systemerror.h"
@@ -194,6 +196,8 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    airduel::keepStandardDescriptors();
+    airduel::installLastResortHandler("airduel-cli");
     std::setlocale(LC_ALL, "");
     CLI::App app{"airduel-cli: Monte-Carlo duel of an air-defence battery and an attack aircraft"};
     app.set_version_flag("--version", std::string("airduel-cli ") + kVersion);
