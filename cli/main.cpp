@@ -88,6 +88,22 @@ ScenarioTexts splitInputs(const std::string& list) {
     return texts;
 }
 
+// An empty value is refused before the parser sees it: given as "--trace=" the parser
+// would take the next argument as the value, and "--trace ''" names no file.
+void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") return;
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) continue;
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr || option->get_type_size_max() == 0) continue;
+        const bool empty = eq != std::string::npos ? eq + 1 == arg.size() : i + 1 < argc && argv[i + 1][0] == '\0';
+        if (empty) throw CLI::ValidationError(name, "the value is empty");
+    }
+}
+
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
@@ -243,6 +259,7 @@ series, or a file that could not be read or written (series finished before it s
     StudyArgs study;
     addStudyOptions(app, study);
     try {
+        refuseEmptyValues(app, argc, argv);
         app.parse(argc, argv);
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;

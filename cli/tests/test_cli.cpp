@@ -303,6 +303,20 @@ const ErrorCase kErrorCases[] = {
      "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
     {"traceIntoAFolder", "--seed 1 --trace /", 1,
      "Не удалось создать файл трассировки '/': это папка, а не файл.\n", ""},
+    // An empty value never takes the next argument as its own.
+    {"emptyTrace", "--trace= --version", 2, "--trace: the value is empty\n", ""},
+    {"emptyTraceApart", "--trace '' --seed 1", 2, "--trace: the value is empty\n", ""},
+    {"emptyShard", "--shard= --seed 1", 2, "--shard: the value is empty\n", ""},
+    {"emptyInputs", "--inputs= --seed 1", 2, "--inputs: the value is empty\n", ""},
+    {"emptyConfig", "--config=", 2, "--config: the value is empty\n", ""},
+    {"emptySeed", "--seed= 1", 2, "--seed: the value is empty\n", ""},
+    {"emptyStream", "--stream=", 2, "--stream: the value is empty\n", ""},
+    {"emptyTrials", "--trials= 5", 2, "--trials: the value is empty\n", ""},
+    {"emptyFormat", "--format= json", 2, "--format: the value is empty\n", ""},
+    {"emptyVary", "--vary= 7=1:2", 2, "--vary: the value is empty\n", ""},
+    {"emptyThreads", "--vary 7=1:2 --threads= 2", 2, "--threads: the value is empty\n", ""},
+    // After "--" nothing is an option; the parser itself refuses what follows.
+    {"emptyAfterTheEnd", "-- --trace=", 2, "", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};
