@@ -32,13 +32,15 @@ volatile std::sig_atomic_t gSignal = 0;
 extern "C" void onStopSignal(int sig) { gSignal = sig; }
 
 // Ctrl+C (and a job scheduler's SIGTERM) ask the study to stop; the old handlers come back
-// when the run ends.
+// when the run ends. A write blocked on a full pipe goes on after the signal (SA_RESTART):
+// the stop must still print every finished point.
 class StopSignals {
 public:
     StopSignals() {
         gSignal = 0;
         struct sigaction sa {};
         sa.sa_handler = onStopSignal;
+        sa.sa_flags = SA_RESTART;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGINT, &sa, &oldInt_);
         sigaction(SIGTERM, &sa, &oldTerm_);
