@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 
 #include "checkedoutput.h"
@@ -175,7 +176,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     out.write(writer.head());
     ProgressLine progress;
 
-    std::jthread worker([&] {
+    auto runAll = [&] {
         try {
             StudyRun r = runStudy(study, options);
             const std::lock_guard lock(mutex);
@@ -187,7 +188,19 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
         const std::lock_guard lock(mutex);
         finished = true;
         changed.notify_one();
-    });
+    };
+    std::jthread worker;
+    try {
+        worker = std::jthread(runAll);
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the study runs here, and a stop signal is
+        // seen when a point finishes.
+        options.pointDone = [&](const PointResult& p) {
+            ready.emplace(p.index, p);
+            if (gSignal != 0) stop.request_stop();
+        };
+        runAll();
+    }
 
     std::size_t next = options.shardIndex;  // the next point to write
     std::size_t written = 0;
@@ -219,7 +232,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
         if (last) break;
     }
     lock.unlock();
-    worker.join();
+    if (worker.joinable()) worker.join();
     if (failure) std::rethrow_exception(failure);
     // After a stop the points that finished beyond a gap are written too, in index order.
     for (const auto& [index, p] : ready) {
