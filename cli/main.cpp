@@ -130,30 +130,24 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 
     // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
     CheckedOutput out(stdout, "в стандартный вывод");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
+    std::optional<OutputFile> traceFile;
     std::optional<CheckedOutput> traceFileOut;
     CheckedOutput* traceOut = nullptr;
     if (opt.trace) {
         if (*opt.trace == "-") {
             traceOut = &out;
         } else {
-            // Any stream the user names will do: a FIFO to a reader, /dev/null.
+            // Any stream the user names will do: a FIFO to a reader, /dev/null. A file is
+            // replaced only once the whole trace is written.
             try {
-                OutputFile file(*opt.trace, *opt.trace, FileKinds::AnyStream);
-                traceFile.reset(::fdopen(file.release(), "wb"));
+                traceFile.emplace(*opt.trace, *opt.trace, FileKinds::AnyStream);
             } catch (const FileError& e) {
                 std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
                                           "': " + e.reason())
                           << '\n';
                 return 1;
             }
-            if (!traceFile) {
-                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
-                                          "': " + systemErrorText(errno))
-                          << '\n';
-                return 1;
-            }
-            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
+            traceFileOut.emplace(traceFile->fd(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
             traceOut = &*traceFileOut;
         }
         traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
@@ -192,11 +186,21 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         // Nothing more can reach the reader: stop rather than compute for nobody.
         if (!out.ok() || (traceOut && !traceOut->ok())) break;
     }
-    // A trace cut short must not pass for a complete one.
+    // A trace cut short must not pass for a complete one: it never replaces the old file.
     if (traceFileOut) {
         traceFileOut->finish();
-        if (std::fclose(traceFile.release()) != 0) traceFileOut->fail(errno);
-        if (!error && !traceFileOut->ok()) error = traceFileOut->error();
+        const bool replaces = traceFile->replacesOldFile();
+        if (traceFileOut->ok()) {
+            try {
+                traceFile->close();
+            } catch (const FileError& e) {
+                traceFileOut->fail(e.error());
+            }
+        } else {
+            traceFile->discard();
+        }
+        if (!error && !traceFileOut->ok())
+            error = *traceFileOut->error() + (replaces ? std::string(" ") + kOldFileKept : std::string());
     }
     if (opt.format == "json") {
         report.error = error;
