@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/random.h"
-#include "sim/study.h"
-#include "sim/studyrun.h"
+#include "study/study.h"
+#include "study/studyrun.h"
 
 using namespace airduel;
 

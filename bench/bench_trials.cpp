@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/random.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "sim/trials.h"
 
 using namespace airduel;

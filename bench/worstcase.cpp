@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "sim/random.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "sim/trials.h"
 
 using namespace airduel;

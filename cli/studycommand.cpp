@@ -17,10 +17,10 @@
 #include "checkedoutput.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
-#include "sim/quotedtext.h"
+#include "scenariotext/quotedtext.h"
 #include "sim/random.h"
-#include "sim/study.h"
-#include "sim/studyrun.h"
+#include "study/study.h"
+#include "study/studyrun.h"
 #include "studyoutput.h"
 
 namespace airduel {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "sim/study.h"
+#include "study/study.h"
 
 namespace airduel {
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "report/systemerror.h"
-#include "sim/quotedtext.h"
+#include "scenariotext/quotedtext.h"
 
 namespace airduel {
 

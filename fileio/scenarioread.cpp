@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarioread.h"
 
-#include "sim/quotedtext.h"
+#include "scenariotext/quotedtext.h"
 
 namespace airduel {
 

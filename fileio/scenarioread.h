@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fileio/fileaccess.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/scenariofile.h"
 
 namespace airduel {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "handoff/inouterror.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/scenariofile.h"
 
 namespace airduel {
 

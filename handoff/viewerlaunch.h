@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "handoff/configfile.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/scenariofile.h"
 
 namespace airduel {
 

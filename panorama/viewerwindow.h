@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "replayview.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/scenariofile.h"
 #include "timeline.h"
 
 class QAction;

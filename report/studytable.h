@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "sim/study.h"
+#include "study/study.h"
 
 namespace airduel {
 

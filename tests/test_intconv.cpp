@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "sim/intconv.h"
-#include "sim/quotedtext.h"
+#include "scenariotext/intconv.h"
+#include "scenariotext/quotedtext.h"
 
 using namespace airduel;
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sim/intconv.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/intconv.h"
+#include "scenariotext/scenariofile.h"
 
 using namespace airduel;
 

@@ -12,8 +12,8 @@
 
 #include "scripted.h"
 #include "sim/random.h"
-#include "sim/study.h"
-#include "sim/studyrun.h"
+#include "study/study.h"
+#include "study/studyrun.h"
 #include "sim/trials.h"
 
 using namespace airduel;

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "report/outcomes.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "ui/chart/resultschart.h"
 
 namespace airduel {

@@ -32,7 +32,7 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "studywindow.h"
 
 namespace airduel {

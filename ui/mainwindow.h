@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "sim/random.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/scenariofile.h"
 #include "sim/trials.h"
 #include "ui/chart/resultschart.h"
 #include "ui/shape.h"

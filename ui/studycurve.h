@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "sim/study.h"
+#include "study/study.h"
 
 namespace airduel {
 

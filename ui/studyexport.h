@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "sim/study.h"
+#include "study/study.h"
 
 namespace airduel {
 

@@ -25,7 +25,7 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
-#include "sim/intconv.h"
+#include "scenariotext/intconv.h"
 #include "sim/random.h"
 #include "studycurve.h"
 #include "studyexport.h"

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "sim/scenariofile.h"
-#include "sim/study.h"
-#include "sim/studyrun.h"
+#include "scenariotext/scenariofile.h"
+#include "study/study.h"
+#include "study/studyrun.h"
 
 class QCheckBox;
 class QComboBox;

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "sim/random.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "sim/trials.h"
 #include "tests/fuzz/fuzzinput.h"
 #include "tests/scripted.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "sim/intconv.h"
-#include "sim/quotedtext.h"
+#include "scenariotext/intconv.h"
+#include "scenariotext/quotedtext.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/intconv.h"
-#include "sim/quotedtext.h"
-#include "sim/scenariofile.h"
+#include "scenariotext/intconv.h"
+#include "scenariotext/quotedtext.h"
+#include "scenariotext/scenariofile.h"
 
 namespace {
 

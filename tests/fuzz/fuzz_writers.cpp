@@ -64,8 +64,8 @@
 #include "report/studytable.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
-#include "sim/study.h"
-#include "sim/studyrun.h"
+#include "study/study.h"
+#include "study/studyrun.h"
 #include "sim/trials.h"
 #include "tests/fuzz/fuzzinput.h"
 

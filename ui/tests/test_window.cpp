@@ -36,7 +36,7 @@
 #include "report/reportlines.h"
 #include "handoff/viewerlaunch.h"
 #include "sim/random.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "sim/trials.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"

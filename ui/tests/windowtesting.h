@@ -16,7 +16,7 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "sim/random.h"
-#include "sim/seriessizes.h"
+#include "report/seriessizes.h"
 #include "sim/trials.h"
 
 namespace airduel::testing {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "intconv.h"
-#include "scenario.h"
+#include "sim/scenario.h"
 
 namespace airduel {
 

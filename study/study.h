@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "outcome.h"
-#include "scenario.h"
+#include "sim/outcome.h"
+#include "sim/scenario.h"
 
 namespace airduel {
 

@@ -8,9 +8,9 @@
 #include <exception>
 #include <mutex>
 
-#include "floaterror.h"
-#include "random.h"
-#include "trials.h"
+#include "sim/floaterror.h"
+#include "sim/random.h"
+#include "sim/trials.h"
 
 namespace airduel {
 

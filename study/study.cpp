@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "intconv.h"
-#include "quotedtext.h"
+#include "scenariotext/intconv.h"
+#include "scenariotext/quotedtext.h"
 
 namespace airduel {
 

@@ -10,7 +10,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "engagement.h"
+#include "sim/engagement.h"
 #include "study.h"
 
 namespace airduel {
