@@ -26,6 +26,7 @@ std::vector<long double> upperTails(std::int64_t T, long double p, std::size_t c
         const auto jj = static_cast<long double>(j);
         logMass += std::log((static_cast<long double>(T) - jj) / (jj + 1)) + logOdds;  // log P(X = j + 1)
         tail = std::max(tail - std::exp(logMass), 0.0L);
+        if (tail == 0) break;  // and so are all further tails
     }
     return tails;
 }

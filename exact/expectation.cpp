@@ -2,6 +2,9 @@
 #include "expectation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <map>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +54,10 @@ bool isBetween(double low, double x, double high) {  // low <= x < high, as the 
 
 constexpr std::size_t kExplicitBound = 1 << 16;  // trials summed one hit count at a time
 constexpr std::size_t kResidueBound = 64;        // longest cycle summed by its residues
+// A missile that is the first to hit less often than this adds less than 10^-30 of a trial
+// to any count, far below what a double shows beside the rest: it is left out of the sums
+// (not out of the question whether a fault is possible).
+constexpr long double kNegligible = 1e-30L;
 
 // sum over n < T of (1 - r)^n E[f(orbit.at(J_n + shift))], J_n ~ Binomial(n, p): what a
 // function of the entry is expected to add up to over T trials, the entry being read after
@@ -107,7 +114,9 @@ long double cycleAverage(const Orbit& orbit, F f) {
 
 struct TrialExpectation::Model {
     FirstHits battery, aircraft;
-    std::vector<Orbit> batteryOrbits;          // [k] for the battery's planned missiles
+    std::vector<Orbit> orbits;                 // the distinct sequences followed
+    std::vector<std::size_t> orbitOf;          // [k]: battery missile k's sequence in orbits
+    const Orbit& batteryOrbit(std::size_t k) const { return orbits[orbitOf[k]]; }
     std::vector<std::optional<double>> aircraftHits;  // [m]; empty where the hit time faults
     double aircraftEntryAtStart = 0;           // entry M of aircraftHitTime before the command
 
@@ -123,12 +132,24 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
     m_->battery = firstHits(plan.battery);
     m_->aircraft = firstHits(plan.aircraft);
 
-    m_->batteryOrbits.resize(plan.battery.launches.size() + 1);
+    // Missiles with the same launch time and speed from the same entry follow the same
+    // sequence (a launch interval of 0 gives many).
+    m_->orbits.emplace_back();  // for missiles no trial can hit
+    m_->orbitOf.assign(plan.battery.launches.size() + 1, 0);
+    std::map<std::array<std::uint64_t, 3>, std::size_t> followed;
     for (std::size_t k = 1; k <= plan.battery.launches.size(); ++k) {
         if (!m_->battery.possible[k] && k != plan.battery.launches.size()) continue;
         const LaunchFigures& f = plan.battery.launches[k - 1].figures;
-        m_->batteryOrbits[k] = exact::followOrbit(
-            start.batteryHitTime[k], [&](double H) { return batteryHitTime(s, st, f, H).value_or(H); }, kOrbitBound);
+        const std::array<std::uint64_t, 3> key = {std::bit_cast<std::uint64_t>(f.launchTime),
+                                                  std::bit_cast<std::uint64_t>(f.speed),
+                                                  std::bit_cast<std::uint64_t>(start.batteryHitTime[k])};
+        const auto [same, fresh] = followed.emplace(key, m_->orbits.size());
+        if (fresh) {
+            m_->orbits.push_back(exact::followOrbit(
+                start.batteryHitTime[k], [&](double H) { return batteryHitTime(s, st, f, H).value_or(H); },
+                kOrbitBound));
+        }
+        m_->orbitOf[k] = same->second;
     }
     m_->aircraftHits.resize(plan.aircraft.launches.size() + 1);
     for (std::size_t m = 1; m <= plan.aircraft.launches.size(); ++m) {
@@ -152,7 +173,7 @@ bool TrialExpectation::canFailWithin(std::int64_t n) const {
     for (std::size_t a = 1; a <= m.aircraftLaunches(); ++a)
         if (m.aircraft.possible[a] && !m.aircraftHits[a]) return true;
     for (std::size_t k = 1; k <= m.batteryLaunches(); ++k) {
-        const auto& fault = m.batteryOrbits[k].faultAfter;
+        const auto& fault = m.batteryOrbit(k).faultAfter;
         if (m.battery.possible[k] && fault && static_cast<std::int64_t>(*fault) < n) return true;
     }
     return false;
@@ -173,7 +194,7 @@ long double TrialExpectation::failureProbability(std::int64_t n) const {
     std::vector<long double> capped{1};  // coefficients of the capped factors' product
     for (std::size_t k = 1; k <= m.batteryLaunches(); ++k) {
         if (!m.battery.possible[k]) continue;
-        const auto& fault = m.batteryOrbits[k].faultAfter;
+        const auto& fault = m.batteryOrbit(k).faultAfter;
         if (!fault || static_cast<std::int64_t>(*fault) >= n) {
             free += m.battery.first[k];
             continue;
@@ -225,7 +246,7 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
                 if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
             return sum;
         };
-        const auto sum = orbitSum(m.batteryOrbits[B], 0, h, m.battery.first[B], 0, n);
+        const auto sum = orbitSum(m.batteryOrbit(B), 0, h, m.battery.first[B], 0, n);
         if (!sum) return std::nullopt;
         c.batteryDestroyedOnly = m.battery.none * *sum;
     }
@@ -243,10 +264,10 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
         };
         long double sum = 0;
         for (std::size_t k = 1; k <= B; ++k) {
-            if (!m.battery.possible[k]) continue;
+            if (!m.battery.possible[k] || m.battery.first[k] < kNegligible) continue;
             const long double p = m.battery.first[k];
-            const auto once = orbitSum(m.batteryOrbits[k], 1, beforeLater, p, 0, n);
-            const auto untilWritten = written ? orbitSum(m.batteryOrbits[k], 1, beforeStart, p, r, n) : 0.0L;
+            const auto once = orbitSum(m.batteryOrbit(k), 1, beforeLater, p, 0, n);
+            const auto untilWritten = written ? orbitSum(m.batteryOrbit(k), 1, beforeStart, p, r, n) : 0.0L;
             if (!once || !untilWritten) return std::nullopt;
             sum += p * (*once + *untilWritten);
         }
@@ -270,7 +291,7 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
                 if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
             return sum;
         };
-        const Orbit& orbit = m.batteryOrbits[B];
+        const Orbit& orbit = m.batteryOrbit(B);
         if (!m.battery.possible[B]) {
             c.batteryDestroyedOnly = m.battery.none * h(orbit.values[0]);
         } else {
@@ -283,9 +304,9 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
         long double sum = 0;
         for (std::size_t k = 1; k <= B; ++k) {
             if (!m.battery.possible[k]) continue;
-            if (!m.batteryOrbits[k].closed) return std::nullopt;
+            if (!m.batteryOrbit(k).closed) return std::nullopt;
             sum += m.battery.first[k] *
-                   cycleAverage(m.batteryOrbits[k], [&](double b) -> long double { return isBetween(0, b, a); });
+                   cycleAverage(m.batteryOrbit(k), [&](double b) -> long double { return isBetween(0, b, a); });
         }
         c.aircraftDestroyedOnly = m.aircraft.none * sum;
     }

@@ -5,11 +5,10 @@
 // the step applies). Doubles are finite, so the sequence runs into a cycle unless a hit
 // faults first.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <bit>
-#include <unordered_map>
 #include <vector>
 
 #include "sim/floaterror.h"
@@ -31,12 +30,14 @@ struct Orbit {
 };
 
 // Follows step from x until the sequence repeats a value (bit for bit), a step raises
-// FloatError, or maxLength values are known.
+// FloatError, or maxLength values are known. Brent's cycle search: one comparison a step,
+// no table of the values seen.
 template <class Step>
 Orbit followOrbit(double x, Step step, std::size_t maxLength) {
     Orbit orbit;
     orbit.values.push_back(x);
-    std::unordered_map<std::uint64_t, std::size_t> seen{{std::bit_cast<std::uint64_t>(x), 0}};
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    std::size_t marked = 0, power = 1;  // compare each new value with values[marked]
     while (orbit.values.size() < maxLength) {
         double next;
         try {
@@ -45,13 +46,23 @@ Orbit followOrbit(double x, Step step, std::size_t maxLength) {
             orbit.faultAfter = orbit.values.size() - 1;
             return orbit;
         }
-        const auto [it, inserted] = seen.emplace(std::bit_cast<std::uint64_t>(next), orbit.values.size());
-        if (!inserted) {
-            orbit.cycleStart = it->second;
+        if (same(next, orbit.values[marked])) {
+            // A cycle of length size - marked; it starts at the first j with values[j] equal
+            // to values[j + length].
+            const std::size_t length = orbit.values.size() - marked;
+            orbit.values.push_back(next);
+            std::size_t mu = 0;
+            while (!same(orbit.values[mu], orbit.values[mu + length])) ++mu;
+            orbit.values.resize(mu + length);
+            orbit.cycleStart = mu;
             orbit.closed = true;
             return orbit;
         }
         orbit.values.push_back(next);
+        if (orbit.values.size() - 1 - marked == power) {
+            marked = orbit.values.size() - 1;
+            power *= 2;
+        }
     }
     return orbit;
 }
