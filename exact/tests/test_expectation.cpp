@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,66 @@ TEST(Expectation, FaultProbabilityMatchesHowOftenRunsFail) {
         const double z = (failedBy[i] - kRuns * p) / std::sqrt(kRuns * p * (1 - p));
         EXPECT_LT(std::fabs(z), 5.0) << "series " << i << ": " << failedBy[i] << " of " << kRuns << " failed";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Any seven inputs: the expectation is computed or refused as a run would be, never a
+// crash, a NaN or a count outside 0..trials, and the five counts add up to the trials.
+TEST(Expectation, IsAProbabilityOnAnyInputs) {
+    std::mt19937 rng(20261216);
+    const auto pick = [&](std::int64_t lo, std::int64_t hi) {
+        return static_cast<std::int32_t>(std::uniform_int_distribution<std::int64_t>(lo, hi)(rng));
+    };
+    const std::int32_t edges[] = {0, 1, -1, 2, 1000, 1500, 2700, 22000, 2147483647, -2147483647 - 1};
+    const std::vector<std::vector<std::int32_t>> sizes = {{400, 800, 1000}, {1, 2147483647, 2147483647}};
+    int computed = 0;
+    for (int n = 0; n < 3000; ++n) {
+        Scenario s;
+        for (int f = 0; f < Scenario::kFieldCount; ++f) {
+            const bool count = f == 2 || f == 5;
+            switch (pick(0, 3)) {
+                case 0: s.field(f) = edges[pick(0, std::size(edges) - 1)]; break;
+                case 1: s.field(f) = count ? pick(-2, 1000) : pick(-3000, 30000); break;
+                case 2: s.field(f) = count ? pick(0, 5) : pick(-20, 20); break;
+                default: s.field(f) = count ? pick(900, 1000) : pick(-2147483647 - 1, 2147483647); break;
+            }
+        }
+        for (const auto& seriesSizes : sizes) {
+            CommandExpectation e;
+            try {
+                e = expectCommand(s, EngagementState{}, seriesSizes);
+            } catch (const ScenarioRefused&) {
+                continue;
+            } catch (const FloatError&) {
+                continue;
+            }
+            ++computed;
+            const auto v = s.values();
+            SCOPED_TRACE(::testing::PrintToString(std::vector<std::int32_t>(v.begin(), v.end())));
+            for (std::size_t i = 0; i < e.series.size(); ++i) {
+                const SeriesExpectation& series = e.series[i];
+                ASSERT_GE(series.faultProbability, 0);
+                ASSERT_LE(series.faultProbability, 1);
+                if (i > 0) {
+                    ASSERT_GE(series.faultProbability, e.series[i - 1].faultProbability);
+                }
+                if (!series.counts) continue;
+                const long double trials = series.trials;
+                long double total = 0;
+                for (long double c : inReportOrder(*series.counts)) {
+                    ASSERT_TRUE(std::isfinite(static_cast<double>(c)));
+                    ASSERT_GE(c, -1e-9L * trials);
+                    ASSERT_LE(c, trials * (1 + 1e-12L));
+                    total += c;
+                }
+                ASSERT_NEAR(static_cast<double>(total / trials), 1.0, 1e-9);
+            }
+        }
+    }
+    EXPECT_GT(computed, 1000) << "most random inputs should be computed, not refused";
 }
 
 }  // namespace
