@@ -26,6 +26,7 @@ const Named kScenarios[] = {
     {"slowApproach", {1, 3, 50, 1000, 7, 50, 30000}},
     {"searchWorst", {-1982324855, 62, 1000, -2147483647, 2, 1000, 664213481}},
     {"thousandSlowHits", {1, 1, 1000, 1000, 1, 1000, 21990}},
+    {"exactSearchWorst", {466084611, 1000, 1000, 2, -2147483647 - 1, 877, -79}},
 };
 
 void ExactCalculate(benchmark::State& state) {
@@ -39,7 +40,7 @@ void ExactCalculate(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ExactCalculate)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExactCalculate)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 // One series of a million trials, and of the largest count a series takes.
 void ExactLongSeries(benchmark::State& state) {
@@ -53,7 +54,7 @@ void ExactLongSeries(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ExactLongSeries)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExactLongSeries)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

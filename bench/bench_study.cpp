@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Parameter studies: the yardstick (101 points x 100,000 trials on the initial
+// Parameter studies: the reference study (101 points x 100,000 trials on the initial
 // inputs, batteryMissileRange 500:5000:45) on one and on two threads side by side, and the
 // cost of cutting a point's series into slices.
 
@@ -13,7 +13,7 @@ using namespace airduel;
 
 namespace {
 
-Study yardstick() {
+Study referenceStudy() {
     Study s;
     s.base = Scenario{200, 2, 3, 1000, 10, 3, 1400};
     s.vary = {{6, rangeValues(500, 5000, 45)}};
@@ -23,7 +23,7 @@ Study yardstick() {
 }
 
 void StudyOnThreads(benchmark::State& state) {
-    const Study s = yardstick();
+    const Study s = referenceStudy();
     StudyOptions o;
     o.threads = static_cast<int>(state.range(0));
     o.keepResults = false;
@@ -32,9 +32,9 @@ void StudyOnThreads(benchmark::State& state) {
 }
 BENCHMARK(StudyOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One point of the yardstick (range 1400) as one call (0) and in adaptive slices (1).
+// One point of the reference study (range 1400) as one call (0) and in adaptive slices (1).
 void PointSlices(benchmark::State& state) {
-    Study s = yardstick();
+    Study s = referenceStudy();
     s.vary = {{6, {1400}}};
     const SliceRule rule = state.range(0) == 0 ? SliceRule{s.trials, false} : SliceRule{};
     EngagementState st;

@@ -2,15 +2,15 @@
 #include "checkedoutput.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "report/errortext.h"
+#include "report/systemerror.h"
 
 namespace airduel {
 
 void CheckedOutput::fail(int errnum) {
     if (error_) return;
-    const char* reason = errnum != 0 ? std::strerror(errnum) : "unknown error";
+    const std::string reason = errnum != 0 ? systemErrorText(errnum) : "неизвестная ошибка";
     error_ = errorBoxText("Ошибка записи " + where_ + ": " + reason);
 }
 

@@ -3,7 +3,6 @@
 // engagement state and prints the report as text, CSV or JSON.
 
 #include <cerrno>
-#include <charconv>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -15,17 +14,19 @@
 
 #include <CLI/CLI.hpp>
 
+#include "fileio/scenarioread.h"
 #include "report/csvrows.h"
 #include "report/expectedtext.h"
 #include "report/errortext.h"
-#include "fileio/scenarioread.h"
 #include "report/reportlines.h"
+#include "report/seriessizes.h"
 #include "report/systemerror.h"
 #include "scenariotext/intconv.h"
+#include "scenariotext/lists.h"
 #include "scenariotext/quotedtext.h"
-#include "sim/random.h"
+#include "scenariotext/refusal.h"
 #include "scenariotext/scenariofile.h"
-#include "report/seriessizes.h"
+#include "sim/random.h"
 #include "sim/trials.h"
 #include "airduel/version.h"
 #include "checkedoutput.h"
@@ -52,39 +53,24 @@ struct Options {
 // empty when `into` holds them.
 std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into) {
     std::vector<std::int32_t> counts;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', pos);
-        const std::string part = text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
-        std::int32_t n = 0;
-        const char* end = part.data() + part.size();
-        const bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
-        const auto r = std::from_chars(part.data(), end, n);
-        if (!digits || r.ec != std::errc() || r.ptr != end || n < 1)
+    for (const std::string_view part : splitList(text)) {
+        const std::optional<std::uint64_t> n = parseUnsigned64(part);
+        if (!n || *n < 1 || *n > 2147483647u)
             return "not a trial count from 1 to 2147483647: '" + quotedText(part) + "'";
-        counts.push_back(n);
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
+        counts.push_back(static_cast<std::int32_t>(*n));
     }
     into = std::move(counts);
     return "";
 }
 
 ScenarioTexts splitInputs(const std::string& list) {
-    std::vector<std::string> parts;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t comma = list.find(',', pos);
-        parts.push_back(list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-        if (comma == std::string::npos) break;
-        pos = comma + 1;
-    }
+    const std::vector<std::string_view> parts = splitList(list);
     if (parts.size() != Scenario::kFieldCount) {
         throw CLI::ValidationError("--inputs", "seven comma-separated texts expected, got " +
                                                    std::to_string(parts.size()));
     }
     ScenarioTexts texts;
-    for (int i = 0; i < Scenario::kFieldCount; ++i) texts[i] = parts[i];
+    for (int i = 0; i < Scenario::kFieldCount; ++i) texts[i] = std::string(parts[i]);
     return texts;
 }
 
@@ -135,6 +121,9 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
     } catch (const CLI::ValidationError&) {
         throw;
+    } catch (const ScenarioRefused& e) {
+        std::cerr << errorBoxText(refusalText(e)) << '\n';
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << errorBoxText(e.what()) << '\n';
         return 1;
@@ -280,9 +269,9 @@ series, or a file that could not be read or written (series finished before it s
         ->check([&opt](const std::string& text) { return parseTrials(text, opt.trials); });
     auto unsigned64 = [](std::uint64_t& into) {
         return [&into](const std::string& text) -> std::string {
-            const char* end = text.data() + text.size();
-            const auto r = std::from_chars(text.data(), end, into);
-            return r.ec == std::errc() && r.ptr == end ? "" : "not an unsigned 64-bit number: " + text;
+            const std::optional<std::uint64_t> v = parseUnsigned64(text);
+            if (v) into = *v;
+            return v ? "" : "not an unsigned 64-bit number: " + text;
         };
     };
     std::string seedText, streamText;

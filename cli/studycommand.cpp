@@ -189,9 +189,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
 
     std::size_t next = options.shardIndex;  // the next point to write
     std::size_t written = 0;
-    const std::size_t total = study.pointCount() > options.shardIndex
-                                  ? (study.pointCount() - options.shardIndex - 1) / options.shardCount + 1
-                                  : 0;
+    const std::size_t total = shardSize(study.pointCount(), options.shardIndex, options.shardCount);
     std::unique_lock lock(mutex);
     for (;;) {
         changed.wait_for(lock, std::chrono::milliseconds(20));  // how soon a Ctrl+C is seen

@@ -6,6 +6,7 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
+#include "scenariotext/fieldnames.h"
 
 namespace airduel {
 

@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// JSON Lines trace of every launch and trial. The lines are flat and written by hand with
-// std::to_chars, which gives every real in its shortest round-trip form.
+// JSON Lines trace of every launch and trial. The lines are flat and written by hand, every
+// real in its shortest round-trip form (realText).
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "checkedoutput.h"
+#include "report/realtext.h"
 #include "sim/trials.h"
 
 namespace airduel {
 
 class JsonLine {
 public:
-    JsonLine& field(const char* key, double v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return raw(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
-    }
+    JsonLine& field(const char* key, double v) { return raw(key, realText(v)); }
     JsonLine& field(const char* key, std::int64_t v) { return raw(key, std::to_string(v)); }
     JsonLine& field(const char* key, std::int32_t v) { return field(key, std::int64_t{v}); }
     JsonLine& field(const char* key, std::uint64_t v) { return raw(key, std::to_string(v)); }

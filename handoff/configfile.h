@@ -13,8 +13,8 @@ namespace airduel {
 // followed by CR LF: config.dat's format, also that of a scenario the user saves.
 std::string configFileBytes(const ScenarioTexts& texts);
 
-// Creates or truncates `path` and writes configFileBytes(texts). The bytes are held back
-// until the file is closed, so a failed write leaves the file empty, never half-written.
+// Creates or truncates `path` and writes configFileBytes(texts) (fileio's writeFile): a
+// write that fails part-way leaves the file empty, never half-written.
 // Only a regular file is written: a folder, a FIFO or a device under that name is refused
 // before anything could block the window. Throws InOutError when the file cannot be
 // created, written or closed; a folder or another kind of file in its place is code 5,

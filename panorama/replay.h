@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scenariotext/refusal.h"
 #include "sim/engagement.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -62,6 +63,9 @@ TrialRecord recordTrial(const Scenario& scenario, Source& source) {
     EngagementState state;
     try {
         runTrialSeries(scenario, state, source, 1, detail::RecordingTrace{record});
+    } catch (const ScenarioRefused& e) {
+        record.outcome.reset();
+        record.error = refusalText(e);
     } catch (const std::exception& e) {
         record.outcome.reset();
         record.error = e.what();

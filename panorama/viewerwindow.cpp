@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "fileio/scenarioread.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
+#include "report/realtext.h"
+#include "scenariotext/intconv.h"
 
 namespace airduel::panorama {
 
@@ -38,11 +40,7 @@ constexpr double kLongestReplaySeconds = 30;
 const QString kCaption = QStringLiteral("Панорама — дуэль батареи ПВО и самолета");
 
 // The shortest text that reads back as the same double, so a value can be checked exactly.
-QString exact(double v) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
-    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
-}
+QString exact(double v) { return QString::fromStdString(realText(v)); }
 
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
@@ -159,13 +157,12 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     connect(newTrialButton_, &QPushButton::clicked, this, [this] { guarded([this] { newTrial(); }); });
     connect(repeatButton_, &QPushButton::clicked, this, [this] {
         guarded([this] {
-            bool ok = false;
-            const std::uint64_t seed = seedEdit_->text().toULongLong(&ok);
-            if (!ok) {
+            const std::optional<std::uint64_t> seed = parseUnsigned64(seedEdit_->text().trimmed().toStdString());
+            if (!seed) {
                 showErrorBox(QStringLiteral("Зерно — целое число от 0 до 18446744073709551615"));
                 return;
             }
-            runTrial(seed);
+            runTrial(*seed);
         });
     });
     connect(seedEdit_, &QLineEdit::returnPressed, repeatButton_, &QPushButton::click);

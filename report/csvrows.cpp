@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvrows.h"
 
-#include <nlohmann/json.hpp>
-
 #include "outcomes.h"
 #include "percent.h"
+#include "realtext.h"
 
 namespace airduel {
-
-namespace {
-
-std::string number(double v) { return nlohmann::json(v).dump(); }
-
-}  // namespace
 
 std::string csvHeader(bool withSeed) {
     return withSeed ? "series,trials,outcome,count,percent,ci95low,ci95high,seed\n"
@@ -25,8 +18,8 @@ std::string csvRows(int seriesIndex, std::int32_t trials, const OutcomeTally& ta
     for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
         const Interval w = wilson95(counts[i], trials);
         out += std::to_string(seriesIndex) + ',' + std::to_string(trials) + ',' + outcomeText(kReportOrder[i]).id + ',' +
-               std::to_string(counts[i]) + ',' + number(percentValue(counts[i], trials)) + ',' + number(w.low) + ',' +
-               number(w.high);
+               std::to_string(counts[i]) + ',' + realText(percentValue(counts[i], trials)) + ',' + realText(w.low) + ',' +
+               realText(w.high);
         if (seed) out += ',' + std::to_string(*seed);
         out += '\n';
     }

@@ -6,16 +6,12 @@
 
 #include "outcomes.h"
 #include "percent.h"
+#include "realtext.h"
 #include "reportlines.h"
 
 namespace airduel {
 
 namespace {
-
-std::string shortest(double v) {
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
 
 std::string fixed(double v, int digits) {
     char buf[400];
@@ -110,11 +106,11 @@ std::string exactCsvRows(int seriesIndex, const SeriesExpectation& e) {
         out += std::to_string(seriesIndex) + ',' + std::to_string(e.trials) + ',' + outcomeText(kExpectedOrder[i]).id + ',';
         if (e.counts && e.trials > 0) {
             const long double c = expectedOrder(*e.counts)[i];
-            out += shortest(static_cast<double>(c)) + ',' + shortest(static_cast<double>(expectedPercent(c, e.trials)));
+            out += realText(static_cast<double>(c)) + ',' + realText(static_cast<double>(expectedPercent(c, e.trials)));
         } else {
             out += ',';
         }
-        out += ',' + shortest(static_cast<double>(e.faultProbability)) + '\n';
+        out += ',' + realText(static_cast<double>(e.faultProbability)) + '\n';
     }
     return out;
 }
@@ -123,7 +119,7 @@ std::string longRunCsvRows(const std::optional<ExpectedCounts>& shares) {
     std::string out;
     for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
         out += std::string("longRun,,") + outcomeText(kExpectedOrder[i]).id + ",,";
-        if (shares) out += shortest(static_cast<double>(expectedOrder(*shares)[i] * 100));
+        if (shares) out += realText(static_cast<double>(expectedOrder(*shares)[i] * 100));
         out += ",\n";
     }
     return out;
@@ -140,17 +136,17 @@ std::string bothCsvRows(int seriesIndex, const OutcomeTally& tally, const Series
         const auto count = static_cast<std::int32_t>(counted[i]);
         const Interval w = wilson95(count, e.trials);
         out += std::to_string(seriesIndex) + ',' + std::to_string(e.trials) + ',' + outcomeText(kExpectedOrder[i]).id +
-               ',' + std::to_string(count) + ',' + shortest(percentValue(count, e.trials)) + ',' + shortest(w.low) +
-               ',' + shortest(w.high) + ',';
+               ',' + std::to_string(count) + ',' + realText(percentValue(count, e.trials)) + ',' + realText(w.low) +
+               ',' + realText(w.high) + ',';
         if (e.counts) {
             const long double c = expectedOrder(*e.counts)[i];
             const auto z = standardScore(counted[i], e.trials, c);
-            out += shortest(static_cast<double>(c)) + ',' + shortest(static_cast<double>(expectedPercent(c, e.trials))) +
-                   ',' + (z ? shortest(*z) : "");
+            out += realText(static_cast<double>(c)) + ',' + realText(static_cast<double>(expectedPercent(c, e.trials))) +
+                   ',' + (z ? realText(*z) : "");
         } else {
             out += ",,";
         }
-        out += ',' + shortest(static_cast<double>(e.faultProbability)) + '\n';
+        out += ',' + realText(static_cast<double>(e.faultProbability)) + '\n';
     }
     return out;
 }

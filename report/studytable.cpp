@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "studytable.h"
 
-#include <charconv>
 
 #include "errortext.h"
 #include "outcomes.h"
 #include "percent.h"
+#include "realtext.h"
+#include "scenariotext/fieldnames.h"
 
 namespace airduel {
 
@@ -23,12 +24,6 @@ std::string csvField(const std::string& text) {
 }
 
 }  // namespace
-
-std::string realText(double value) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
-}
 
 std::string pointError(const PointResult& point) { return errorBoxText(point.error); }
 

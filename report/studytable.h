@@ -11,9 +11,6 @@
 
 namespace airduel {
 
-// Shortest text that reads back as the same double.
-std::string realText(double value);
-
 // The message of a failed point as the error box shows it.
 std::string pointError(const PointResult& point);
 

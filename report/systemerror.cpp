@@ -19,7 +19,7 @@ std::string systemErrorText(int err) {
         case ENAMETOOLONG: return "слишком длинное имя файла";
         case ETXTBSY: return "файл программы открыт для записи другим процессом";
         case EROFS: return "файловая система доступна только для чтения";
-        case ENOSPC: return "на диске нет места";
+        case ENOSPC: return "нет места на устройстве";
         case EEXIST: return "файл с таким именем уже есть";
         case EMFILE:
         case ENFILE: return "открыто слишком много файлов";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "intconv.h"
 
+#include <charconv>
+
 #include "quotedtext.h"
 
 namespace airduel {
@@ -46,6 +48,16 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
     }
     if (value > (negative ? 2147483648u : 2147483647u)) return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+std::optional<std::uint64_t> parseUnsigned64(std::string_view text) {
+    // from_chars takes no sign and no blanks for an unsigned type, and stops at the first
+    // character that is not a digit.
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    if (text.empty() || r.ec != std::errc() || r.ptr != end) return std::nullopt;
+    return value;
 }
 
 std::int32_t toInteger(std::string_view text) {

@@ -18,6 +18,9 @@ public:
 
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
+// A seed or a stream number: decimal digits only, 0 to 2^64-1, nothing else.
+std::optional<std::uint64_t> parseUnsigned64(std::string_view text);
+
 // As parseInteger, but an invalid text raises ConvertError quoting it (as quotedText
 // shows it: a runaway text in part, control characters escaped).
 std::int32_t toInteger(std::string_view text);

@@ -3,7 +3,6 @@
 // A text the user gave, as it may stand inside an error message.
 
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <string_view>
 

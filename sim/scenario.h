@@ -36,21 +36,30 @@ struct Scenario {
 // The per-missile arrays hold this many launches per side and trial.
 inline constexpr std::int32_t kMaxMissiles = 1000;
 
-// A scenario the simulation refuses to run (more missiles than the arrays hold).
+// A scenario the simulation refuses to run: more missiles on a side than the arrays hold.
+// The programs show it through refusalText (scenariotext/refusal.h).
 class ScenarioRefused : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Side { Aircraft, Battery };
+    ScenarioRefused(Side side, std::int32_t count)
+        : std::runtime_error(std::string(side == Side::Aircraft ? "aircraft" : "battery") + " missile count " +
+                             std::to_string(count) + " is above " + std::to_string(kMaxMissiles)),
+          side_(side),
+          count_(count) {}
+    Side side() const { return side_; }
+    std::int32_t count() const { return count_; }
+
+private:
+    Side side_;
+    std::int32_t count_;
 };
 
 // Refuses counts that would overrun the per-missile arrays; runs before anything is cleared.
 inline void checkCapacity(const Scenario& s) {
-    auto refuse = [](const char* side, std::int32_t count) {
-        throw ScenarioRefused(std::string("Кол-во ракет в боекомплекте ") + side + " (" +
-                              std::to_string(count) + ") больше " + std::to_string(kMaxMissiles) +
-                              ": такой расчет невозможен");
-    };
-    if (s.aircraftMissileCount > kMaxMissiles) refuse("самолета", s.aircraftMissileCount);
-    if (s.batteryMissileCount > kMaxMissiles) refuse("ЗРУ", s.batteryMissileCount);
+    if (s.aircraftMissileCount > kMaxMissiles)
+        throw ScenarioRefused(ScenarioRefused::Side::Aircraft, s.aircraftMissileCount);
+    if (s.batteryMissileCount > kMaxMissiles)
+        throw ScenarioRefused(ScenarioRefused::Side::Battery, s.batteryMissileCount);
 }
 
 }  // namespace airduel

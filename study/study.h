@@ -5,10 +5,8 @@
 // only on the study and its index, never on threads or the order the points run in. This
 // file holds the grid and its results; studyrun.h runs it.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,18 +17,37 @@
 
 namespace airduel {
 
-// The inputs' names in field order, as the batch program and its JSON spell them.
-inline constexpr std::array<const char*, Scenario::kFieldCount> kFieldNames = {
-    "aircraftSpeed",         "aircraftLaunchInterval", "aircraftMissileCount", "aircraftMissileRange",
-    "batteryLaunchInterval", "batteryMissileCount",    "batteryMissileRange"};
-
 inline constexpr std::int32_t kDefaultStudyTrials = 10000;
 inline constexpr std::size_t kMaxStudyPoints = 1'000'000;
+
+// What keeps a study from running. The window words its own message from it; the batch
+// program's usage error shows StudyError's.
+enum class StudyFault {
+    Syntax,          // a --vary text that does not parse
+    ZeroStep,
+    StepAway,        // a step that leads away from TO
+    NoInput,
+    TooManyInputs,
+    SameInputTwice,
+    NoTrials,
+    NoSuchInput,
+    NoValues,
+    TooManyPoints,   // see StudyError::points
+    BadShard,
+};
 
 // A study that cannot be run as given (its message names the fault for a usage error).
 class StudyError : public std::invalid_argument {
 public:
-    using std::invalid_argument::invalid_argument;
+    explicit StudyError(const std::string& message, StudyFault fault = StudyFault::Syntax, std::uint64_t points = 0)
+        : std::invalid_argument(message), fault_(fault), points_(points) {}
+    StudyFault fault() const { return fault_; }
+    // For TooManyPoints: the points the grid would have.
+    std::uint64_t points() const { return points_; }
+
+private:
+    StudyFault fault_;
+    std::uint64_t points_;
 };
 
 struct VariedInput {
@@ -51,9 +68,6 @@ struct Study {
     std::vector<std::int32_t> pointValues(std::size_t index) const;
 };
 
-// Field index from a name in kFieldNames or a number 1-7.
-std::optional<int> fieldIndex(std::string_view text);
-
 // Number of values of FROM:TO:STEP (inclusive); throws StudyError for a zero step or a
 // step that leads away from TO.
 std::int64_t rangeCount(std::int32_t from, std::int32_t to, std::int32_t step);
@@ -66,6 +80,9 @@ VariedInput parseVary(std::string_view text);
 // Throws StudyError unless the study has one or two distinct inputs with values, at least
 // one trial per point and at most kMaxStudyPoints points.
 void validate(const Study& study);
+
+// Points of a study of `points` points in shard K of M (those with index % M == K).
+std::size_t shardSize(std::size_t points, std::size_t shardIndex, std::size_t shardCount);
 
 struct PointResult {
     std::size_t index = 0;

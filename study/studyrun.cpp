@@ -7,7 +7,9 @@
 #include <chrono>
 #include <exception>
 #include <mutex>
+#include <string>
 
+#include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -18,11 +20,11 @@ namespace {
 
 // A fault or a refusal ends the point as the same single series would end; anything else
 // (out of memory) is no result of the scenario and goes to the caller.
-PointResult failedPoint(std::size_t index, const std::exception& e) {
+PointResult failedPoint(std::size_t index, std::string error) {
     PointResult r;
     r.index = index;
     r.failed = true;
-    r.error = e.what();
+    r.error = std::move(error);
     return r;
 }
 
@@ -60,9 +62,9 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
             }
         }
     } catch (const FloatError& e) {
-        return failedPoint(index, e);
+        return failedPoint(index, e.what());
     } catch (const ScenarioRefused& e) {
-        return failedPoint(index, e);
+        return failedPoint(index, refusalText(e));
     }
     return r;
 }
@@ -70,10 +72,10 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
 StudyRun runStudy(const Study& study, const StudyOptions& options) {
     validate(study);
     if (options.shardCount == 0 || options.shardIndex >= options.shardCount)
-        throw StudyError("the shard K/M needs 0 <= K < M");
+        throw StudyError("the shard K/M needs 0 <= K < M", StudyFault::BadShard);
     const std::size_t count = study.pointCount();
     StudyRun run;
-    run.total = count > options.shardIndex ? (count - options.shardIndex - 1) / options.shardCount + 1 : 0;
+    run.total = shardSize(count, options.shardIndex, options.shardCount);
 
     // Our own stop source follows the caller's and also stops the workers when one of them
     // fails outside a point (out of memory, a throwing callback).

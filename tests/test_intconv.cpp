@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Strict conversion of a field's text to a 32-bit integer.
+// Strict conversion of a field's text to a 32-bit integer, of a seed, and list items.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "scenariotext/intconv.h"
+#include "scenariotext/lists.h"
 #include "scenariotext/quotedtext.h"
 
 using namespace airduel;
@@ -61,6 +64,34 @@ TEST(IntegerConversionError, QuotesTheTextAsItMayStandInAMessage) {
             EXPECT_EQ(e.what(), message);
         }
     }
+}
+
+TEST(Unsigned64, DecimalDigitsOnly) {
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+        {"0", 0},
+        {"42", 42},
+        {"007", 7},
+        {"18446744073709551615", 18446744073709551615u},
+        {"18446744073709551616", std::nullopt},
+        {"", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"-1", std::nullopt},
+        {"0x1F", std::nullopt},
+        {"1.0", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(parseUnsigned64(text), value) << '\'' << text << '\'';
+}
+
+TEST(ListItems, EverySeparatorStartsAnItem) {
+    using Items = std::vector<std::string_view>;
+    EXPECT_EQ(splitList("400,800,1000"), (Items{"400", "800", "1000"}));
+    EXPECT_EQ(splitList(""), (Items{""}));
+    EXPECT_EQ(splitList("1,,2,"), (Items{"1", "", "2", ""}));
+    EXPECT_EQ(splitList(",1"), (Items{"", "1"}));
+    EXPECT_EQ(splitList("500:5000:45", ':'), (Items{"500", "5000", "45"}));
+    EXPECT_EQ(splitList("1,2:3", ':'), (Items{"1,2", "3"}));
 }
 
 TEST(QuotedText, CutsRunawayTextsAndEscapesControlCharacters) {

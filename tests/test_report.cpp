@@ -124,13 +124,13 @@ TEST(CsvRows, HeaderAndRowsWithAndWithoutTheSeed) {
     EXPECT_EQ(csvHeader(true), "series,trials,outcome,count,percent,ci95low,ci95high,seed\n");
     const OutcomeTally tally{0, 7, 329, 2};
     EXPECT_EQ(csvRows(0, 400, tally),
-              "0,400,batteryDestroyedOnly,0,0.0,0.0,0.9512294334296508\n"
+              "0,400,batteryDestroyedOnly,0,0,0,0.9512294334296508\n"
               "0,400,aircraftDestroyedOnly,7,1.75,0.8502291107038101,3.5677072925558035\n"
               "0,400,bothDestroyed,329,82.25,78.2040489241534,85.68240809128447\n"
               "0,400,bothIntact,2,0.5,0.13722529547103846,1.8044918436243156\n");
     // The seed goes last, so a row keeps its columns with or without it.
     const std::string withSeed = csvRows(2, 1000, OutcomeTally{1000, 0, 0, 0}, 18446744073709551615u);
-    EXPECT_EQ(withSeed.rfind("2,1000,batteryDestroyedOnly,1000,100.0,", 0), 0u) << withSeed;
+    EXPECT_EQ(withSeed.rfind("2,1000,batteryDestroyedOnly,1000,100,", 0), 0u) << withSeed;
     EXPECT_EQ(withSeed.substr(0, withSeed.find('\n') - 21) + "\n",
               csvRows(2, 1000, OutcomeTally{1000, 0, 0, 0}).substr(0, withSeed.find('\n') - 20));
     EXPECT_EQ(withSeed.substr(withSeed.find('\n') - 21, 22), ",18446744073709551615\n");

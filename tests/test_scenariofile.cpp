@@ -6,9 +6,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "scenariotext/intconv.h"
 #include "scenariotext/scenariofile.h"
 

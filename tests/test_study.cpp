@@ -9,12 +9,15 @@
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
+#include "scenariotext/fieldnames.h"
+#include "scenariotext/refusal.h"
 #include "scripted.h"
 #include "sim/random.h"
+#include "sim/trials.h"
 #include "study/study.h"
 #include "study/studyrun.h"
-#include "sim/trials.h"
 
 using namespace airduel;
 using namespace airduel::testing;
@@ -38,6 +41,9 @@ PointResult singleSeries(const Scenario& s, std::int32_t trials, std::uint64_t s
     PcgSource source(seed, stream);
     try {
         r.tally = runTrialSeries(s, st, source, trials);
+    } catch (const ScenarioRefused& e) {
+        r.failed = true;
+        r.error = refusalText(e);
     } catch (const std::exception& e) {
         r.failed = true;
         r.error = e.what();
@@ -132,26 +138,49 @@ TEST(StudyGrid, BadVaryTextsSayWhatIsWrong) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+    // What the window words its own message from.
+    for (const auto& [text, fault, points] : {std::tuple{"1=0:1000000", StudyFault::TooManyPoints, 1000001u},
+                                              std::tuple{"1=1:10:0", StudyFault::ZeroStep, 0u},
+                                              std::tuple{"1=10:1", StudyFault::StepAway, 0u},
+                                              std::tuple{"1=x", StudyFault::Syntax, 0u}}) {
+        try {
+            parseVary(text);
+            ADD_FAILURE() << text << " accepted";
+        } catch (const StudyError& e) {
+            EXPECT_EQ(e.fault(), fault) << text;
+            EXPECT_EQ(e.points(), points) << text;
+        }
+    }
 }
 
 TEST(StudyGrid, StudiesThatCannotRun) {
-    const std::pair<Study, const char*> cases[] = {
-        {studyOf(kInitial, {}, 10, 1), "no input is varied"},
-        {studyOf(kInitial, {{0, {1}}, {1, {1}}, {2, {1}}}, 10, 1), "at most two inputs can be varied"},
-        {studyOf(kInitial, {{3, {1}}, {3, {2}}}, 10, 1), "aircraftMissileRange is varied twice"},
-        {studyOf(kInitial, {{3, {1}}}, 0, 1), "at least one trial per point is needed"},
-        {studyOf(kInitial, {{3, {}}}, 10, 1), "an input has no values"},
+    const struct {
+        Study study;
+        const char* message;
+        StudyFault fault;
+        std::uint64_t points;
+    } cases[] = {
+        {studyOf(kInitial, {}, 10, 1), "no input is varied", StudyFault::NoInput, 0},
+        {studyOf(kInitial, {{0, {1}}, {1, {1}}, {2, {1}}}, 10, 1), "at most two inputs can be varied",
+         StudyFault::TooManyInputs, 0},
+        {studyOf(kInitial, {{3, {1}}, {3, {2}}}, 10, 1), "aircraftMissileRange is varied twice",
+         StudyFault::SameInputTwice, 0},
+        {studyOf(kInitial, {{7, {1}}}, 10, 1), "no such input", StudyFault::NoSuchInput, 0},
+        {studyOf(kInitial, {{3, {1}}}, 0, 1), "at least one trial per point is needed", StudyFault::NoTrials, 0},
+        {studyOf(kInitial, {{3, {}}}, 10, 1), "an input has no values", StudyFault::NoValues, 0},
         {studyOf(kInitial, {{0, rangeValues(1, 1001, 1)}, {1, rangeValues(1, 1000, 1)}}, 10, 1),
-         "more than 1000000 points (1001 x 1000)"},
+         "more than 1000000 points (1001 x 1000)", StudyFault::TooManyPoints, 1001000},
     };
-    for (const auto& [study, message] : cases) {
+    for (const auto& c : cases) {
         try {
-            validate(study);
-            ADD_FAILURE() << message << ": accepted";
+            validate(c.study);
+            ADD_FAILURE() << c.message << ": accepted";
         } catch (const StudyError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(e.fault(), c.fault) << c.message;
+            EXPECT_EQ(e.points(), c.points) << c.message;
         }
-        EXPECT_THROW(runStudy(study), StudyError) << message;
+        EXPECT_THROW(runStudy(c.study), StudyError) << c.message;
     }
     EXPECT_NO_THROW(validate(studyOf(kInitial, {{0, rangeValues(1, 1000, 1)}, {1, rangeValues(1, 1000, 1)}}, 10, 1)));
 }

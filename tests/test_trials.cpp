@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scenariotext/refusal.h"
 #include "scripted.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -149,10 +150,31 @@ TEST(TrialSeries, ErrorInALaunchEndsTheSeriesAndKeepsTheState) {
 }
 
 TEST(TrialSeries, MoreThanAThousandMissilesIsRefused) {
-    for (const Scenario& s : {scenario(200, 2, 1001, 1000, 10, 3, 1400), scenario(200, 2, 3, 1000, 10, 1001, 1400)}) {
+    const struct {
+        Scenario scenario;
+        ScenarioRefused::Side side;
+        std::int32_t count;
+        const char* text;
+    } cases[] = {
+        {scenario(200, 2, 1001, 1000, 10, 3, 1400), ScenarioRefused::Side::Aircraft, 1001,
+         "Кол-во ракет в боекомплекте самолета (1001) больше 1000: такой расчет невозможен"},
+        {scenario(200, 2, 3, 1000, 10, 2147483647, 1400), ScenarioRefused::Side::Battery, 2147483647,
+         "Кол-во ракет в боекомплекте ЗРУ (2147483647) больше 1000: такой расчет невозможен"},
+        // The aircraft's count is checked first.
+        {scenario(200, 2, 1002, 1000, 10, 1001, 1400), ScenarioRefused::Side::Aircraft, 1002,
+         "Кол-во ракет в боекомплекте самолета (1002) больше 1000: такой расчет невозможен"},
+    };
+    for (const auto& c : cases) {
         EngagementState st;
         ConstantSource source{0.5};
-        EXPECT_THROW(runTrialSeries(s, st, source, 1), ScenarioRefused);
+        try {
+            runTrialSeries(c.scenario, st, source, 1);
+            ADD_FAILURE() << c.text << ": not refused";
+        } catch (const ScenarioRefused& e) {
+            EXPECT_EQ(e.side(), c.side);
+            EXPECT_EQ(e.count(), c.count);
+            EXPECT_EQ(refusalText(e), c.text);
+        }
     }
     EngagementState st;
     ConstantSource misses{0.999};

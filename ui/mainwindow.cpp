@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 
 #include "chartwindow.h"
 #include "designedpalette.h"
@@ -33,6 +34,7 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
+#include "scenariotext/refusal.h"
 #include "studywindow.h"
 
 namespace airduel {
@@ -417,7 +419,11 @@ void MainWindow::readInputs() { readInto(scenario_, inputTexts()); }
 
 void MainWindow::onCalculate() {
     readInputs();
-    checkCapacity(scenario_);  // refused before anything is cleared
+    try {
+        checkCapacity(scenario_);  // refused before anything is cleared
+    } catch (const ScenarioRefused& e) {
+        throw std::runtime_error(refusalText(e));  // for the error box
+    }
     clearReport();
     clearChart();
     lastRun_.clear();

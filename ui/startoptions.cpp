@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "startoptions.h"
 
-#include <charconv>
+#include <optional>
+
+#include "scenariotext/intconv.h"
 
 namespace airduel {
 
@@ -12,14 +14,11 @@ WindowStart readWindowStart(int argc, const char* const* argv) {
     start.desktop = start.line.values.count("--desktop") != 0;
     if (const auto it = start.line.values.find("--seed"); it != start.line.values.end()) {
         const std::string& text = it->second;
-        std::uint64_t seed = 0;
-        const char* end = text.data() + text.size();
-        const auto r = std::from_chars(text.data(), end, seed);
-        if (text.empty() || r.ec != std::errc() || r.ptr != end) {
+        if (const std::optional<std::uint64_t> seed = parseUnsigned64(text)) {
+            start.seed = *seed;
+        } else {
             start.line.action = CommandLine::Action::UsageError;
             start.line.error = "--seed: not an unsigned 64-bit number: '" + text + "'";
-        } else {
-            start.seed = seed;
         }
     }
     return start;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Saving a study's chart as PNG or SVG and its points as CSV. Each file is written whole
-// or not at all (QSaveFile); any failure raises «Ошибка записи в файл '<path>': <reason>».
+// Saving a study's chart as PNG or SVG and its points as CSV, through fileio's writeFile
+// (a regular file only; a write that fails part-way leaves the file empty). Any failure
+// raises an error whose message is «Не удалось записать файл «<path>»: <reason>.».
 
 #include <QString>
 #include <QWidget>

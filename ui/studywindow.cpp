@@ -17,14 +17,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
+#include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
 #include "sim/random.h"
 #include "studycurve.h"
@@ -33,19 +35,9 @@
 
 namespace airduel {
 
-const std::array<const char*, Scenario::kFieldCount> kStudyInputCaptions = {
-    "Скорость самолета",
-    "Интервал м/у пусками ракет самолета",
-    "Кол-во ракет в боекомплекте самолета",
-    "Мак. дальность полета ракеты самолета",
-    "Интервал м/у пусками ракет ЗРУ",
-    "Кол-во ракет в боекомплекте ЗРУ",
-    "Мак. дальность полета ракеты ЗРУ",
-};
-
 namespace {
 
-QString caption(int field) { return QString::fromUtf8(kStudyInputCaptions[static_cast<std::size_t>(field)]); }
+QString caption(int field) { return QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(field)]); }
 
 QString outcomeCaption(int k) {
     return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption));
@@ -61,12 +53,22 @@ QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) 
 }
 
 std::uint64_t parseSeed(const QString& text) {
-    const std::string s = text.trimmed().toStdString();
-    std::uint64_t v = 0;
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+    const std::optional<std::uint64_t> v = parseUnsigned64(text.trimmed().toStdString());
+    if (!v)
         throw std::runtime_error("Зерно '" + text.toStdString() + "' должно быть целым числом от 0 до 18446744073709551615");
-    return v;
+    return *v;
+}
+
+// The window's own words for what keeps its study from running; its fields allow no other
+// fault than these two.
+std::string studyFaultText(const StudyError& e) {
+    switch (e.fault()) {
+        case StudyFault::TooManyPoints:
+            return "Слишком много точек: " + std::to_string(e.points()) + " (можно не больше " +
+                   std::to_string(kMaxStudyPoints) + ")";
+        case StudyFault::SameInputTwice: return "Второй параметр совпадает с первым";
+        default: return e.what();
+    }
 }
 
 }  // namespace
@@ -246,22 +248,17 @@ void StudyWindow::build() {
     s.base = base_;
     s.trials = trials->value();
     s.seed = parseSeed(seed->text());
-    for (const Axis* a : {&first, &second}) {
-        if (a == &second && !secondOn->isChecked()) break;
-        const int from = a->from->value(), to = a->to->value();
-        const int step = from <= to ? a->step->value() : -a->step->value();
-        const std::int64_t n = rangeCount(from, to, step);
-        if (n > static_cast<std::int64_t>(kMaxStudyPoints))
-            throw std::runtime_error("Слишком много точек: " + std::to_string(n) + " (можно не больше " +
-                                     std::to_string(kMaxStudyPoints) + ")");
-        s.vary.push_back({a->field->currentIndex(), rangeValues(from, to, step)});
+    try {
+        for (const Axis* a : {&first, &second}) {
+            if (a == &second && !secondOn->isChecked()) break;
+            const int from = a->from->value(), to = a->to->value();
+            const int step = from <= to ? a->step->value() : -a->step->value();
+            s.vary.push_back({a->field->currentIndex(), rangeValues(from, to, step)});
+        }
+        validate(s);
+    } catch (const StudyError& e) {
+        throw std::runtime_error(studyFaultText(e));
     }
-    if (s.vary.size() == 2 && s.vary[0].field == s.vary[1].field)
-        throw std::runtime_error("Второй параметр совпадает с первым");
-    if (s.pointCount() > kMaxStudyPoints)
-        throw std::runtime_error("Слишком много точек: " + std::to_string(s.pointCount()) + " (можно не больше " +
-                                 std::to_string(kMaxStudyPoints) + ")");
-    validate(s);
 
     study_ = s;
     points_.clear();

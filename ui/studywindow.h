@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -30,9 +29,6 @@ namespace airduel {
 
 class StudyCurve;
 class StudyMap;
-
-// The inputs' captions in field order, naming the side where the main window's do not.
-extern const std::array<const char*, Scenario::kFieldCount> kStudyInputCaptions;
 
 class StudyWindow : public QWidget {
     Q_OBJECT

@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "airduel/version.h"
 #include "clirun.h"
@@ -135,7 +133,7 @@ TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
 
 TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
     const std::string args = "--seed 3 --trials 400 --trace /dev/full";
-    const char* message = "Ошибка записи в файл трассировки '/dev/full': No space left on device.";
+    const char* message = "Ошибка записи в файл трассировки '/dev/full': нет места на устройстве.";
     const CliRun text = cli(args);
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.err, std::string(message) + "\n");
@@ -152,7 +150,7 @@ TEST(BatchProgram, StandardOutputThatCannotBeWrittenIsAnError) {
                              "--seed 1 --trials 5 --trace -", "--seed 1 --trials 3,3 --trace /dev/null"}) {
         const CliRun r = cli(args, "LC_ALL=C", "/dev/full");
         EXPECT_EQ(r.status, 1) << args;
-        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: No space left on device.\n") << args;
+        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: нет места на устройстве.\n") << args;
     }
 }
 

@@ -240,7 +240,7 @@ TEST(StudyOutput, AFullDiskIsAWriteErrorInEveryFormat) {
         const CliRun r = cli(std::string("--vary 7=500:5000:45 --trials 20 --seed 1 --format ") + format, "LC_ALL=C",
                              "/dev/full");
         EXPECT_EQ(r.status, 1) << format;
-        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: No space left on device.\n") << format;
+        EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: нет места на устройстве.\n") << format;
     }
 }
 

@@ -211,7 +211,7 @@ const FaultCase kWriteFaults[] = {
     {"deviceInAWindow", [](const fs::path&) { return std::string("/dev/full"); }, FileKinds::RegularOnly, false,
      "Не удалось записать файл «s.csv»: это устройство, а не обычный файл."},
     {"fullDisk", [](const fs::path&) { return std::string("/dev/full"); }, FileKinds::AnyStream, false,
-     "Не удалось записать файл «s.csv»: на диске нет места."},
+     "Не удалось записать файл «s.csv»: нет места на устройстве."},
     {"readOnlyFile", [](const fs::path& d) { return regularFile(d, "old", fs::perms(0444)); }, FileKinds::RegularOnly,
      true, "Не удалось записать файл «s.csv»: доступ запрещён."},
     {"readOnlyFolder",

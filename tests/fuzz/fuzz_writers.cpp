@@ -4,7 +4,7 @@
 // in its three formats. Each output is read back (nlohmann-json for the documents and
 // every trace line; CSV and the text reports split here) and compared with what it was
 // written from: valid JSON, every integer equal, every real the same double bit for bit
-// (and, where we write it with std::to_chars, in exactly that shortest form), the shares
+// (and in exactly std::to_chars's shortest form, except in the JSON documents), the shares
 // and intervals the ones the report defines for the counts, and the counts plus the
 // trace's uncounted trials adding up to the trials. A floating-point fault ends a run as
 // in the batch program: what finished before it is written and must read back as well; a
@@ -62,11 +62,13 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/studytable.h"
+#include "scenariotext/fieldnames.h"
+#include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
+#include "sim/trials.h"
 #include "study/study.h"
 #include "study/studyrun.h"
-#include "sim/trials.h"
 #include "tests/fuzz/fuzzinput.h"
 
 using namespace airduel;
@@ -476,6 +478,8 @@ void checkCsv(std::string_view text, const RunSetup& run, const RunReport& repor
                 const auto v = readReal(f[4 + m]);
                 EXPECT(v && sameBits(*v, want[m]),
                        at + ": real " + std::string(f[4 + m]) + ", written from " + shortest(want[m]));
+                EXPECT(f[4 + m] == Shortest(want[m]).view(),
+                       at + ": " + std::string(f[4 + m]) + " is not the shortest form of " + shortest(want[m]));
             }
             expectShare(want[0], c[k], r.trials, at);
             if (run.csvSeed) EXPECT(readInt<std::uint64_t>(f[7]) == run.seed, at + ": seed");
@@ -579,7 +583,7 @@ void checkPointTotals(const Study& study, const PointResult& p) {
     } catch (const FloatError& e) {
         EXPECT(p.failed && p.error == e.what(), at + ": fault differs from the same series run whole");
     } catch (const ScenarioRefused& e) {
-        EXPECT(p.failed && p.error == e.what(), at + ": refusal differs from the same series run whole");
+        EXPECT(p.failed && p.error == refusalText(e), at + ": refusal differs from the same series run whole");
     }
 }
 

@@ -205,6 +205,39 @@ private slots:
         QVERIFY(form->findChildren<StudyWindow*>().isEmpty());
     }
 
+    // The study's own check finds the fault; the window words it.
+    void aStudyTheFormCannotRunShowsItsReason() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        auto spinNamed = [w](const char* name) { return w->findChild<QSpinBox*>(QLatin1String(name)); };
+        auto pressBuild = [w] {
+            return closeErrorBox([w] { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("buildButton")),
+                                                         Qt::LeftButton); });
+        };
+        setSpin(spinNamed("firstFrom"), 0);
+        setSpin(spinNamed("firstTo"), 2000000);
+        setSpin(spinNamed("firstStep"), 1);
+        // No full stop after a closing parenthesis (errorBoxText's rule).
+        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 2000001 (можно не больше 1000000)"));
+
+        setSpin(spinNamed("firstTo"), 1000);
+        QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("secondOn")), Qt::LeftButton);
+        choose(w->findChild<QComboBox*>(QStringLiteral("secondField")), "Мак. дальность полета ракеты ЗРУ");
+        QCOMPARE(pressBuild(), QStringLiteral("Второй параметр совпадает с первым."));
+
+        choose(w->findChild<QComboBox*>(QStringLiteral("secondField")), "Скорость самолета");
+        setSpin(spinNamed("secondFrom"), 1);
+        setSpin(spinNamed("secondTo"), 1000);
+        setSpin(spinNamed("secondStep"), 1);
+        QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 1001000 (можно не больше 1000000)"));
+
+        setSpin(spinNamed("secondTo"), 2);
+        setField(w->findChild<QLineEdit*>(QStringLiteral("seed")), QStringLiteral("-1"));
+        QCOMPARE(pressBuild(),
+                 QStringLiteral("Зерно '-1' должно быть целым числом от 0 до 18446744073709551615."));
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("buildButton"))->isEnabled());
+    }
+
     void oneInputDrawsFourSharesWithTheirBands() {
         StudyWindow* w = openStudy();
         QVERIFY(w);

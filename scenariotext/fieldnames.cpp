@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fieldnames.h"
+
+namespace airduel {
+
+std::optional<int> fieldIndex(std::string_view text) {
+    for (int i = 0; i < Scenario::kFieldCount; ++i) {
+        if (text == kFieldNames[static_cast<std::size_t>(i)]) return i;
+    }
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '1';
+    return std::nullopt;
+}
+
+}  // namespace airduel
