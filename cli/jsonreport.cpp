@@ -39,8 +39,8 @@ void addExpectation(json& series, const SeriesResult& r, bool withDraws) {
     series["z"] = z;
 }
 
-json seriesJson(const SeriesResult& r, Method method) {
-    if (method == Method::Exact) {
+json seriesJson(const SeriesResult& r, ShareMethod method) {
+    if (method == ShareMethod::Exact) {
         json series = {{"trials", r.trials}};
         addExpectation(series, r, false);
         return series;
@@ -55,7 +55,7 @@ json seriesJson(const SeriesResult& r, Method method) {
         ci[id] = {w.low, w.high};
     }
     json series = {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
-    if (method == Method::Both && r.expected) addExpectation(series, r, true);
+    if (method == ShareMethod::Both && r.expected) addExpectation(series, r, true);
     return series;
 }
 
@@ -65,12 +65,12 @@ std::string jsonReport(const RunReport& run) {
     json series = json::array();
     for (const SeriesResult& r : run.series) series.push_back(seriesJson(r, run.method));
     json doc = {{"inputs", run.inputs}, {"series", series}};
-    if (run.method != Method::Exact) {
+    if (run.method != ShareMethod::Exact) {
         doc["seed"] = run.seed;
         if (run.stream) doc["stream"] = *run.stream;
     }
-    if (run.method != Method::Trials) {
-        doc["method"] = run.method == Method::Exact ? "exact" : "both";
+    if (run.method != ShareMethod::Trials) {
+        doc["method"] = run.method == ShareMethod::Exact ? "exact" : "both";
         doc["longRun"] = run.longRun ? json{{"percent", fiveShares(expectedOrder(*run.longRun), 100)}} : json(nullptr);
     }
     if (run.error) doc["error"] = *run.error;

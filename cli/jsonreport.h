@@ -22,7 +22,6 @@ struct SeriesResult {
     std::optional<SeriesExpectation> expected;  // with --method exact or both
 };
 
-enum class Method { Trials, Exact, Both };
 
 struct RunReport {
     std::uint64_t seed = 0;
@@ -30,7 +29,7 @@ struct RunReport {
     std::array<std::int32_t, Scenario::kFieldCount> inputs{};
     std::vector<SeriesResult> series;  // the finished ones, in run order
     std::optional<std::string> error;  // as the error box shows it
-    Method method = Method::Trials;
+    ShareMethod method = ShareMethod::Trials;
     std::optional<ExpectedCounts> longRun;  // exact and both: the long-run shares, where known
 };
 

@@ -46,7 +46,7 @@ struct Options {
     std::optional<std::uint64_t> stream;
     std::string format = "text";
     std::optional<std::string> trace;
-    Method method = Method::Trials;
+    ShareMethod method = ShareMethod::Trials;
 };
 
 // Trial counts, comma-separated, each 1 to 2^31 - 1 in decimal digits; an error text, or
@@ -78,7 +78,7 @@ ScenarioTexts splitInputs(const std::string& list) {
 int runExact(const Options& opt, const Scenario& scenario) {
     CheckedOutput out(stdout, "в стандартный вывод");
     const std::string decimal = localeDecimalSymbol();
-    RunReport report{0, std::nullopt, scenario.values(), {}, {}, Method::Exact, std::nullopt};
+    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt};
     std::optional<std::string> error;
     try {
         const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
@@ -131,9 +131,9 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 
     if (study.requested())
         return runStudyCommand(study, scenario, trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed,
-                               opt.format);
+                               opt.format, opt.method);
 
-    if (opt.method == Method::Exact) return runExact(opt, scenario);
+    if (opt.method == ShareMethod::Exact) return runExact(opt, scenario);
 
     const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
     PcgSource source = opt.stream ? PcgSource(seed, *opt.stream) : PcgSource(seed);
@@ -174,7 +174,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     // --method both: the expectation from the same fresh state, beside each series. A
     // scenario it cannot compute fails the first series as well, which reports it.
     std::optional<CommandExpectation> expectation;
-    if (opt.method == Method::Both) {
+    if (opt.method == ShareMethod::Both) {
         try {
             expectation = expectCommand(scenario, state, opt.trials);
         } catch (const std::exception&) {
@@ -227,7 +227,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     if (opt.format == "json") {
         report.error = error;
         out.write(jsonReport(report));
-    } else if (opt.format == "text" && opt.method == Method::Both && out.ok()) {
+    } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
         out.write(longRunLine(report.longRun, decimal) + '\n');
     }
     out.finish();
@@ -296,8 +296,8 @@ series, or a file that could not be read or written (series finished before it s
         if (*seedOpt) opt.seed = seed;
         if (*traceOpt) opt.trace = trace;
         if (*streamOpt) opt.stream = stream;
-        opt.method = method == "exact" ? Method::Exact : method == "both" ? Method::Both : Method::Trials;
-        if (opt.method == Method::Exact && opt.trace)
+        opt.method = method == "exact" ? ShareMethod::Exact : method == "both" ? ShareMethod::Both : ShareMethod::Trials;
+        if (opt.method == ShareMethod::Exact && opt.trace)
             throw CLI::ValidationError("--trace", "--method exact fires no launch to trace");
         checkStudyUsage(app, study);
         return run(opt, study, app.count("--trials") > 0);

@@ -248,7 +248,7 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
         };
         const auto sum = orbitSum(m.batteryOrbit(B), 0, h, m.battery.first[B], 0, n);
         if (!sum) return std::nullopt;
-        c.batteryDestroyedOnly = m.battery.none * *sum;
+        c.batteryDestroyedOnly = std::max(m.battery.none * *sum, 0.0L);
     }
 
     // The aircraft misses throughout, so a is entry M of aircraftHitTime: its value at the
@@ -271,9 +271,9 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
             if (!once || !untilWritten) return std::nullopt;
             sum += p * (*once + *untilWritten);
         }
-        c.aircraftDestroyedOnly = m.aircraft.none * sum;
+        c.aircraftDestroyedOnly = std::max(m.aircraft.none * sum, 0.0L);  // no crumb below zero
     }
-    c.none = N - c.bothDestroyed - c.bothIntact - c.batteryDestroyedOnly - c.aircraftDestroyedOnly;
+    c.none = std::max(N - c.bothDestroyed - c.bothIntact - c.batteryDestroyedOnly - c.aircraftDestroyedOnly, 0.0L);
     return c;
 }
 

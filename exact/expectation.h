@@ -23,6 +23,9 @@
 
 namespace airduel {
 
+// How a run's shares are found: by trials, exactly without a draw, or both side by side.
+enum class ShareMethod { Trials, Exact, Both };
+
 // Expected counts of the four outcomes and of trials that fall into none of them, or
 // shares of a trial, in report order.
 struct ExpectedCounts {

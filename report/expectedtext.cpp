@@ -50,8 +50,9 @@ std::optional<double> standardScore(std::int64_t count, std::int32_t trials, lon
 }
 
 std::string expectedPercentText(long double percent, const std::string& decimal) {
-    const double v = static_cast<double>(percent);
-    return withDecimal(fixed(v == 0 ? 0.0 : v, 3), decimal);  // no "-0.000"
+    std::string text = fixed(static_cast<double>(percent), 3);
+    if (text == "-0.000") text.erase(0, 1);  // a rounding crumb below zero
+    return withDecimal(text, decimal);
 }
 
 std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std::string& decimal) {
@@ -85,6 +86,20 @@ std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tall
                 scoreText(standardScore(counted[i], e.trials, expected[i]), decimal) + ")";
     }
     return line;
+}
+
+std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal) {
+    if (!e.counts || e.trials <= 0) {
+        return e.canFail ? "ошибка возможна с вероятностью " + expectedPercentText(e.faultProbability * 100, decimal) + "%"
+                         : "не определено";
+    }
+    const auto c = expectedOrder(*e.counts);
+    std::string text;
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        text += i < 4 ? (i ? " " : "") + std::to_string(i + 1) + ")" : "; не засчитано";
+        text += " " + expectedPercentText(expectedPercent(c[i], e.trials), decimal) + "%";
+    }
+    return text;
 }
 
 std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal) {
