@@ -80,8 +80,10 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
             auto* mark = new QLineSeries;
             mark->setName(QStringLiteral("Точное ожидаемое значение"));
             mark->setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::FlatCap));
-            mark->setProperty("left", static_cast<double>(o) - kGroupWidth / 2 + static_cast<double>(k) * barWidth);
-            mark->setProperty("right", mark->property("left").toDouble() + barWidth);
+            // A little narrower than its bar, so that each bar's mark stands apart.
+            const double left = static_cast<double>(o) - kGroupWidth / 2 + static_cast<double>(k) * barWidth;
+            mark->setProperty("left", left + barWidth * 0.1);
+            mark->setProperty("right", left + barWidth * 0.9);
             marks_[k][o] = mark;
         }
     }

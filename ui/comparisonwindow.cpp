@@ -67,7 +67,7 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     layout->addWidget(legend);
     layout->addWidget(notes);
     layout->addWidget(longRun);
-    resize(900, 640);
+    resize(900, 600);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("closeShortcut"));

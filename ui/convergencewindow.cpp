@@ -250,7 +250,7 @@ void ConvergenceWindow::draw() {
         auto* band = new QAreaSeries(upper, lower);
         band->setName(line->name() + QStringLiteral(" (95 %)"));
         QColor fill = colour;
-        fill.setAlpha(50);
+        fill.setAlpha(40);
         band->setBrush(fill);
         band->setPen(Qt::NoPen);
         for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(line),

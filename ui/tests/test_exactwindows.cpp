@@ -28,6 +28,7 @@
 #include "exact/expectation.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
@@ -200,6 +201,15 @@ private slots:
         QVERIFY(w->heading->text().contains(QStringLiteral("после предыдущих вычислений")));
         QVERIFY(expectCommand(second, start, kSeriesSizes).series[0].counts->aircraftDestroyedOnly !=
                 expectCommand(second, EngagementState{}, kSeriesSizes).series[0].counts->aircraftDestroyedOnly);
+
+        // A Calculate that faults in its first series still updates it: nothing finished,
+        // and the reason there are no exact figures either.
+        setField(form->inputEdits[0], QStringLiteral("0"));
+        const QStringList boxes = texts(closeErrorBoxes([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Floating point division by zero.")});
+        QCOMPARE(w->table->rowCount(), 0);
+        QVERIFY2(w->notes->text().contains(QStringLiteral("Вычисление прервано ошибкой")), qPrintable(w->notes->text()));
+        QVERIFY(w->notes->text().contains(QStringLiteral("Точный расчет невозможен: Floating point division by zero")));
 
         // Esc closes it; the menu brings the same window back.
         w->activateWindow();
