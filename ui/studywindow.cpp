@@ -318,19 +318,19 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<std::v
     cancelButton->setEnabled(false);
     points_ = std::move(run->points);
     exact_ = std::move(*exact);
-    const bool trials = method_ != StudyMethod::Exact;
+    const bool byTrials = method_ != StudyMethod::Exact;
     const bool exactToo = method_ != StudyMethod::Trials;
-    stopped_ = (trials && !run->complete()) || (exactToo && exact_.size() < total_);
-    const std::size_t ready = trials ? points_.size() : exact_.size();
+    stopped_ = (byTrials && !run->complete()) || (exactToo && exact_.size() < total_);
+    const std::size_t ready = byTrials ? points_.size() : exact_.size();
     progress->setValue(static_cast<int>(points_.size() + exact_.size()));
     std::size_t failed = 0;
-    if (trials) {
+    if (byTrials) {
         for (const PointResult& p : points_) failed += p.failed;
     } else {
         for (const ExactPoint& p : exact_) failed += p.failed();
     }
     QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(ready).arg(total_)
-                   : trials ? QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
+                   : byTrials ? QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
                                   .arg(total_)
                                   .arg(study_.trials)
                                   .arg(study_.seed)

@@ -90,9 +90,15 @@ class ExactWindowsTest : public QObject {
 private:
     std::unique_ptr<MainWindow> form;
 
+    // The main window's parts, found by name as a user's assistive technology finds them.
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    QPushButton* calculateButton() const { return form->findChild<QPushButton*>(QStringLiteral("SpeedButton1")); }
+    QListWidget* resultsList() const { return form->findChild<QListWidget*>(QStringLiteral("ListBox1")); }
+    QLineEdit* field(int i) const { return form->findChild<QLineEdit*>(QStringLiteral("LabeledEdit%1").arg(i + 1)); }
+
     template <class W>
-    W* openFromMenu(const char* action) {
-        form->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    W* openFromMenu(const char* name) {
+        form->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         QApplication::processEvents();
         const auto windows = form->findChildren<W*>();
         if (windows.size() != 1) return nullptr;
@@ -140,20 +146,20 @@ private slots:
         form = std::make_unique<MainWindow>(7);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->startAction->trigger();
+        action("N2")->trigger();
     }
     void cleanup() { form.reset(); }
 
     void tooltipsCarryTheExactShare() {
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         // The first Calculate on a fresh state: the figures worked out by hand, series of 400.
-        const QString both = form->resultsList->item(3)->toolTip();
+        const QString both = resultsList()->item(3)->toolTip();
         QVERIFY2(both.startsWith(QStringLiteral("95 % доверительный интервал: ")), qPrintable(both));
         QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %")), qPrintable(both));
-        QVERIFY(form->resultsList->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %")));
-        QVERIFY(form->resultsList->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %")));  // series of 800
-        QCOMPARE(form->resultsList->item(0)->toolTip(), QString());
-        QCOMPARE(listLines(form->resultsList), expectedFor(7, kInitial, QStringLiteral(".")).lines);
+        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %")));
+        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %")));  // series of 800
+        QCOMPARE(resultsList()->item(0)->toolTip(), QString());
+        QCOMPARE(listLines(resultsList()), expectedFor(7, kInitial, QStringLiteral(".")).lines);
 
         // A series that can fault has no exact share: the tooltip says why, with the odds.
         const std::array<std::int32_t, 1> one{1};
@@ -165,8 +171,8 @@ private slots:
 
     void comparisonWindowFollowsEachCalculate() {
         auto* menu = form->findChild<QMenu*>(QStringLiteral("StudyMenu"));
-        QVERIFY(menu->actions().contains(form->findChild<QAction*>(QStringLiteral("ComparisonAction"))));
-        QCOMPARE(form->findChild<QAction*>(QStringLiteral("ComparisonAction"))->text(),
+        QVERIFY(menu->actions().contains(action("ComparisonAction")));
+        QCOMPARE(action("ComparisonAction")->text(),
                  QStringLiteral("Сравнение с точным расчётом…"));
         ComparisonWindow* w = openFromMenu<ComparisonWindow>("ComparisonAction");
         QVERIFY(w);
@@ -177,7 +183,7 @@ private slots:
         }
 
         // A seeded first Calculate against the core, from a fresh state.
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         EngagementState state;
         PcgSource source(7);
         EngagementState start = state;
@@ -191,8 +197,8 @@ private slots:
         // The next Calculate, on other inputs, starts where the first left the state: the
         // exact figures follow the window's history.
         const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], spread[i]);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) setField(field(i), spread[i]);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         const Scenario second{150, 3, 2, 1200, 6, 2, 1100};
         start = state;
         tallies = calculate(second, state, source);
@@ -204,8 +210,8 @@ private slots:
 
         // A Calculate that faults in its first series still updates it: nothing finished,
         // and the reason there are no exact figures either.
-        setField(form->inputEdits[0], QStringLiteral("0"));
-        const QStringList boxes = texts(closeErrorBoxes([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); }));
+        setField(field(0), QStringLiteral("0"));
+        const QStringList boxes = texts(closeErrorBoxes([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); }));
         QCOMPARE(boxes, QStringList{QStringLiteral("Floating point division by zero.")});
         QCOMPARE(w->table->rowCount(), 0);
         QVERIFY2(w->notes->text().contains(QStringLiteral("Вычисление прервано ошибкой")), qPrintable(w->notes->text()));
@@ -220,8 +226,8 @@ private slots:
     }
 
     void largeChartMarksTheExactValueOnEveryBar() {
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        form->chartWindowAction->trigger();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        action("ChartWindowItem")->trigger();
         ChartWindow* large = form->chartWindow();
         QVERIFY(large);
         const CommandExpectation e = expectCommand(kInitial, EngagementState{}, kSeriesSizes);
@@ -240,7 +246,7 @@ private slots:
     }
 
     void studyWindowDrawsExactCurvesAndMaps() {
-        form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger();
+        action("StudyAction")->trigger();
         QApplication::processEvents();
         StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
@@ -313,8 +319,8 @@ private slots:
         w->close();
         QTRY_VERIFY(form->findChildren<StudyWindow*>().isEmpty());
         const QStringList faulting = {"-3755", "10", "2", "0", "10", "3", "5"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], faulting[i]);
-        form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger();
+        for (int i = 0; i < 7; ++i) setField(field(i), faulting[i]);
+        action("StudyAction")->trigger();
         QApplication::processEvents();
         w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
@@ -351,7 +357,7 @@ private slots:
 
     void anExactMapForTheReadme() {
         if (QGuiApplication::platformName() != u"xcb") QSKIP("a screenshot on a display only");
-        form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger();
+        action("StudyAction")->trigger();
         QApplication::processEvents();
         StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
@@ -375,7 +381,7 @@ private slots:
     }
 
     void convergenceViewRunsAndCancels() {
-        QCOMPARE(form->findChild<QAction*>(QStringLiteral("ConvergenceAction"))->text(), QStringLiteral("Сходимость…"));
+        QCOMPARE(action("ConvergenceAction")->text(), QStringLiteral("Сходимость…"));
         ConvergenceWindow* w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
         QCOMPARE(w->trials->value(), 100000);
@@ -420,7 +426,7 @@ private slots:
         w->close();
         QTRY_VERIFY(form->findChildren<ConvergenceWindow*>().isEmpty());
         const QStringList slow = {"1", "0", "1000", "2147483647", "0", "1000", "2147483000"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], slow[i]);
+        for (int i = 0; i < 7; ++i) setField(field(i), slow[i]);
         w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
         setSpin(w->trials, 10000000);
