@@ -14,6 +14,7 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "ui/studyexact.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,7 @@ public:
     Axis first, second;
     QCheckBox* secondOn;
     QSpinBox* trials;
+    QComboBox* method;  // trials, exact, both
     QLineEdit* seed;
     QPushButton *buildButton, *cancelButton;
     QProgressBar* progress;
@@ -58,6 +60,8 @@ public:
     bool running() const { return worker_.joinable(); }
     const Study& study() const { return study_; }
     const std::vector<PointResult>& points() const { return points_; }
+    const std::vector<ExactPoint>& exactPoints() const { return exact_; }
+    StudyMethod studyMethod() const { return method_; }
     // What hovering over a point shows.
     QString pointText(std::size_t index) const;
     // The view on show: the curve for one input, the map for two.
@@ -76,7 +80,8 @@ protected:
 private:
     void build();
     void cancel();
-    void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
+    void finished(std::shared_ptr<StudyRun> run, std::shared_ptr<std::vector<ExactPoint>> exact,
+                  std::exception_ptr failure);
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
@@ -84,6 +89,8 @@ private:
     Scenario base_;
     Study study_;
     std::vector<PointResult> points_;
+    std::vector<ExactPoint> exact_;
+    StudyMethod method_ = StudyMethod::Trials;
     std::size_t total_ = 0;
     bool stopped_ = false;
     std::atomic<std::size_t> done_{0};
