@@ -19,10 +19,11 @@ namespace {
 
 const QColor kMarkedBackground(255, 214, 214);
 
-QTableWidgetItem* cell(const QString& text, std::optional<double> value = std::nullopt) {
+// The value behind a cell's text, for tests and sorting; a cell without one holds none.
+QTableWidgetItem* cell(const QString& text, const std::optional<double>& value = std::nullopt) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (value) item->setData(Qt::UserRole, *value);
+    if (value.has_value()) item->setData(Qt::UserRole, value.value());
     return item;
 }
 
@@ -104,7 +105,9 @@ void ComparisonWindow::showRun(const MainWindow& main) {
             const std::int32_t count = counts[static_cast<std::size_t>(g)];
             const Interval w = wilson95(count, n);
             const std::optional<double> share = e ? expectedShare(*e, g) : std::nullopt;
-            const std::optional<double> z = share ? standardScore(count, n, *share) : std::nullopt;
+            const std::optional<double> z =
+                e && e->counts ? standardScore(count, n, expectedOrder(*e->counts)[static_cast<std::size_t>(g)])
+                               : std::nullopt;
             const bool mark = z && std::abs(*z) > kMarkedScore;
             table->setItem(r, SeriesColumn, cell(QString::number(n), n));
             table->setItem(r, OutcomeColumn, cell(groupCaption(g)));

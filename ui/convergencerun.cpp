@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
 #include "sim/trials.h"
@@ -65,7 +66,7 @@ ConvergenceRun runConvergence(const Scenario& s, std::int32_t trials, std::uint6
     } catch (const FloatError& e) {
         run.error = e.what();
     } catch (const ScenarioRefused& e) {
-        run.error = e.what();
+        run.error = refusalText(e);
     }
     return run;
 }

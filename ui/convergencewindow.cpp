@@ -25,7 +25,7 @@
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
-#include "report/studytable.h"
+#include "report/realtext.h"
 #include "scenariotext/intconv.h"
 #include "sim/random.h"
 #include "ui/exactfigures.h"

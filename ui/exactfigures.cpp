@@ -18,9 +18,7 @@ ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::
     return c;
 }
 
-std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c) {
-    return {c.batteryDestroyedOnly, c.aircraftDestroyedOnly, c.bothDestroyed, c.bothIntact, c.none};
-}
+std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c) { return expectedOrder(c); }
 
 std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::int32_t trials) {
     const auto four = reportOrder(t);
@@ -35,13 +33,6 @@ QString groupCaption(int group) {
 std::optional<double> expectedShare(const SeriesExpectation& e, int group) {
     if (!e.counts || e.trials <= 0) return std::nullopt;
     return static_cast<double>(expectedPercent(groupCounts(*e.counts)[static_cast<std::size_t>(group)], e.trials));
-}
-
-std::optional<double> standardScore(std::int32_t count, std::int32_t trials, double exactPercent) {
-    const double p = exactPercent / 100.0;
-    if (trials <= 0 || !(p > 0 && p < 1)) return std::nullopt;
-    const double estimate = static_cast<double>(count) / trials;
-    return (estimate - p) / std::sqrt(p * (1 - p) / trials);
 }
 
 QString shareText(double percent, const QLocale& locale) { return locale.toString(percent, 'f', 3) + QStringLiteral(" %"); }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "exact/expectation.h"
+#include "report/expectedtext.h"
 #include "sim/outcome.h"
 #include "sim/scenario.h"
 
@@ -49,9 +50,6 @@ QString groupCaption(int group);
 
 // The expected share in percent of one group in a series; empty where the series has none.
 std::optional<double> expectedShare(const SeriesExpectation& e, int group);
-
-// (estimate − exact) / sqrt(p (1 − p) / n), p the exact share; empty where p is 0 or 1.
-std::optional<double> standardScore(std::int32_t count, std::int32_t trials, double exactPercent);
 
 // A share in percent with three decimals, as the results list writes it.
 QString shareText(double percent, const QLocale& locale);

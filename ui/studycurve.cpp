@@ -28,7 +28,7 @@ StudyCurve::StudyCurve(QWidget* parent) : QChartView(parent) {
 }
 
 void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
-                         StudyMethod method, const std::vector<ExactPoint>& exact) {
+                         ShareMethod method, const std::vector<ExactPoint>& exact) {
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes()) {
@@ -73,8 +73,8 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     x->setRange(low, high);
     x->applyNiceNumbers();  // round tick values rather than the first and last point's
 
-    const bool trials = method != StudyMethod::Exact;
-    for (int k = 0; k < 4 && method != StudyMethod::Trials; ++k) {
+    const bool trials = method != ShareMethod::Exact;
+    for (int k = 0; k < 4 && method != ShareMethod::Trials; ++k) {
         // The exact shares: lines without bands, under the trials' points when both show.
         auto* line = new QLineSeries;
         line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
@@ -91,7 +91,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     for (int k = 0; k < 4 && trials; ++k) {
         const QColor colour = outcomeColour(k);
         QXYSeries* line = nullptr;
-        if (method == StudyMethod::Trials) {
+        if (method == ShareMethod::Trials) {
             auto* l = new QLineSeries;
             l->setPen(QPen(colour, 2));
             l->setPointsVisible(true);
@@ -131,7 +131,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
         }
         c->legend()->markers(band).at(0)->setVisible(false);
         // With both, the exact line names the outcome in the legend.
-        if (method == StudyMethod::Both) c->legend()->markers(line).at(0)->setVisible(false);
+        if (method == ShareMethod::Both) c->legend()->markers(line).at(0)->setVisible(false);
         connect(line, &QXYSeries::hovered, this, &StudyCurve::hovered);
     }
 }

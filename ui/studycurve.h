@@ -24,7 +24,7 @@ public:
     explicit StudyCurve(QWidget* parent = nullptr);
 
     void setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
-                 StudyMethod method = StudyMethod::Trials, const std::vector<ExactPoint>& exact = {});
+                 ShareMethod method = ShareMethod::Trials, const std::vector<ExactPoint>& exact = {});
     void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
 
     // The share lines in report order (their points' x are the input's values).

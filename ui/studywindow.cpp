@@ -268,12 +268,12 @@ void StudyWindow::build() {
     study_ = s;
     points_.clear();
     exact_.clear();
-    method_ = static_cast<StudyMethod>(method->currentIndex());
+    rows_.clear();
+    method_ = static_cast<ShareMethod>(method->currentIndex());
     total_ = study_.pointCount();
     stopped_ = false;
     done_ = 0;
-    // With both, the exact points count too.
-    progress->setRange(0, static_cast<int>(method_ == StudyMethod::Both ? 2 * total_ : total_));
+    progress->setRange(0, static_cast<int>(total_));
     progress->setValue(0);
     buildButton->setEnabled(false);
     cancelButton->setEnabled(true);
@@ -282,24 +282,21 @@ void StudyWindow::build() {
     showResults();  // empty until the points come back
     progressTimer_->start();
 
-    worker_ = std::jthread([this, s, m = method_](std::stop_token stop) {
+    // One run of the study core: with the exact method each point carries its expectation
+    // (and, with both, its trials beside it), as the batch program computes it.
+    study_.method = method_;
+    worker_ = std::jthread([this, s = study_](std::stop_token stop) {
         auto run = std::make_shared<StudyRun>();
-        auto exact = std::make_shared<std::vector<ExactPoint>>();
         std::exception_ptr failure;
         try {
-            if (m != StudyMethod::Exact) {
-                StudyOptions o;
-                o.stop = stop;
-                o.pointDone = [this](const PointResult&) { ++done_; };
-                *run = runStudy(s, o);
-            }
-            if (m != StudyMethod::Trials && !stop.stop_requested())
-                *exact = runExactStudy(s, stop, [this] { ++done_; });
+            StudyOptions o;
+            o.stop = stop;
+            o.pointDone = [this](const PointResult&) { ++done_; };
+            *run = runStudy(s, o);
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, [this, run, exact, failure] { finished(run, exact, failure); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run, failure] { finished(run, failure); }, Qt::QueuedConnection);
     });
 }
 
@@ -307,19 +304,23 @@ void StudyWindow::cancel() {
     if (running()) worker_.request_stop();
 }
 
-void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<std::vector<ExactPoint>> exact,
-                           std::exception_ptr failure) {
+void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
     buildButton->setEnabled(true);
     cancelButton->setEnabled(false);
-    points_ = std::move(run->points);
-    exact_ = std::move(*exact);
-    const bool byTrials = method_ != StudyMethod::Exact;
-    const bool exactToo = method_ != StudyMethod::Trials;
-    stopped_ = (byTrials && !run->complete()) || (exactToo && exact_.size() < total_);
-    const std::size_t ready = byTrials ? points_.size() : exact_.size();
-    progress->setValue(static_cast<int>(points_.size() + exact_.size()));
+    const bool byTrials = method_ != ShareMethod::Exact;
+    const bool exactToo = method_ != ShareMethod::Trials;
+    rows_ = std::move(run->points);
+    points_.clear();
+    exact_.clear();
+    for (const PointResult& p : rows_) {
+        if (byTrials) points_.push_back(p);
+        if (exactToo) exact_.push_back(exactPointOf(p));
+    }
+    stopped_ = !run->complete();
+    const std::size_t ready = rows_.size();
+    progress->setValue(static_cast<int>(ready));
     std::size_t failed = 0;
     if (byTrials) {
         for (const PointResult& p : points_) failed += p.failed;
@@ -356,10 +357,10 @@ void StudyWindow::showResults() {
         outcome->setEnabled(false);
     } else {
         map->setData(study_, points_, outcome->currentIndex(),
-                     (method_ == StudyMethod::Trials ? QStringLiteral("Доля исхода «%1», %")
+                     (method_ == ShareMethod::Trials ? QStringLiteral("Доля исхода «%1», %")
                                                      : QStringLiteral("Точная доля исхода «%1», %"))
                          .arg(outcome->currentText()),
-                     caption(study_.vary[0].field), caption(study_.vary[1].field), method_ == StudyMethod::Trials ? nullptr : &exact_);
+                     caption(study_.vary[0].field), caption(study_.vary[1].field), method_ == ShareMethod::Trials ? nullptr : &exact_);
         views->setCurrentWidget(map);
         outcome->setEnabled(true);
     }
@@ -375,7 +376,7 @@ QString StudyWindow::pointText(std::size_t index) const {
         lines << QStringLiteral("%1 = %2").arg(caption(study_.vary[k].field), locale.toString(values[k]));
     const auto exact = std::find_if(exact_.begin(), exact_.end(), [&](const ExactPoint& p) { return p.index == index; });
     const QStringList exactLines = exact != exact_.end() ? exactPointLines(*exact, locale) : QStringList();
-    if (method_ == StudyMethod::Exact) {
+    if (method_ == ShareMethod::Exact) {
         if (exact == exact_.end()) lines << QStringLiteral("не рассчитана");
         else lines << QStringLiteral("Испытаний в серии: %1").arg(study_.trials) << exactLines;
         return lines.join(QLatin1Char('\n'));
@@ -405,10 +406,7 @@ void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path);
 
 void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle()); }
 
-void StudyWindow::exportCsv(const QString& path) {
-    if (method_ == StudyMethod::Trials) saveCsv(study_, points_, path);
-    else saveBytes(path, QByteArray::fromStdString(exactStudyCsv(study_, points_, exact_)));
-}
+void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, rows_, path); }
 
 StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario base;

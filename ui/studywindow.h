@@ -61,7 +61,7 @@ public:
     const Study& study() const { return study_; }
     const std::vector<PointResult>& points() const { return points_; }
     const std::vector<ExactPoint>& exactPoints() const { return exact_; }
-    StudyMethod studyMethod() const { return method_; }
+    ShareMethod studyMethod() const { return method_; }
     // What hovering over a point shows.
     QString pointText(std::size_t index) const;
     // The view on show: the curve for one input, the map for two.
@@ -80,17 +80,17 @@ protected:
 private:
     void build();
     void cancel();
-    void finished(std::shared_ptr<StudyRun> run, std::shared_ptr<std::vector<ExactPoint>> exact,
-                  std::exception_ptr failure);
+    void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
 
     Scenario base_;
     Study study_;
-    std::vector<PointResult> points_;
-    std::vector<ExactPoint> exact_;
-    StudyMethod method_ = StudyMethod::Trials;
+    std::vector<PointResult> rows_;    // as the study core returned them, for the CSV
+    std::vector<PointResult> points_;  // their trials
+    std::vector<ExactPoint> exact_;    // their expectations
+    ShareMethod method_ = ShareMethod::Trials;
     std::size_t total_ = 0;
     bool stopped_ = false;
     std::atomic<std::size_t> done_{0};

@@ -29,6 +29,7 @@
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/testing/errorboxes.h"
+#include "report/expectedtext.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
@@ -127,8 +128,10 @@ private:
                          QString::number(p, 'f', 3) + QStringLiteral(" %"));
                 const double q = p / 100;
                 if (q > 0 && q < 1) {
-                    const double z = (static_cast<double>(counts[gi]) / n - q) / std::sqrt(q * (1 - q) / n);
+                    // The window shows the score the batch program prints with --method both.
+                    const double z = *standardScore(counts[gi], n, exact[gi]);
                     QCOMPARE(w->value(row, ComparisonWindow::ScoreColumn), std::optional(z));
+                    QVERIFY(std::abs(z - (static_cast<double>(counts[gi]) / n - q) / std::sqrt(q * (1 - q) / n)) < 1e-9);
                     QCOMPARE(w->marked(row), std::abs(z) > 3);
                 } else {
                     QVERIFY(!w->value(row, ComparisonWindow::ScoreColumn));
@@ -260,7 +263,7 @@ private slots:
         QSignalSpy done(w, &StudyWindow::studyFinished);
         QTest::mouseClick(w->buildButton, Qt::LeftButton);
         QVERIFY(done.wait(60000));
-        QCOMPARE(w->studyMethod(), StudyMethod::Exact);
+        QCOMPARE(w->studyMethod(), ShareMethod::Exact);
         QCOMPARE(w->exactPoints().size(), std::size_t{19});
         QVERIFY(w->points().empty());
 
@@ -281,22 +284,23 @@ private slots:
             QVERIFY(!w->curve->lines()[k]);
         }
         QVERIFY(w->status->text().startsWith(QStringLiteral("Готово. Точек: 19, точный расчет")));
-        // Its CSV: the study's columns, empty where no trials ran, then the exact ones.
+        // Its CSV: the batch program's for --method exact.
         QTemporaryDir dir;
         w->exportCsv(dir.filePath(QStringLiteral("exact.csv")));
         QFile csv(dir.filePath(QStringLiteral("exact.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> rows = csv.readAll().split('\n');
         QCOMPARE(rows.size(), 21);  // header, 19 points, empty tail
-        QVERIFY(rows[0].endsWith(",error,batteryDestroyedOnlyExpected,aircraftDestroyedOnlyExpected,"
-                                 "bothDestroyedExpected,bothIntactExpected,noneExpected,faultProbability"));
+        QVERIFY(rows[0].startsWith("index,batteryMissileRange,trials,batteryDestroyedOnlyExpected,"));
+        QVERIFY(rows[0].endsWith(",bothIntactExpectedPercent,noneExpectedPercent,faultProbability,error"));
+        const QList<QByteArray> header = rows[0].split(',');
         const QList<QByteArray> fifth = rows[5].split(',');
-        QCOMPARE(fifth.size(), rows[0].split(',').size());
+        QCOMPARE(fifth.size(), header.size());
         QCOMPARE(fifth[0], QByteArray("4"));
-        QCOMPARE(fifth[1], QByteArray("1500"));
-        QCOMPARE(fifth[3], QByteArray());
-        QCOMPARE(fifth[fifth.size() - 4].toDouble(), w->curve->exactLines()[2]->at(4).y());
-        QCOMPARE(fifth.last(), QByteArray("0"));
+        QCOMPARE(fifth[1], QByteArray("1500"));  // 500 + 4 steps of 250
+        QCOMPARE(fifth[header.indexOf("bothDestroyedExpectedPercent")].toDouble(), w->curve->exactLines()[2]->at(4).y());
+        QCOMPARE(fifth[header.indexOf("faultProbability")], QByteArray("0"));
+        QCOMPARE(fifth.last(), QByteArray());
 
         // Both: the exact lines under the trials' points and their bands.
         setField(w->seed, QStringLiteral("2024"));
