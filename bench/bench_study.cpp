@@ -32,6 +32,21 @@ void StudyOnThreads(benchmark::State& state) {
 }
 BENCHMARK(StudyOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An exact map of 100 x 100 points: both missile ranges 500:5450:50, 10,000 trials a
+// point, on one and on two threads.
+void ExactMapOnThreads(benchmark::State& state) {
+    Study s;
+    s.base = Scenario{200, 2, 3, 1000, 10, 3, 1400};
+    s.vary = {{3, rangeValues(500, 5450, 50)}, {6, rangeValues(500, 5450, 50)}};
+    s.method = ShareMethod::Exact;
+    StudyOptions o;
+    o.threads = static_cast<int>(state.range(0));
+    o.keepResults = false;
+    for (auto _ : state) benchmark::DoNotOptimize(runStudy(s, o).done);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.pointCount()));
+}
+BENCHMARK(ExactMapOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One point of the reference study (range 1400) as one call (0) and in adaptive slices (1).
 void PointSlices(benchmark::State& state) {
     Study s = referenceStudy();

@@ -2,8 +2,9 @@
 // Searches for the slowest whole Calculate (400 + 800 + 1000 trials on one fresh state):
 // random inputs drawn from values that stress the loops (speed ±1, ranges near the 32-bit
 // limits, intervals 0 and negative, counts up to 1000), and then a local search around the
-// slowest found. Prints the slowest inputs with their CPU time.
-//   airduel_worstcase [seconds]
+// slowest found. Prints the slowest inputs with their CPU time. With --exact it searches
+// for the slowest exact expectation of a Calculate instead.
+//   airduel_worstcase [seconds] [--exact]
 
 #include <algorithm>
 #include <chrono>
@@ -11,9 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <time.h>
 #include <vector>
 
+#include "exact/expectation.h"
 #include "sim/random.h"
 #include "report/seriessizes.h"
 #include "sim/trials.h"
@@ -40,6 +43,15 @@ double calculateSeconds(const Scenario& s) {
     return threadSeconds() - start;
 }
 
+double expectationSeconds(const Scenario& s) {
+    const double start = threadSeconds();
+    try {
+        expectCommand(s, EngagementState{}, kSeriesSizes);
+    } catch (const std::exception&) {
+    }
+    return threadSeconds() - start;
+}
+
 std::int32_t special(std::mt19937_64& rng, bool count) {
     static const std::int32_t values[] = {0, 1, -1, 2, -2, 3, 10, 1000, -1000, 30000, 231516, 2147483647,
                                           -2147483647 - 1, 2147483646, -2147483647, 1073741824, 65536, 46341};
@@ -56,6 +68,7 @@ std::int32_t special(std::mt19937_64& rng, bool count) {
 
 int main(int argc, char** argv) {
     const double budget = argc > 1 ? std::atof(argv[1]) : 30;
+    const bool exact = argc > 2 && std::string(argv[2]) == "--exact";
     std::mt19937_64 rng(20261216);
     struct Found {
         double seconds;
@@ -63,7 +76,7 @@ int main(int argc, char** argv) {
     };
     std::vector<Found> best;
     auto consider = [&](const Scenario& s) {
-        const double t = calculateSeconds(s);
+        const double t = exact ? expectationSeconds(s) : calculateSeconds(s);
         best.push_back({t, s});
         std::sort(best.begin(), best.end(), [](const Found& a, const Found& b) { return a.seconds > b.seconds; });
         if (best.size() > 5) best.pop_back();
@@ -85,7 +98,8 @@ int main(int argc, char** argv) {
         consider(s);
         ++tried;
     }
-    std::printf("tried %ld inputs in %.0f s; slowest whole Calculates:\n", tried, elapsed());
+    std::printf("tried %ld inputs in %.0f s; slowest %s:\n", tried, elapsed(),
+                exact ? "exact expectations of a Calculate" : "whole Calculates");
     for (const Found& f : best) {
         const auto v = f.s.values();
         std::printf("%8.1f ms  %d,%d,%d,%d,%d,%d,%d\n", f.seconds * 1e3, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);

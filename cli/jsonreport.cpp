@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/outcomes.h"
+#include "report/expectedtext.h"
 #include "report/percent.h"
 
 namespace airduel {
@@ -12,7 +13,38 @@ namespace {
 
 using nlohmann::json;
 
-json seriesJson(const SeriesResult& r) {
+json fiveShares(const std::array<long double, 5>& values, long double scale) {
+    json shares = json::object();
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i)
+        shares[outcomeText(kExpectedOrder[i]).id] = static_cast<double>(values[i] * scale);
+    return shares;
+}
+
+void addExpectation(json& series, const SeriesResult& r, bool withDraws) {
+    const SeriesExpectation& e = *r.expected;
+    series["faultProbability"] = static_cast<double>(e.faultProbability);
+    if (!e.counts || r.trials <= 0) {
+        series["expected"] = nullptr;
+    } else {
+        const auto counts = expectedOrder(*e.counts);
+        series["expected"] = {{"counts", fiveShares(counts, 1)}, {"percent", fiveShares(counts, 100.0L / r.trials)}};
+    }
+    if (!withDraws) return;
+    json z = json::object();
+    const auto counted = countedOrder(r.tally, r.trials);
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        const auto score = e.counts ? standardScore(counted[i], r.trials, expectedOrder(*e.counts)[i]) : std::nullopt;
+        z[outcomeText(kExpectedOrder[i]).id] = score ? json(*score) : json(nullptr);
+    }
+    series["z"] = z;
+}
+
+json seriesJson(const SeriesResult& r, ShareMethod method) {
+    if (method == ShareMethod::Exact) {
+        json series = {{"trials", r.trials}};
+        addExpectation(series, r, false);
+        return series;
+    }
     json counts = json::object(), percent = json::object(), ci = json::object();
     const auto c = reportOrder(r.tally);
     for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
@@ -22,16 +54,25 @@ json seriesJson(const SeriesResult& r) {
         const Interval w = wilson95(c[i], r.trials);
         ci[id] = {w.low, w.high};
     }
-    return {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
+    json series = {{"trials", r.trials}, {"counts", counts}, {"percent", percent}, {"ci95", ci}};
+    if (method == ShareMethod::Both && r.expected) addExpectation(series, r, true);
+    return series;
 }
 
 }  // namespace
 
 std::string jsonReport(const RunReport& run) {
     json series = json::array();
-    for (const SeriesResult& r : run.series) series.push_back(seriesJson(r));
-    json doc = {{"seed", run.seed}, {"inputs", run.inputs}, {"series", series}};
-    if (run.stream) doc["stream"] = *run.stream;
+    for (const SeriesResult& r : run.series) series.push_back(seriesJson(r, run.method));
+    json doc = {{"inputs", run.inputs}, {"series", series}};
+    if (run.method != ShareMethod::Exact) {
+        doc["seed"] = run.seed;
+        if (run.stream) doc["stream"] = *run.stream;
+    }
+    if (run.method != ShareMethod::Trials) {
+        doc["method"] = run.method == ShareMethod::Exact ? "exact" : "both";
+        doc["longRun"] = run.longRun ? json{{"percent", fiveShares(expectedOrder(*run.longRun), 100)}} : json(nullptr);
+    }
     if (run.error) doc["error"] = *run.error;
     // Texts are quoted valid UTF-8 already; should one slip through, a replaced byte is
     // better than an exception that loses the whole report.

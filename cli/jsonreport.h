@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exact/expectation.h"
 #include "sim/scenario.h"
 #include "sim/trials.h"
 
@@ -18,7 +19,9 @@ namespace airduel {
 struct SeriesResult {
     std::int32_t trials = 0;
     OutcomeTally tally;
+    std::optional<SeriesExpectation> expected;  // with --method exact or both
 };
+
 
 struct RunReport {
     std::uint64_t seed = 0;
@@ -26,9 +29,13 @@ struct RunReport {
     std::array<std::int32_t, Scenario::kFieldCount> inputs{};
     std::vector<SeriesResult> series;  // the finished ones, in run order
     std::optional<std::string> error;  // as the error box shows it
+    ShareMethod method = ShareMethod::Trials;
+    std::optional<ExpectedCounts> longRun;  // exact and both: the long-run shares, where known
 };
 
-// The document, ended by a line feed. Members are sorted by name; every real is written
+// The document, ended by a line feed. With the default method it is the trials' report
+// alone; exact leaves out the draws (no seed, counts, shares or intervals of trials) and
+// both adds the expectation to them. Members are sorted by name; every real is written
 // in a form that reads back as the same double.
 std::string jsonReport(const RunReport& run);
 

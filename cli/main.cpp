@@ -16,6 +16,7 @@
 
 #include "fileio/scenarioread.h"
 #include "report/csvrows.h"
+#include "report/expectedtext.h"
 #include "report/errortext.h"
 #include "fileio/fileaccess.h"
 #include "fileio/processstart.h"
@@ -47,6 +48,7 @@ struct Options {
     std::optional<std::uint64_t> stream;
     std::string format = "text";
     std::optional<std::string> trace;
+    ShareMethod method = ShareMethod::Trials;
 };
 
 // Trial counts, comma-separated, each 1 to 2^31 - 1 in decimal digits; an error text, or
@@ -90,6 +92,43 @@ void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
     }
 }
 
+// --method exact: the expectation of each series from a fresh state, without a draw.
+int runExact(const Options& opt, const Scenario& scenario) {
+    CheckedOutput out(stdout, "в стандартный вывод");
+    const std::string decimal = localeDecimalSymbol();
+    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt};
+    std::optional<std::string> error;
+    try {
+        const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
+        for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
+        report.longRun = e.longRun;
+    } catch (const std::exception& e) {
+        error = errorBoxText(e.what());
+    }
+    if (opt.format == "json") {
+        report.error = error;
+        out.write(jsonReport(report));
+    } else if (opt.format == "csv") {
+        if (!error) {
+            out.write(exactCsvHeader());
+            for (std::size_t i = 0; i < report.series.size(); ++i)
+                out.write(exactCsvRows(static_cast<int>(i), *report.series[i].expected));
+            out.write(longRunCsvRows(report.longRun));
+        }
+    } else if (!error) {
+        std::string text;
+        for (const SeriesResult& r : report.series) {
+            for (const std::string& line : exactReportLines(*r.expected, decimal)) text += line + '\n';
+            text += '\n';
+        }
+        out.write(text + longRunLine(report.longRun, decimal) + '\n');
+    }
+    out.finish();
+    if (!out.ok()) std::cerr << *out.error() << '\n';
+    if (error) std::cerr << *error << '\n';
+    return error || !out.ok() ? 1 : 0;
+}
+
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
@@ -110,7 +149,9 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 
     if (study.requested())
         return runStudyCommand(study, scenario, trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed,
-                               opt.format);
+                               opt.format, opt.method);
+
+    if (opt.method == ShareMethod::Exact) return runExact(opt, scenario);
 
     const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
     PcgSource source = opt.stream ? PcgSource(seed, *opt.stream) : PcgSource(seed);
@@ -142,12 +183,22 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
     }
 
+    // --method both: the expectation from the same fresh state, beside each series. A
+    // scenario it cannot compute fails the first series as well, which reports it.
+    std::optional<CommandExpectation> expectation;
+    if (opt.method == ShareMethod::Both) {
+        try {
+            expectation = expectCommand(scenario, state, opt.trials);
+        } catch (const std::exception&) {
+        }
+    }
+
     const std::string decimal = localeDecimalSymbol();
-    if (opt.format == "csv") out.write(csvHeader());
-    RunReport report{seed, opt.stream, inputs, {}, {}};
+    if (opt.format == "csv") out.write(expectation ? bothCsvHeader() : csvHeader());
+    RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt};
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
-        SeriesResult r{opt.trials[i], {}};
+        SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
         try {
             if (traceOut) {
                 JsonTrace trace(*traceOut);
@@ -163,11 +214,15 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         }
         if (opt.format == "text") {
             std::string lines;
-            for (const std::string& line : reportLines(r.trials, r.tally, decimal)) lines += line + '\n';
+            const auto report6 = reportLines(r.trials, r.tally, decimal);
+            for (std::size_t l = 0; l + 1 < report6.size(); ++l) lines += report6[l] + '\n';
+            if (r.expected) lines += expectationLine(*r.expected, r.tally, decimal) + '\n';
+            lines += report6.back() + '\n';
             out.write(lines);
             out.finish();
         } else if (opt.format == "csv") {
-            out.write(csvRows(static_cast<int>(i), r.trials, r.tally));
+            out.write(r.expected ? bothCsvRows(static_cast<int>(i), r.tally, *r.expected)
+                                 : csvRows(static_cast<int>(i), r.trials, r.tally));
             out.finish();
         } else {
             report.series.push_back(r);
@@ -194,6 +249,8 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     if (opt.format == "json") {
         report.error = error;
         out.write(jsonReport(report));
+    } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
+        out.write(longRunLine(report.longRun, decimal) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -249,6 +306,11 @@ series, or a file that could not be read or written (series finished before it s
                           ->check(unsigned64(stream));
     app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
+    std::string method = "trials";
+    app.add_option("--method", method,
+                   "trials (default): run the trials; exact: the expected shares, computed without a draw; "
+                   "both: the trials with the expected shares and each estimate's distance from them")
+        ->check(CLI::IsMember({"trials", "exact", "both"}));
     StudyArgs study;
     addStudyOptions(app, study);
     try {
@@ -259,6 +321,9 @@ series, or a file that could not be read or written (series finished before it s
         if (*seedOpt) opt.seed = seed;
         if (*traceOpt) opt.trace = trace;
         if (*streamOpt) opt.stream = stream;
+        opt.method = method == "exact" ? ShareMethod::Exact : method == "both" ? ShareMethod::Both : ShareMethod::Trials;
+        if (opt.method == ShareMethod::Exact && opt.trace)
+            throw CLI::ValidationError("--trace", "--method exact fires no launch to trace");
         checkStudyUsage(app, study);
         return run(opt, study, app.count("--trials") > 0);
     } catch (const CLI::Success& e) {  // --help, --version
@@ -267,6 +332,7 @@ series, or a file that could not be read or written (series finished before it s
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
                   << "                   [--seed S] [--stream I] [--format text|csv|json] [--trace FILE|-]\n"
+                  << "                   [--method trials|exact|both]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
                   << "                   [--shard K/M] [--threads T]\n";

@@ -139,16 +139,18 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
     if (app.count("--shard") > 0) {
         parseShard(args.shard);
         // Every shard must draw from the same streams, or the merged rows would not be one study.
-        if (app.count("--seed") == 0) throw CLI::ValidationError("--shard", "needs --seed, the same for every shard");
+        const bool exact = app.count("--method") > 0 && app.get_option("--method")->as<std::string>() == "exact";
+        if (app.count("--seed") == 0 && !exact) throw CLI::ValidationError("--shard", "needs --seed, the same for every shard");
     }
 }
 
 int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vector<std::int32_t>& trials,
-                    std::optional<std::uint64_t> seed, const std::string& format) {
+                    std::optional<std::uint64_t> seed, const std::string& format, ShareMethod method) {
     Study study = variedStudy(args);
     study.base = base;
     if (!trials.empty()) study.trials = trials.front();
-    study.seed = seed ? *seed : clockSeed();
+    study.method = method;
+    study.seed = seed ? *seed : method == ShareMethod::Exact ? 0 : clockSeed();
     StudyOptions options;
     if (!args.shard.empty()) std::tie(options.shardIndex, options.shardCount) = parseShard(args.shard);
     options.threads = args.threads;

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "exact/expectation.h"
 #include "sim/scenario.h"
 
 namespace airduel {
@@ -30,6 +31,7 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args);
 
 // `trials` as given on the command line (empty: the default per point).
 int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vector<std::int32_t>& trials,
-                    std::optional<std::uint64_t> seed, const std::string& format);
+                    std::optional<std::uint64_t> seed, const std::string& format,
+                    ShareMethod method = ShareMethod::Trials);
 
 }  // namespace airduel

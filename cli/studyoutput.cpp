@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/outcomes.h"
+#include "report/expectedtext.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
@@ -24,10 +25,16 @@ std::string variedText(const Study& study, const PointResult& p) {
     return text;
 }
 
+void addExpected(ordered_json& j, const Study& study, const PointResult& p);
+
 ordered_json pointJson(const Study& study, const PointResult& p) {
     ordered_json j = {{"index", p.index}, {"inputs", study.pointScenario(p.index).values()}};
     if (p.failed) {
         j["error"] = pointError(p);
+        return j;
+    }
+    if (study.method == ShareMethod::Exact) {
+        addExpected(j, study, p);
         return j;
     }
     ordered_json counts = ordered_json::object(), percent = ordered_json::object(), ci = ordered_json::object();
@@ -42,7 +49,35 @@ ordered_json pointJson(const Study& study, const PointResult& p) {
     j["counts"] = counts;
     j["percent"] = percent;
     j["ci95"] = ci;
+    if (p.expected) addExpected(j, study, p);
     return j;
+}
+
+// The exact members of a point: its expectation (null where its series can fault), the
+// fault probability and, beside trials, each estimate's score.
+void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
+    const SeriesExpectation& e = *p.expected;
+    if (e.counts) {
+        ordered_json counts = ordered_json::object(), percent = ordered_json::object();
+        const auto c = expectedOrder(*e.counts);
+        for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+            const char* id = outcomeText(kExpectedOrder[i]).id;
+            counts[id] = static_cast<double>(c[i]);
+            percent[id] = static_cast<double>(expectedPercent(c[i], study.trials));
+        }
+        j["expected"] = {{"counts", counts}, {"percent", percent}};
+    } else {
+        j["expected"] = nullptr;
+    }
+    j["faultProbability"] = static_cast<double>(e.faultProbability);
+    if (study.method != ShareMethod::Both) return;
+    ordered_json z = ordered_json::object();
+    const auto tally = countedOrder(p.tally, study.trials);
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        const auto score = e.counts ? standardScore(tally[i], study.trials, expectedOrder(*e.counts)[i]) : std::nullopt;
+        z[outcomeText(kExpectedOrder[i]).id] = score ? ordered_json(*score) : ordered_json(nullptr);
+    }
+    j["z"] = z;
 }
 
 }  // namespace
@@ -56,7 +91,11 @@ std::string StudyWriter::head() const {
     ordered_json vary = ordered_json::array();
     for (const VariedInput& v : study_.vary)
         vary.push_back({{"field", kFieldNames[static_cast<std::size_t>(v.field)]}, {"values", v.values}});
-    return "{\"seed\":" + std::to_string(study_.seed) + ",\"inputs\":" + ordered_json(study_.base.values()).dump() +
+    std::string head = "{";
+    if (study_.method != ShareMethod::Exact) head += "\"seed\":" + std::to_string(study_.seed) + ",";
+    if (study_.method != ShareMethod::Trials)
+        head += std::string("\"method\":\"") + (study_.method == ShareMethod::Exact ? "exact" : "both") + "\",";
+    return head + "\"inputs\":" + ordered_json(study_.base.values()).dump() +
            ",\"trials\":" + std::to_string(study_.trials) + ",\"vary\":" + vary.dump() + ",\"points\":[";
 }
 
@@ -75,9 +114,11 @@ std::string StudyWriter::point(const PointResult& p) {
     }
     std::string line = "[" + std::to_string(p.index) + "] " + variedText(study_, p) + ":";
     if (p.failed) return line + " " + pointError(p) + "\n";
+    if (study_.method == ShareMethod::Exact) return line + " " + exactSharesText(*p.expected, decimal_) + "\n";
     const auto c = reportOrder(p.tally);
     for (std::size_t i = 0; i < 4; ++i)
         line += " " + std::to_string(i + 1) + ") " + percentText(c[i], study_.trials, decimal_) + "%";
+    if (p.expected) line += "; точно: " + exactSharesText(*p.expected, decimal_);
     return line + "\n";
 }
 

@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "exact/expectation.h"
 #include "sim/outcome.h"
 #include "sim/scenario.h"
 
@@ -60,6 +62,8 @@ struct Study {
     std::vector<VariedInput> vary;  // one or two
     std::int32_t trials = kDefaultStudyTrials;
     std::uint64_t seed = 0;
+    // Exact: each point's expectation instead of its trials (no draw, no seed); both: beside them.
+    ShareMethod method = ShareMethod::Trials;
 
     // Points are numbered row-major: the first varied input changes slowest.
     std::size_t pointCount() const;
@@ -89,6 +93,7 @@ struct PointResult {
     OutcomeTally tally;
     bool failed = false;
     std::string error;  // the fault's message when failed
+    std::optional<SeriesExpectation> expected;  // with the exact or both method
 };
 
 }  // namespace airduel

@@ -2,6 +2,7 @@
 #include "studyrun.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -59,6 +60,17 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
     r.index = index;
     const Scenario s = study.pointScenario(index);
     state = EngagementState{};
+    if (study.method != ShareMethod::Trials) {
+        try {
+            const std::array<std::int32_t, 1> size{study.trials};
+            r.expected = expectCommand(s, state, size).series.front();
+        } catch (const FloatError& e) {
+            return failedPoint(index, e.what());
+        } catch (const ScenarioRefused& e) {
+            return failedPoint(index, refusalText(e));
+        }
+        if (study.method == ShareMethod::Exact) return r;
+    }
     PcgSource source(study.seed, index);
     std::int32_t slice = std::max<std::int32_t>(1, slices.first);
     try {

@@ -6,6 +6,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -70,6 +72,22 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     chart_->addAxis(outcomes_, Qt::AlignBottom);
     series->attachAxis(outcomes_);
 
+    // The bars of a group fill half its width, side by side in series order.
+    constexpr double kGroupWidth = 0.5;
+    const double barWidth = kGroupWidth / static_cast<double>(sets_.size());
+    for (std::size_t k = 0; k < marks_.size(); ++k) {
+        for (std::size_t o = 0; o < marks_[k].size(); ++o) {
+            auto* mark = new QLineSeries;
+            mark->setName(QStringLiteral("Точное ожидаемое значение"));
+            mark->setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::FlatCap));
+            // A little narrower than its bar, so that each bar's mark stands apart.
+            const double left = static_cast<double>(o) - kGroupWidth / 2 + static_cast<double>(k) * barWidth;
+            mark->setProperty("left", left + barWidth * 0.1);
+            mark->setProperty("right", left + barWidth * 0.9);
+            marks_[k][o] = mark;
+        }
+    }
+
     shares_ = new QValueAxis;
     shares_->setTitleText(QStringLiteral("Доля испытаний, %"));
     shares_->setTitleFont(pixelFont(font(), 13));
@@ -78,6 +96,15 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     shares_->setRange(0, 100);
     chart_->addAxis(shares_, Qt::AlignLeft);
     series->attachAxis(shares_);
+    for (const auto& row : marks_) {
+        for (QLineSeries* mark : row) {
+            chart_->addSeries(mark);
+            mark->attachAxis(outcomes_);
+            mark->attachAxis(shares_);
+            // One legend entry names them all.
+            chart_->legend()->markers(mark).at(0)->setVisible(mark == marks_[0][0]);
+        }
+    }
 
     auto* view = new QChartView(chart_, this);
     view->setObjectName(QStringLiteral("ChartView"));
@@ -99,6 +126,30 @@ void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {
     const double roof = std::min(110.0, std::max(10.0, std::ceil(top * 1.12 / 10.0) * 10.0));
     shares_->setRange(0, roof);
     shares_->setTickCount(static_cast<int>(roof / 10.0) + 1);
+}
+
+void ChartWindow::setExact(const std::array<std::optional<std::array<double, 4>>, 3>& shares) {
+    for (std::size_t k = 0; k < marks_.size(); ++k) {
+        for (std::size_t o = 0; o < marks_[k].size(); ++o) {
+            QLineSeries* mark = marks_[k][o];
+            mark->clear();
+            if (!shares[k]) continue;
+            const double y = (*shares[k])[o];
+            mark->append(mark->property("left").toDouble(), y);
+            mark->append(mark->property("right").toDouble(), y);
+        }
+    }
+}
+
+QList<double> ChartWindow::exactMarks(int series) const {
+    QList<double> out;
+    for (const QLineSeries* mark : marks_.at(static_cast<std::size_t>(series)))
+        if (mark->count() > 0) out << mark->at(0).y();
+    return out;
+}
+
+QLineSeries* ChartWindow::exactMark(int series, int outcome) const {
+    return marks_.at(static_cast<std::size_t>(series)).at(static_cast<std::size_t>(outcome));
 }
 
 void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
@@ -22,6 +23,8 @@
 #include <stdexcept>
 
 #include "chartwindow.h"
+#include "comparisonwindow.h"
+#include "convergencewindow.h"
 #include "designedpalette.h"
 #include "fonts.h"
 #include "fileio/fileaccess.h"
@@ -296,6 +299,13 @@ void MainWindow::buildMenu() {
     QAction* studyAction = studyMenu->addAction(QStringLiteral("Зависимость от параметра…"));
     studyAction->setObjectName(QStringLiteral("StudyAction"));
     connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
+    QAction* comparisonAction = studyMenu->addAction(QStringLiteral("Сравнение с точным расчётом…"));
+    comparisonAction->setObjectName(QStringLiteral("ComparisonAction"));
+    connect(comparisonAction, &QAction::triggered, this, [this] { guarded([this] { onShowComparison(); }); });
+    QAction* convergenceAction = studyMenu->addAction(QStringLiteral("Сходимость…"));
+    convergenceAction->setObjectName(QStringLiteral("ConvergenceAction"));
+    connect(convergenceAction, &QAction::triggered, this,
+            [this] { guarded([this] { openConvergenceWindow(this, inputTexts()); }); });
     helpMenu = bar->addMenu(QStringLiteral("&Справка"));
     helpMenu->setObjectName(QStringLiteral("N4"));
     taskAction = helpMenu->addAction(QStringLiteral("Задание на выполнение КП"));
@@ -427,6 +437,11 @@ void MainWindow::onCalculate() {
     clearReport();
     clearChart();
     lastRun_.clear();
+    // From a copy of the state as this Calculate finds it: the exact figures follow the
+    // window's history, as its trials do.
+    exact_ = exactCommand(scenario_, state_, kSeriesSizes);
+    ++calculations_;
+    const auto notify = qScopeGuard([this] { emit calculated(); });
     for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
 }
 
@@ -446,8 +461,11 @@ void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
         if (i >= 1 && i <= counts.size()) {
             // How far the share can be trusted: its 95 % Wilson interval.
             const Interval w = wilson95(counts[i - 1], trials);
-            item->setToolTip(QStringLiteral("95 % доверительный интервал: %1–%2 %")
-                                 .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1)));
+            QString tip = QStringLiteral("95 % доверительный интервал: %1–%2 %")
+                              .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
+            if (const SeriesExpectation* e = exactSeries(exact_, lastRun_.size() - 1))
+                tip += u'\n' + exactShareLine(*e, static_cast<int>(i - 1), locale_);
+            item->setToolTip(tip);
         }
         resultsList->addItem(item);
     }
@@ -468,6 +486,25 @@ void MainWindow::clearChart() {
 void MainWindow::refreshChartWindow() {
     if (!chartWindow_) return;
     chartWindow_->setRows({chart_->bars(0), chart_->bars(1), chart_->bars(2)});
+    std::array<std::optional<std::array<double, 4>>, 3> marks;
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        const SeriesExpectation* e = exactSeries(exact_, k);
+        if (!e || !e->counts || chart_->bars(static_cast<int>(k)).isEmpty()) continue;
+        marks[k].emplace();
+        for (int o = 0; o < 4; ++o) (*marks[k])[static_cast<std::size_t>(o)] = *expectedShare(*e, o);
+    }
+    chartWindow_->setExact(marks);
+}
+
+void MainWindow::onShowComparison() {
+    if (!comparisonWindow_) {
+        comparisonWindow_ = new ComparisonWindow(this);
+        connect(this, &MainWindow::calculated, comparisonWindow_, [this] { comparisonWindow_->showRun(*this); });
+    }
+    comparisonWindow_->showRun(*this);
+    comparisonWindow_->show();
+    comparisonWindow_->raise();
+    comparisonWindow_->activateWindow();
 }
 
 void MainWindow::onShowChartWindow() {

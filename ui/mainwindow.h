@@ -20,6 +20,7 @@
 #include "scenariotext/scenariofile.h"
 #include "sim/trials.h"
 #include "ui/chart/resultschart.h"
+#include "ui/exactfigures.h"
 #include "ui/shape.h"
 
 class QDialog;
@@ -28,6 +29,7 @@ class QFrame;
 namespace airduel {
 
 class ChartWindow;
+class ComparisonWindow;
 class ViewerLauncher;
 
 class MainWindow : public QMainWindow {
@@ -71,6 +73,14 @@ public:
     const Scenario& scenario() const { return scenario_; }
     ChartWindow* chartWindow() const { return chartWindow_; }  // null until first opened
 
+    using SeriesResult = SeriesTally;
+    // The series the last Calculate finished, and what they were expected to give from the
+    // state that Calculate started on.
+    const std::vector<SeriesResult>& lastRun() const { return lastRun_; }
+    const ExactCommand& exact() const { return exact_; }
+    int calculations() const { return calculations_; }  // Calculates started so far
+    ComparisonWindow* comparisonWindow() const { return comparisonWindow_; }  // null until first opened
+
     // The lines of the results list, each ended by a line feed.
     QString reportText() const;
     // The series of the last Calculate as the batch program's CSV, with the seed column.
@@ -105,6 +115,10 @@ public slots:
     void onCopyLines();        // the selected lines
     void onSaveCsv();
     void onShowChartWindow();  // the chart in a resizable window of its own
+    void onShowComparison();   // the estimates against the exact figures
+
+signals:
+    void calculated();  // after each Calculate that cleared the results, finished or not
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -112,11 +126,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SeriesResult {
-        std::int32_t trials;
-        OutcomeTally tally;
-    };
-
     void buildControls();
     void buildMenu();
     void buildResultsMenu();
@@ -136,6 +145,9 @@ private:
     bool centred_ = false;
     std::vector<SeriesResult> lastRun_;  // the series the last Calculate finished
     ChartWindow* chartWindow_ = nullptr;
+    ExactCommand exact_;
+    int calculations_ = 0;
+    ComparisonWindow* comparisonWindow_ = nullptr;
 };
 
 }  // namespace airduel

@@ -27,7 +27,8 @@ StudyCurve::StudyCurve(QWidget* parent) : QChartView(parent) {
     chart()->legend()->setAlignment(Qt::AlignBottom);
 }
 
-void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle) {
+void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
+                         ShareMethod method, const std::vector<ExactPoint>& exact) {
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes()) {
@@ -35,6 +36,8 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
         delete axis;
     }
     lines_ = {};
+    trialPoints_ = {};
+    exactLines_ = {};
     valueToPoint_.clear();
 
     auto* x = new QValueAxis;
@@ -50,9 +53,14 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
 
     double low = 0, high = 0;
     bool any = false;
-    for (const PointResult& p : points) {
-        const double v = study.pointValues(p.index)[0];
-        valueToPoint_.emplace_back(v, p.index);
+    std::vector<std::size_t> shown;
+    for (const PointResult& p : points) shown.push_back(p.index);
+    for (const ExactPoint& p : exact) shown.push_back(p.index);
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    for (const std::size_t index : shown) {
+        const double v = study.pointValues(index)[0];
+        valueToPoint_.emplace_back(v, index);
         low = any ? std::min(low, v) : v;
         high = any ? std::max(high, v) : v;
         any = true;
@@ -65,12 +73,39 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     x->setRange(low, high);
     x->applyNiceNumbers();  // round tick values rather than the first and last point's
 
-    for (int k = 0; k < 4; ++k) {
-        const QColor colour = outcomeColour(k);
+    const bool trials = method != ShareMethod::Exact;
+    for (int k = 0; k < 4 && method != ShareMethod::Trials; ++k) {
+        // The exact shares: lines without bands, under the trials' points when both show.
         auto* line = new QLineSeries;
         line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
-        line->setPen(QPen(colour, 2));
-        line->setPointsVisible(true);
+        line->setPen(QPen(outcomeColour(k), 2));
+        for (const ExactPoint& p : exact) {
+            if (const auto share = p.share(k)) line->append(study.pointValues(p.index)[0], *share);
+        }
+        c->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(y);
+        connect(line, &QLineSeries::hovered, this, &StudyCurve::hovered);
+        exactLines_[static_cast<std::size_t>(k)] = line;
+    }
+    for (int k = 0; k < 4 && trials; ++k) {
+        const QColor colour = outcomeColour(k);
+        QXYSeries* line = nullptr;
+        if (method == ShareMethod::Trials) {
+            auto* l = new QLineSeries;
+            l->setPen(QPen(colour, 2));
+            l->setPointsVisible(true);
+            lines_[static_cast<std::size_t>(k)] = l;
+            line = l;
+        } else {
+            auto* dots = new QScatterSeries;
+            dots->setMarkerSize(7);
+            dots->setColor(colour);
+            dots->setBorderColor(colour.darker(140));
+            trialPoints_[static_cast<std::size_t>(k)] = dots;
+            line = dots;
+        }
+        line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
         for (const PointResult& p : points) {
@@ -95,8 +130,9 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
             s->attachAxis(y);
         }
         c->legend()->markers(band).at(0)->setVisible(false);
-        connect(line, &QLineSeries::hovered, this, &StudyCurve::hovered);
-        lines_[static_cast<std::size_t>(k)] = line;
+        // With both, the exact line names the outcome in the legend.
+        if (method == ShareMethod::Both) c->legend()->markers(line).at(0)->setVisible(false);
+        connect(line, &QXYSeries::hovered, this, &StudyCurve::hovered);
     }
 }
 

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A study over one input as a line chart: the four outcome shares against the input, each
-// with its 95 % interval as a translucent band. Failed points are left out of the lines.
+// with its 95 % interval as a translucent band; or the exact shares as plain lines, alone or
+// under the trials' points and bands. Failed points are left out of the lines.
 
 #include <QChartView>
 #include <QLineSeries>
+#include <QScatterSeries>
 
 #include <array>
 #include <functional>
 #include <vector>
 
 #include "study/study.h"
+#include "ui/studyexact.h"
 
 namespace airduel {
 
@@ -20,11 +23,16 @@ class StudyCurve : public QChartView {
 public:
     explicit StudyCurve(QWidget* parent = nullptr);
 
-    void setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle);
+    void setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
+                 ShareMethod method = ShareMethod::Trials, const std::vector<ExactPoint>& exact = {});
     void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
 
     // The share lines in report order (their points' x are the input's values).
+    // Null unless the method is trials alone; with both, the trials are points.
     const std::array<QLineSeries*, 4>& lines() const { return lines_; }
+    const std::array<QScatterSeries*, 4>& trialPoints() const { return trialPoints_; }
+    // The exact shares' lines (null for trials alone).
+    const std::array<QLineSeries*, 4>& exactLines() const { return exactLines_; }
     // The point a line's hovered x value belongs to.
     std::size_t pointAtValue(double x) const;
 
@@ -32,6 +40,8 @@ private:
     void hovered(const QPointF& point, bool state);
 
     std::array<QLineSeries*, 4> lines_{};
+    std::array<QScatterSeries*, 4> trialPoints_{};
+    std::array<QLineSeries*, 4> exactLines_{};
     std::vector<std::pair<double, std::size_t>> valueToPoint_;
     std::function<QString(std::size_t)> pointText_;
 };

@@ -55,6 +55,8 @@ void saveSvg(QWidget* view, const QString& path, const QString& title) {
     writeWhole(path, bytes);
 }
 
+void saveBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
+
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path) {
     std::string text = studyCsvHeader(study);
     for (const PointResult& p : points) text += studyCsvRow(study, p);

@@ -16,5 +16,7 @@ namespace airduel {
 void savePng(QWidget* view, const QString& path);
 void saveSvg(QWidget* view, const QString& path, const QString& title);
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path);
+// Any other text the windows save, by the same writer.
+void saveBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace airduel

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "study/study.h"
+#include "ui/studyexact.h"
 
 namespace airduel {
 
@@ -26,9 +27,10 @@ class StudyMap : public QWidget {
 public:
     explicit StudyMap(QWidget* parent = nullptr);
 
-    // `points` may lack points (a stopped study); `outcome` 0-3 in report order.
+    // `points` may lack points (a stopped study); `outcome` 0-3 in report order. With exact
+    // points the cells show their exact shares instead.
     void setData(const Study& study, const std::vector<PointResult>& points, int outcome, const QString& title,
-                 const QString& xTitle, const QString& yTitle);
+                 const QString& xTitle, const QString& yTitle, const std::vector<ExactPoint>* exact = nullptr);
     // The text shown when hovering over a cell.
     void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
 
@@ -43,6 +45,8 @@ public:
     // The shapes the cells take: runs of one colour up a column.
     int cellShapes() const;
     static constexpr int kMostCellShapes = 20000;
+    // The share a cell shows in percent: NaN when the point failed or did not run.
+    double shareOf(std::size_t index) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -50,13 +54,14 @@ protected:
 
 private:
     QRectF plotRect() const;
-    double shareOf(std::size_t index) const;  // NaN when the point failed or did not run
     static bool sameLook(double a, double b);  // drawn alike (the same colour, or both failed)
     void paintCells(QPainter& p) const;
 
     Study study_;
     std::vector<const PointResult*> byIndex_;
     std::vector<PointResult> points_;
+    std::vector<ExactPoint> exact_;
+    std::vector<const ExactPoint*> exactByIndex_;  // empty: the trials colour the cells
     int outcome_ = 0;
     QString title_, xTitle_, yTitle_;
     std::function<QString(std::size_t)> pointText_;

@@ -122,6 +122,9 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     }
 
     trials = spin(this, "trials", 1, std::numeric_limits<int>::max(), kDefaultStudyTrials);
+    method = new QComboBox(this);
+    method->setObjectName(QStringLiteral("method"));
+    method->addItems({QStringLiteral("испытания"), QStringLiteral("точный расчёт"), QStringLiteral("оба")});
     seed = new QLineEdit(QString::number(clockSeed()), this);
     seed->setObjectName(QStringLiteral("seed"));
     buildButton = new QPushButton(QStringLiteral("Построить"), this);
@@ -134,6 +137,8 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     progress->setObjectName(QStringLiteral("progress"));
     progress->setValue(0);
     auto* runRow = new QHBoxLayout;
+    runRow->addWidget(new QLabel(QStringLiteral("Метод:"), this));
+    runRow->addWidget(method);
     runRow->addWidget(new QLabel(QStringLiteral("Испытаний в точке:"), this));
     runRow->addWidget(trials);
     runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
@@ -262,6 +267,9 @@ void StudyWindow::build() {
 
     study_ = s;
     points_.clear();
+    exact_.clear();
+    rows_.clear();
+    method_ = static_cast<ShareMethod>(method->currentIndex());
     total_ = study_.pointCount();
     stopped_ = false;
     done_ = 0;
@@ -274,7 +282,10 @@ void StudyWindow::build() {
     showResults();  // empty until the points come back
     progressTimer_->start();
 
-    worker_ = std::jthread([this, s](std::stop_token stop) {
+    // One run of the study core: with the exact method each point carries its expectation
+    // (and, with both, its trials beside it), as the batch program computes it.
+    study_.method = method_;
+    worker_ = std::jthread([this, s = study_](std::stop_token stop) {
         auto run = std::make_shared<StudyRun>();
         std::exception_ptr failure;
         try {
@@ -298,19 +309,35 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
     progressTimer_->stop();
     buildButton->setEnabled(true);
     cancelButton->setEnabled(false);
-    points_ = std::move(run->points);
+    const bool byTrials = method_ != ShareMethod::Exact;
+    const bool exactToo = method_ != ShareMethod::Trials;
+    rows_ = std::move(run->points);
+    points_.clear();
+    exact_.clear();
+    for (const PointResult& p : rows_) {
+        if (byTrials) points_.push_back(p);
+        if (exactToo) exact_.push_back(exactPointOf(p));
+    }
     stopped_ = !run->complete();
-    progress->setValue(static_cast<int>(points_.size()));
+    const std::size_t ready = rows_.size();
+    progress->setValue(static_cast<int>(ready));
     std::size_t failed = 0;
-    for (const PointResult& p : points_) failed += p.failed;
-    QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(points_.size()).arg(total_)
-                            : QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
+    if (byTrials) {
+        for (const PointResult& p : points_) failed += p.failed;
+    } else {
+        for (const ExactPoint& p : exact_) failed += p.failed();
+    }
+    QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(ready).arg(total_)
+                   : byTrials ? QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
                                   .arg(total_)
                                   .arg(study_.trials)
-                                  .arg(study_.seed);
+                                  .arg(study_.seed)
+                            : QStringLiteral("Готово. Точек: %1, точный расчет серии из %2 испытаний.")
+                                  .arg(total_)
+                                  .arg(study_.trials);
     if (failed > 0) text += QStringLiteral(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
     status->setText(text);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!points_.empty());
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!points_.empty() || !exact_.empty());
     showResults();
     emit studyFinished();
     if (failure) {
@@ -325,13 +352,15 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
 void StudyWindow::showResults() {
     if (study_.vary.empty()) return;
     if (study_.vary.size() == 1) {
-        curve->setData(study_, points_, caption(study_.vary[0].field));
+        curve->setData(study_, points_, caption(study_.vary[0].field), method_, exact_);
         views->setCurrentWidget(curve);
         outcome->setEnabled(false);
     } else {
         map->setData(study_, points_, outcome->currentIndex(),
-                     QStringLiteral("Доля исхода «%1», %").arg(outcome->currentText()), caption(study_.vary[0].field),
-                     caption(study_.vary[1].field));
+                     (method_ == ShareMethod::Trials ? QStringLiteral("Доля исхода «%1», %")
+                                                     : QStringLiteral("Точная доля исхода «%1», %"))
+                         .arg(outcome->currentText()),
+                     caption(study_.vary[0].field), caption(study_.vary[1].field), method_ == ShareMethod::Trials ? nullptr : &exact_);
         views->setCurrentWidget(map);
         outcome->setEnabled(true);
     }
@@ -345,6 +374,13 @@ QString StudyWindow::pointText(std::size_t index) const {
     const auto values = study_.pointValues(index);
     for (std::size_t k = 0; k < values.size(); ++k)
         lines << QStringLiteral("%1 = %2").arg(caption(study_.vary[k].field), locale.toString(values[k]));
+    const auto exact = std::find_if(exact_.begin(), exact_.end(), [&](const ExactPoint& p) { return p.index == index; });
+    const QStringList exactLines = exact != exact_.end() ? exactPointLines(*exact, locale) : QStringList();
+    if (method_ == ShareMethod::Exact) {
+        if (exact == exact_.end()) lines << QStringLiteral("не рассчитана");
+        else lines << QStringLiteral("Испытаний в серии: %1").arg(study_.trials) << exactLines;
+        return lines.join(QLatin1Char('\n'));
+    }
     const auto found = std::find_if(points_.begin(), points_.end(), [&](const PointResult& p) { return p.index == index; });
     if (found == points_.end()) {
         lines << QStringLiteral("не рассчитана");
@@ -362,6 +398,7 @@ QString StudyWindow::pointText(std::size_t index) const {
                               locale.toString(w.low, 'f', 1), locale.toString(w.high, 'f', 1));
         }
     }
+    lines << exactLines;
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -369,7 +406,7 @@ void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path);
 
 void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle()); }
 
-void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, points_, path); }
+void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, rows_, path); }
 
 StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario base;

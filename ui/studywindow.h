@@ -14,6 +14,7 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "ui/studyexact.h"
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +46,7 @@ public:
     Axis first, second;
     QCheckBox* secondOn;
     QSpinBox* trials;
+    QComboBox* method;  // trials, exact, both
     QLineEdit* seed;
     QPushButton *buildButton, *cancelButton;
     QProgressBar* progress;
@@ -58,6 +60,8 @@ public:
     bool running() const { return worker_.joinable(); }
     const Study& study() const { return study_; }
     const std::vector<PointResult>& points() const { return points_; }
+    const std::vector<ExactPoint>& exactPoints() const { return exact_; }
+    ShareMethod studyMethod() const { return method_; }
     // What hovering over a point shows.
     QString pointText(std::size_t index) const;
     // The view on show: the curve for one input, the map for two.
@@ -83,7 +87,10 @@ private:
 
     Scenario base_;
     Study study_;
-    std::vector<PointResult> points_;
+    std::vector<PointResult> rows_;    // as the study core returned them, for the CSV
+    std::vector<PointResult> points_;  // their trials
+    std::vector<ExactPoint> exact_;    // their expectations
+    ShareMethod method_ = ShareMethod::Trials;
     std::size_t total_ = 0;
     bool stopped_ = false;
     std::atomic<std::size_t> done_{0};

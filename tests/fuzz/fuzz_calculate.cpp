@@ -3,7 +3,9 @@
 // any seven 32-bit inputs, then a few other series sizes, then a series of a second
 // scenario on the same state, which then starts from hit times it did not leave itself.
 // Floating-point faults and refused scenarios are ordinary outcomes; a crash, a sanitizer
-// report, a broken invariant or an input slower than the fuzzer's timeout is a finding.
+// report, a broken invariant or an input slower than the fuzzer's timeout is a finding. The
+// exact expectation of the Calculate is computed first: it must refuse what the run refuses,
+// give counts that are probabilities, and never rule out a fault that the run then meets.
 //
 // Input bytes, missing ones read as zero:
 //   0..27   the seven inputs, little-endian 32-bit, in field order
@@ -12,6 +14,8 @@
 //   37..64  a second scenario, seven inputs as above, run for kSecondTrials trials
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <limits>
 #include <string_view>
 
+#include "exact/expectation.h"
 #include "sim/random.h"
 #include "report/seriessizes.h"
 #include "sim/trials.h"
@@ -83,9 +88,48 @@ bool runSeries(const Scenario& s, EngagementState& st, CountingPcg& source, std:
     return true;
 }
 
+// The expectation from the state the Calculate starts on; empty when it refuses the scenario
+// or faults before the first trial, as the first series must then do too.
+std::optional<CommandExpectation> expectation(const Scenario& s, const EngagementState& st) {
+    CommandExpectation e;
+    try {
+        e = expectCommand(s, st, kSeriesSizes);
+    } catch (const ScenarioRefused&) {
+        return std::nullopt;
+    } catch (const FloatError&) {
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < e.series.size(); ++k) {
+        const SeriesExpectation& series = e.series[k];
+        if (!(series.faultProbability >= 0 && series.faultProbability <= 1))
+            fail(s, series.trials, "fault probability out of range");
+        if (k > 0 && e.series[k - 1].canFail && !series.canFail)
+            fail(s, series.trials, "a command that could fail earlier cannot fail now");
+        if (!series.counts) continue;
+        const ExpectedCounts& c = *series.counts;
+        long double total = 0;
+        for (long double v : {c.batteryDestroyedOnly, c.aircraftDestroyedOnly, c.bothDestroyed, c.bothIntact, c.none}) {
+            if (!(v >= 0 && v <= series.trials * (1 + 1e-12L))) fail(s, series.trials, "expected count out of range");
+            total += v;
+        }
+        if (!(std::fabs(static_cast<double>(total - series.trials)) <= 1e-9 * series.trials))
+            fail(s, series.trials, "expected counts do not add up to the trials");
+    }
+    return e;
+}
+
 void calculate(const Scenario& s, EngagementState& st, CountingPcg& source) {
-    for (std::int32_t trials : kSeriesSizes)
-        if (!runSeries(s, st, source, trials)) return;
+    const std::optional<CommandExpectation> expected = expectation(s, st);
+    for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) {
+        if (runSeries(s, st, source, kSeriesSizes[k])) {
+            if (!expected) fail(s, kSeriesSizes[k], "ran what the exact expectation refused");
+            continue;
+        }
+        // A refusal or a fault of the derived times comes before the first trial of the
+        // first series; any other fault must be one the expectation allows for.
+        if (expected && !expected->series[k].canFail) fail(s, kSeriesSizes[k], "a fault the exact expectation ruled out");
+        return;
+    }
 }
 
 }  // namespace

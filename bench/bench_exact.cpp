@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact expectation of a whole Calculate (400 + 800 + 1000 trials) and of long series,
+// on the inputs of the trial benchmarks and on inputs that make it work hardest.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+
+#include "exact/expectation.h"
+
+using namespace airduel;
+
+namespace {
+
+struct Named {
+    const char* name;
+    Scenario s;
+};
+
+const Named kScenarios[] = {
+    {"initial", {200, 2, 3, 1000, 10, 3, 1400}},
+    {"aircraftOutranges", {300, 4, 3, 3000, 4, 3, 2700}},
+    {"thousandMissilesEachSide", {200, 2, 1000, 1000, 10, 1000, 1400}},
+    {"thousandMissesEachSide", {1, 0, 1000, 2147483647, 0, 1000, 2147483000}},
+    {"slowApproach", {1, 3, 50, 1000, 7, 50, 30000}},
+    {"searchWorst", {-1982324855, 62, 1000, -2147483647, 2, 1000, 664213481}},
+    {"thousandSlowHits", {1, 1, 1000, 1000, 1, 1000, 21990}},
+    {"exactSearchWorst", {466084611, 1000, 1000, 2, -2147483647 - 1, 877, -79}},
+};
+
+void ExactCalculate(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactCalculate)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+// One series of a million trials, and of the largest count a series takes.
+void ExactLongSeries(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    const std::array<std::int32_t, 2> sizes = {1000000, 2147483647};
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactLongSeries)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

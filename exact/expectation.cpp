@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "expectation.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <map>
+#include <cmath>
+#include <limits>
+
+#include "binomialsums.h"
+#include "orbit.h"
+#include "sim/launch.h"
+#include "sim/plan.h"
+
+namespace airduel {
+
+using exact::Orbit;
+
+namespace {
+
+// A draw n * 2^-53 (n uniform below 2^53) hits when it is at most p: n <= floor(p * 2^53).
+long double hitProbability(double p) {
+    if (!(p >= 0)) return 0;  // negative or NaN: no draw is at most p
+    const long double below = std::floor(static_cast<long double>(p) * 0x1p53L) + 1;
+    return std::min(below, 0x1p53L) / 0x1p53L;
+}
+
+// One side's launches in a trial: which missile hits first, or none.
+struct FirstHits {
+    std::vector<long double> first{0};   // [k]: missile k is the first to hit (from 1)
+    std::vector<bool> possible{false};   // [k]: that can happen at all
+    long double none = 1;                // no launch hits
+    bool nonePossible = true;
+    bool noneFaults = false;             // a trial without a hit goes on to a launch that faults
+};
+
+FirstHits firstHits(const PhasePlan& plan) {
+    FirstHits h;
+    for (const PlannedLaunch& l : plan.launches) {
+        const long double P = hitProbability(l.figures.probability);
+        h.first.push_back(h.none * P);
+        h.possible.push_back(h.nonePossible && P > 0);
+        h.none *= 1 - P;
+        if (P == 1) h.nonePossible = false;
+    }
+    h.noneFaults = plan.endsInFault;
+    return h;
+}
+
+bool isBetween(double low, double x, double high) {  // low <= x < high, as the outcome rule compares
+    return low <= x && x < high;
+}
+
+constexpr std::size_t kExplicitBound = 1 << 16;  // trials summed one hit count at a time
+constexpr std::size_t kResidueBound = 64;        // longest cycle summed by its residues
+// A missile that is the first to hit less often than this adds less than 10^-30 of a trial
+// to any count, far below what a double shows beside the rest: it is left out of the sums
+// (not out of the question whether a fault is possible).
+constexpr long double kNegligible = 1e-30L;
+
+// sum over n < T of (1 - r)^n E[f(orbit.at(J_n + shift))], J_n ~ Binomial(n, p): what a
+// function of the entry is expected to add up to over T trials, the entry being read after
+// the current trial's hit (shift 1) or before it (shift 0).
+template <class F>
+std::optional<long double> orbitSum(const Orbit& orbit, std::size_t shift, F f, long double p, long double r,
+                                    std::int64_t T) {
+    if (T <= 0) return 0.0L;
+    const auto known = [&](std::size_t j) { return orbit.closed || j + shift < orbit.values.size(); };
+    const auto at = [&](std::size_t j) { return f(orbit.at(j + shift)); };
+    if (!(p > 0)) {
+        if (!known(0)) return std::nullopt;
+        return at(0) * exact::stillNotBefore(T, r);
+    }
+    const auto trials = static_cast<std::uint64_t>(T);
+    const auto explicitSum = [&]() -> std::optional<long double> {
+        if (trials > kExplicitBound || !known(trials - 1)) return std::nullopt;
+        const std::vector<long double> w = exact::occupancy(T, p, r, trials);
+        long double sum = 0;
+        for (std::size_t j = 0; j < trials; ++j) sum += at(j) * w[j];
+        return sum;
+    };
+    if (!orbit.closed) return explicitSum();
+
+    // From index `pre` on the shifted sequence repeats with the orbit's cycle.
+    const std::size_t pre = orbit.cycleStart > shift ? orbit.cycleStart - shift : 0;
+    const std::size_t period = orbit.cycleLength();
+    if (trials <= pre + period || period > kResidueBound) return explicitSum();
+    const std::vector<long double> w = exact::occupancy(T, p, r, pre);
+    long double sum = 0, before = 0;
+    for (std::size_t j = 0; j < pre; ++j) {
+        sum += at(j) * w[j];
+        before += w[j];
+    }
+    if (period == 1) return sum + at(pre) * (exact::stillNotBefore(T, r) - before);
+    const std::vector<long double> byResidue = exact::occupancyByResidue(T, p, r, period);
+    for (std::size_t i = 0; i < period; ++i) {
+        const std::size_t residue = (pre + i) % period;
+        long double share = byResidue[residue];
+        for (std::size_t j = residue; j < pre; j += period) share -= w[j];
+        sum += at(pre + i) * share;
+    }
+    return sum;
+}
+
+template <class F>
+long double cycleAverage(const Orbit& orbit, F f) {
+    long double sum = 0;
+    for (std::size_t j = orbit.cycleStart; j < orbit.values.size(); ++j) sum += f(orbit.values[j]);
+    return sum / static_cast<long double>(orbit.cycleLength());
+}
+
+}  // namespace
+
+struct TrialExpectation::Model {
+    FirstHits battery, aircraft;
+    std::vector<Orbit> orbits;                 // the distinct sequences followed
+    std::vector<std::size_t> orbitOf;          // [k]: battery missile k's sequence in orbits
+    const Orbit& batteryOrbit(std::size_t k) const { return orbits[orbitOf[k]]; }
+    std::vector<std::optional<double>> aircraftHits;  // [m]; empty where the hit time faults
+    double aircraftEntryAtStart = 0;           // entry M of aircraftHitTime before the command
+
+    std::size_t batteryLaunches() const { return battery.first.size() - 1; }
+    std::size_t aircraftLaunches() const { return aircraft.first.size() - 1; }
+};
+
+TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& start) : m_(std::make_unique<Model>()) {
+    checkCapacity(s);
+    EngagementState st = start;
+    deriveTimes(s, st);
+    const LaunchPlan plan = planLaunches(s, st);
+    m_->battery = firstHits(plan.battery);
+    m_->aircraft = firstHits(plan.aircraft);
+
+    // Missiles with the same launch time and speed from the same entry follow the same
+    // sequence (a launch interval of 0 gives many).
+    m_->orbits.emplace_back();  // for missiles no trial can hit
+    m_->orbitOf.assign(plan.battery.launches.size() + 1, 0);
+    std::map<std::array<std::uint64_t, 3>, std::size_t> followed;
+    for (std::size_t k = 1; k <= plan.battery.launches.size(); ++k) {
+        if (!m_->battery.possible[k] && k != plan.battery.launches.size()) continue;
+        const LaunchFigures& f = plan.battery.launches[k - 1].figures;
+        const std::array<std::uint64_t, 3> key = {std::bit_cast<std::uint64_t>(f.launchTime),
+                                                  std::bit_cast<std::uint64_t>(f.speed),
+                                                  std::bit_cast<std::uint64_t>(start.batteryHitTime[k])};
+        const auto [same, fresh] = followed.emplace(key, m_->orbits.size());
+        if (fresh) {
+            m_->orbits.push_back(exact::followOrbit(
+                start.batteryHitTime[k], [&](double H) { return batteryHitTime(s, st, f, H).value_or(H); },
+                kOrbitBound));
+        }
+        m_->orbitOf[k] = same->second;
+    }
+    m_->aircraftHits.resize(plan.aircraft.launches.size() + 1);
+    for (std::size_t m = 1; m <= plan.aircraft.launches.size(); ++m) {
+        try {
+            m_->aircraftHits[m] = aircraftHitTime(s, plan.aircraft.launches[m - 1].figures);
+        } catch (const FloatError&) {
+        }
+    }
+    m_->aircraftEntryAtStart = start.aircraftHitTime[plan.aircraft.launches.size()];
+}
+
+TrialExpectation::~TrialExpectation() = default;
+TrialExpectation::TrialExpectation(TrialExpectation&&) noexcept = default;
+TrialExpectation& TrialExpectation::operator=(TrialExpectation&&) noexcept = default;
+
+bool TrialExpectation::canFailWithin(std::int64_t n) const {
+    if (n <= 0) return false;
+    const Model& m = *m_;
+    if (m.battery.noneFaults && m.battery.nonePossible) return true;
+    if (m.aircraft.noneFaults && m.aircraft.nonePossible) return true;
+    for (std::size_t a = 1; a <= m.aircraftLaunches(); ++a)
+        if (m.aircraft.possible[a] && !m.aircraftHits[a]) return true;
+    for (std::size_t k = 1; k <= m.batteryLaunches(); ++k) {
+        const auto& fault = m.batteryOrbit(k).faultAfter;
+        if (m.battery.possible[k] && fault && static_cast<std::int64_t>(*fault) < n) return true;
+    }
+    return false;
+}
+
+// 1 - P(no fault in n trials). Per trial the aircraft's fault has a fixed probability; the
+// battery's hits fault at a missile's (f+1)-th hit, so the battery's side is a multinomial
+// over first-hit missiles with some counts capped: n! [z^n] e^(free z) prod_k sum_{c<=f_k}
+// (p_k z)^c / c!.
+long double TrialExpectation::failureProbability(std::int64_t n) const {
+    if (!canFailWithin(n)) return 0;
+    const Model& m = *m_;
+    long double aircraftFault = m.aircraft.noneFaults && m.aircraft.nonePossible ? m.aircraft.none : 0;
+    for (std::size_t a = 1; a <= m.aircraftLaunches(); ++a)
+        if (m.aircraft.possible[a] && !m.aircraftHits[a]) aircraftFault += m.aircraft.first[a];
+
+    long double free = m.battery.noneFaults ? 0 : m.battery.none;
+    std::vector<long double> capped{1};  // coefficients of the capped factors' product
+    for (std::size_t k = 1; k <= m.batteryLaunches(); ++k) {
+        if (!m.battery.possible[k]) continue;
+        const auto& fault = m.batteryOrbit(k).faultAfter;
+        if (!fault || static_cast<std::int64_t>(*fault) >= n) {
+            free += m.battery.first[k];
+            continue;
+        }
+        if (capped.size() + *fault > 4096) return std::numeric_limits<long double>::quiet_NaN();
+        std::vector<long double> factor(*fault + 1);
+        long double term = 1;
+        for (std::size_t c = 0; c <= *fault; ++c) {
+            factor[c] = term;
+            term *= m.battery.first[k] / static_cast<long double>(c + 1);
+        }
+        std::vector<long double> product(capped.size() + *fault, 0.0L);
+        for (std::size_t i = 0; i < capped.size(); ++i)
+            for (std::size_t c = 0; c < factor.size(); ++c) product[i + c] += capped[i] * factor[c];
+        capped = std::move(product);
+    }
+    const auto N = static_cast<long double>(n);
+    long double batteryClean = 0;
+    for (std::size_t sIndex = 0; sIndex < capped.size() && static_cast<std::int64_t>(sIndex) <= n; ++sIndex) {
+        if (capped[sIndex] <= 0) continue;
+        const auto sHits = static_cast<long double>(sIndex);
+        const long double rest = N - sHits;
+        if (rest > 0 && !(free > 0)) continue;
+        const long double logTerm = std::log(capped[sIndex]) + std::lgamma(N + 1) - std::lgamma(rest + 1) +
+                                    (rest > 0 ? rest * std::log(free) : 0.0L);
+        batteryClean += std::exp(logTerm);
+    }
+    const long double clean = batteryClean * std::exp(N * std::log1p(-aircraftFault));
+    return std::clamp(1 - clean, 0.0L, 1.0L);
+}
+
+std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) const {
+    ExpectedCounts c;
+    if (n <= 0) return c;
+    if (canFailWithin(n)) return std::nullopt;
+    const Model& m = *m_;
+    const auto N = static_cast<long double>(n);
+    const long double batteryScores = 1 - m.battery.none, aircraftScores = 1 - m.aircraft.none;
+    c.bothDestroyed = N * batteryScores * aircraftScores;
+    c.bothIntact = N * m.battery.none * m.aircraft.none;
+
+    // The battery misses throughout, so b is entry N of batteryHitTime as earlier hits of
+    // missile N left it; the aircraft's first hit m gives a = its hit time.
+    const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
+    if (B >= 1 && m.battery.none > 0) {
+        const auto h = [&](double b) {
+            long double sum = 0;
+            for (std::size_t a = 1; a <= A; ++a)
+                if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
+            return sum;
+        };
+        const auto sum = orbitSum(m.batteryOrbit(B), 0, h, m.battery.first[B], 0, n);
+        if (!sum) return std::nullopt;
+        c.batteryDestroyedOnly = std::max(m.battery.none * *sum, 0.0L);
+    }
+
+    // The aircraft misses throughout, so a is entry M of aircraftHitTime: its value at the
+    // start until missile M first hits, its hit time after; b is the battery's new entry.
+    if (A >= 1 && m.aircraft.none > 0) {
+        const double atStart = m.aircraftEntryAtStart;
+        const bool written = m.aircraft.possible[A];
+        const long double r = written ? m.aircraft.first[A] : 0;
+        const double later = written ? *m.aircraftHits[A] : atStart;
+        const auto beforeLater = [&](double b) -> long double { return isBetween(0, b, later); };
+        const auto beforeStart = [&](double b) -> long double {
+            return static_cast<long double>(isBetween(0, b, atStart)) - isBetween(0, b, later);
+        };
+        long double sum = 0;
+        for (std::size_t k = 1; k <= B; ++k) {
+            if (!m.battery.possible[k] || m.battery.first[k] < kNegligible) continue;
+            const long double p = m.battery.first[k];
+            const auto once = orbitSum(m.batteryOrbit(k), 1, beforeLater, p, 0, n);
+            const auto untilWritten = written ? orbitSum(m.batteryOrbit(k), 1, beforeStart, p, r, n) : 0.0L;
+            if (!once || !untilWritten) return std::nullopt;
+            sum += p * (*once + *untilWritten);
+        }
+        c.aircraftDestroyedOnly = std::max(m.aircraft.none * sum, 0.0L);  // no crumb below zero
+    }
+    c.none = std::max(N - c.bothDestroyed - c.bothIntact - c.batteryDestroyedOnly - c.aircraftDestroyedOnly, 0.0L);
+    return c;
+}
+
+std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
+    const Model& m = *m_;
+    if (canFailWithin(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    ExpectedCounts c;
+    c.bothDestroyed = (1 - m.battery.none) * (1 - m.aircraft.none);
+    c.bothIntact = m.battery.none * m.aircraft.none;
+    const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
+    if (B >= 1 && m.battery.none > 0) {
+        const auto h = [&](double b) {
+            long double sum = 0;
+            for (std::size_t a = 1; a <= A; ++a)
+                if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
+            return sum;
+        };
+        const Orbit& orbit = m.batteryOrbit(B);
+        if (!m.battery.possible[B]) {
+            c.batteryDestroyedOnly = m.battery.none * h(orbit.values[0]);
+        } else {
+            if (!orbit.closed) return std::nullopt;
+            c.batteryDestroyedOnly = m.battery.none * cycleAverage(orbit, h);
+        }
+    }
+    if (A >= 1 && m.aircraft.none > 0) {
+        const double a = m.aircraft.possible[A] ? *m.aircraftHits[A] : m.aircraftEntryAtStart;
+        long double sum = 0;
+        for (std::size_t k = 1; k <= B; ++k) {
+            if (!m.battery.possible[k]) continue;
+            if (!m.batteryOrbit(k).closed) return std::nullopt;
+            sum += m.battery.first[k] *
+                   cycleAverage(m.batteryOrbit(k), [&](double b) -> long double { return isBetween(0, b, a); });
+        }
+        c.aircraftDestroyedOnly = m.aircraft.none * sum;
+    }
+    c.none = 1 - c.bothDestroyed - c.bothIntact - c.batteryDestroyedOnly - c.aircraftDestroyedOnly;
+    return c;
+}
+
+CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
+                                 std::span<const std::int32_t> seriesSizes) {
+    const TrialExpectation e(s, start);
+    CommandExpectation result;
+    std::int64_t before = 0;
+    std::optional<ExpectedCounts> earlier = ExpectedCounts{};
+    for (const std::int32_t size : seriesSizes) {
+        SeriesExpectation series;
+        series.trials = size;
+        const std::int64_t after = before + std::max(size, 0);
+        series.canFail = e.canFailWithin(after);
+        series.faultProbability = e.failureProbability(after);
+        const std::optional<ExpectedCounts> total = e.countsWithin(after);
+        if (total && earlier) {
+            series.counts = ExpectedCounts{total->batteryDestroyedOnly - earlier->batteryDestroyedOnly,
+                                           total->aircraftDestroyedOnly - earlier->aircraftDestroyedOnly,
+                                           total->bothDestroyed - earlier->bothDestroyed,
+                                           total->bothIntact - earlier->bothIntact, total->none - earlier->none};
+        }
+        earlier = total;
+        before = after;
+        result.series.push_back(series);
+    }
+    result.longRun = e.longRunShares();
+    return result;
+}
+
+}  // namespace airduel

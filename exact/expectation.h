@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the trials of a command expect, without drawing: the expected count of each outcome,
+// the chance that a fault has ended the command, and the shares a very long run settles on.
+//
+// Within a command the scenario is fixed, so every trial fires the same planned launches
+// and only the draws differ. Missile k of a side is the first to hit with the same
+// probability in every trial, independently of everything else. A trial compares the
+// hit-time entry of one missile per side; battery entry k moves along a fixed sequence of
+// values, one step per hit of missile k, and aircraft entry m takes its one hit time at
+// missile m's first hit. So the outcome of trial n depends on the state only through how
+// often those missiles have hit before it, which is binomial, and the expected counts are
+// sums of binomial probabilities in closed form.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sim/engagement.h"
+#include "sim/scenario.h"
+
+namespace airduel {
+
+// How a run's shares are found: by trials, exactly without a draw, or both side by side.
+enum class ShareMethod { Trials, Exact, Both };
+
+// Expected counts of the four outcomes and of trials that fall into none of them, or
+// shares of a trial, in report order.
+struct ExpectedCounts {
+    long double batteryDestroyedOnly = 0;
+    long double aircraftDestroyedOnly = 0;
+    long double bothDestroyed = 0;
+    long double bothIntact = 0;
+    long double none = 0;
+};
+
+class TrialExpectation {
+public:
+    // Plans the launches as a series on this scenario and state would; throws what such a
+    // series throws before its first trial (a refused scenario, a fault of its derived times).
+    TrialExpectation(const Scenario& s, const EngagementState& start);
+    ~TrialExpectation();
+    TrialExpectation(TrialExpectation&&) noexcept;
+    TrialExpectation& operator=(TrialExpectation&&) noexcept;
+
+    // Expected counts over the first n trials of a command; empty when a fault may end the
+    // command within them (the other outcomes' odds are then not those of a finished run)
+    // or a hit-time sequence has not closed within the bound and is needed beyond it.
+    std::optional<ExpectedCounts> countsWithin(std::int64_t n) const;
+    // Whether the first n trials can raise a fault at all: from the hit counts a fault
+    // needs, not from how small its probability is.
+    bool canFailWithin(std::int64_t n) const;
+    // The probability that a fault has ended the command within its first n trials.
+    long double failureProbability(std::int64_t n) const;
+    // The shares per trial as n grows without bound; empty when a fault is possible or a
+    // hit-time sequence has not closed within the bound.
+    std::optional<ExpectedCounts> longRunShares() const;
+
+    // How many hit times of one missile are followed before its sequence counts as open.
+    static constexpr std::size_t kOrbitBound = 16384;
+
+private:
+    struct Model;
+    std::unique_ptr<Model> m_;
+};
+
+struct SeriesExpectation {
+    std::int32_t trials = 0;
+    std::optional<ExpectedCounts> counts;  // empty: see TrialExpectation::countsWithin
+    long double faultProbability = 0;      // that the command has failed by the end of this series
+    bool canFail = false;
+};
+
+struct CommandExpectation {
+    std::vector<SeriesExpectation> series;
+    std::optional<ExpectedCounts> longRun;  // shares of a trial
+};
+
+// The series of one command, run in order on one state starting as `start`.
+CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
+                                 std::span<const std::int32_t> seriesSizes);
+
+// The expected share in percent of `count` in a series of `trials`.
+inline long double expectedPercent(long double count, std::int32_t trials) {
+    return count * 100 / trials;
+}
+
+}  // namespace airduel

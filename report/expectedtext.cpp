@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "expectedtext.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "outcomes.h"
+#include "percent.h"
+#include "realtext.h"
+#include "reportlines.h"
+
+namespace airduel {
+
+namespace {
+
+std::string fixed(double v, int digits) {
+    char buf[400];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits).ptr);
+}
+
+std::string withDecimal(std::string text, const std::string& decimal) {
+    if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimal);
+    return text;
+}
+
+std::string scoreText(const std::optional<double>& z, const std::string& decimal) {
+    return z ? withDecimal(fixed(*z, 2), decimal) : "—";
+}
+
+}  // namespace
+
+std::array<long double, 5> expectedOrder(const ExpectedCounts& c) {
+    return {c.batteryDestroyedOnly, c.aircraftDestroyedOnly, c.bothDestroyed, c.bothIntact, c.none};
+}
+
+std::array<std::int64_t, 5> countedOrder(const OutcomeTally& t, std::int32_t trials) {
+    const std::int64_t counted =
+        std::int64_t{t.batteryDestroyedOnly} + t.aircraftDestroyedOnly + t.bothDestroyed + t.bothIntact;
+    return {t.batteryDestroyedOnly, t.aircraftDestroyedOnly, t.bothDestroyed, t.bothIntact,
+            std::max<std::int64_t>(trials, 0) - counted};
+}
+
+std::optional<double> standardScore(std::int64_t count, std::int32_t trials, long double expected) {
+    if (trials <= 0) return std::nullopt;
+    const long double n = trials;
+    const long double p = expected / n;
+    const long double variance = n * p * (1 - p);
+    if (!(variance > 0)) return std::nullopt;
+    return static_cast<double>((static_cast<long double>(count) - expected) / std::sqrt(variance));
+}
+
+std::string expectedPercentText(long double percent, const std::string& decimal) {
+    std::string text = fixed(static_cast<double>(percent), 3);
+    if (text == "-0.000") text.erase(0, 1);  // a rounding crumb below zero
+    return withDecimal(text, decimal);
+}
+
+std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std::string& decimal) {
+    std::vector<std::string> lines{headerLine(e.trials)};
+    if (!e.counts) {
+        if (e.canFail) {
+            lines.push_back("Расчет может прерваться ошибкой: вероятность к концу серии " +
+                            expectedPercentText(e.faultProbability * 100, decimal) + "%");
+        } else {
+            lines.push_back("Точные доли не определены: последовательность времен поражения не замкнулась");
+        }
+        return lines;
+    }
+    const auto counts = expectedOrder(*e.counts);
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        const std::string label = i < 4 ? std::to_string(i + 1) + ". " : std::string();
+        lines.push_back(label + outcomeText(kExpectedOrder[i]).caption + ": " +
+                        (e.trials > 0 ? expectedPercentText(expectedPercent(counts[i], e.trials), decimal) : "—") + "%");
+    }
+    return lines;
+}
+
+std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tally, const std::string& decimal) {
+    if (!e.counts) return exactReportLines(e, decimal).back();
+    const auto expected = expectedOrder(*e.counts);
+    const auto counted = countedOrder(tally, e.trials);
+    std::string line = "Точно:";
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        line += i < 4 ? " " + std::to_string(i + 1) + ")" : "; не засчитано";
+        line += " " + expectedPercentText(expectedPercent(expected[i], e.trials), decimal) + "% (z " +
+                scoreText(standardScore(counted[i], e.trials, expected[i]), decimal) + ")";
+    }
+    return line;
+}
+
+std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal) {
+    if (!e.counts || e.trials <= 0) {
+        return e.canFail ? "ошибка возможна с вероятностью " + expectedPercentText(e.faultProbability * 100, decimal) + "%"
+                         : "не определено";
+    }
+    const auto c = expectedOrder(*e.counts);
+    std::string text;
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        text += i < 4 ? (i ? " " : "") + std::to_string(i + 1) + ")" : "; не засчитано";
+        text += " " + expectedPercentText(expectedPercent(c[i], e.trials), decimal) + "%";
+    }
+    return text;
+}
+
+std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal) {
+    if (!shares) return "В пределе: не определено";
+    const auto s = expectedOrder(*shares);
+    std::string line = "В пределе:";
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        line += i < 4 ? " " + std::to_string(i + 1) + ")" : "; не засчитано";
+        line += " " + expectedPercentText(s[i] * 100, decimal) + "%";
+    }
+    return line;
+}
+
+std::string exactCsvHeader() { return "series,trials,outcome,expectedCount,expectedPercent,faultProbability\n"; }
+
+std::string exactCsvRows(int seriesIndex, const SeriesExpectation& e) {
+    std::string out;
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        out += std::to_string(seriesIndex) + ',' + std::to_string(e.trials) + ',' + outcomeText(kExpectedOrder[i]).id + ',';
+        if (e.counts && e.trials > 0) {
+            const long double c = expectedOrder(*e.counts)[i];
+            out += realText(static_cast<double>(c)) + ',' + realText(static_cast<double>(expectedPercent(c, e.trials)));
+        } else {
+            out += ',';
+        }
+        out += ',' + realText(static_cast<double>(e.faultProbability)) + '\n';
+    }
+    return out;
+}
+
+std::string longRunCsvRows(const std::optional<ExpectedCounts>& shares) {
+    std::string out;
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        out += std::string("longRun,,") + outcomeText(kExpectedOrder[i]).id + ",,";
+        if (shares) out += realText(static_cast<double>(expectedOrder(*shares)[i] * 100));
+        out += ",\n";
+    }
+    return out;
+}
+
+std::string bothCsvHeader() {
+    return "series,trials,outcome,count,percent,ci95low,ci95high,expectedCount,expectedPercent,z,faultProbability\n";
+}
+
+std::string bothCsvRows(int seriesIndex, const OutcomeTally& tally, const SeriesExpectation& e) {
+    std::string out;
+    const auto counted = countedOrder(tally, e.trials);
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
+        const auto count = static_cast<std::int32_t>(counted[i]);
+        const Interval w = wilson95(count, e.trials);
+        out += std::to_string(seriesIndex) + ',' + std::to_string(e.trials) + ',' + outcomeText(kExpectedOrder[i]).id +
+               ',' + std::to_string(count) + ',' + realText(percentValue(count, e.trials)) + ',' + realText(w.low) +
+               ',' + realText(w.high) + ',';
+        if (e.counts) {
+            const long double c = expectedOrder(*e.counts)[i];
+            const auto z = standardScore(counted[i], e.trials, c);
+            out += realText(static_cast<double>(c)) + ',' + realText(static_cast<double>(expectedPercent(c, e.trials))) +
+                   ',' + (z ? realText(*z) : "");
+        } else {
+            out += ",,";
+        }
+        out += ',' + realText(static_cast<double>(e.faultProbability)) + '\n';
+    }
+    return out;
+}
+
+}  // namespace airduel

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "comparisonwindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "mainwindow.h"
+#include "report/percent.h"
+#include "report/seriessizes.h"
+
+namespace airduel {
+
+namespace {
+
+const QColor kMarkedBackground(255, 214, 214);
+
+// The value behind a cell's text, for tests and sorting; a cell without one holds none.
+QTableWidgetItem* cell(const QString& text, const std::optional<double>& value = std::nullopt) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (value.has_value()) item->setData(Qt::UserRole, value.value());
+    return item;
+}
+
+}  // namespace
+
+ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("ComparisonWindow"));
+    setWindowTitle(QStringLiteral("Сравнение с точным расчётом"));
+
+    heading = new QLabel(this);
+    heading->setObjectName(QStringLiteral("comparisonHeading"));
+    heading->setWordWrap(true);
+
+    table = new QTableWidget(static_cast<int>(kSeriesSizes.size()) * kExactGroups, ColumnCount, this);
+    table->setObjectName(QStringLiteral("comparisonTable"));
+    table->setHorizontalHeaderLabels({QStringLiteral("Испытаний"), QStringLiteral("Исход"), QStringLiteral("Оценка"),
+                                      QStringLiteral("95 % интервал"), QStringLiteral("Точное значение"),
+                                      QStringLiteral("Разница, ст. ош.")});
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(OutcomeColumn, QHeaderView::Stretch);
+    table->setAccessibleName(windowTitle());
+
+    notes = new QLabel(this);
+    notes->setObjectName(QStringLiteral("comparisonNotes"));
+    notes->setWordWrap(true);
+    longRun = new QLabel(this);
+    longRun->setObjectName(QStringLiteral("longRunLabel"));
+    longRun->setWordWrap(true);
+    auto* legend = new QLabel(
+        QStringLiteral("Разница — (оценка − точное значение) / √(p(1 − p)/n), p — точная доля, n — испытаний в серии. "
+                       "Разница больше трех стандартных ошибок выделена."),
+        this);
+    legend->setObjectName(QStringLiteral("comparisonLegend"));
+    legend->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(table, 1);
+    layout->addWidget(legend);
+    layout->addWidget(notes);
+    layout->addWidget(longRun);
+    resize(900, 600);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("closeShortcut"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void ComparisonWindow::showRun(const MainWindow& main) {
+    const QLocale locale;
+    const auto& run = main.lastRun();
+    const ExactCommand& exact = main.exact();
+    table->clearContents();
+    table->setRowCount(static_cast<int>(run.size()) * kExactGroups);
+
+    if (main.calculations() == 0) {
+        heading->setText(QStringLiteral("Вычислений еще не было: нажмите «Вычислить» в главном окне."));
+    } else {
+        heading->setText(
+            QStringLiteral("Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, "
+                           "в котором это вычисление застало программу%3.")
+                .arg(main.calculations())
+                .arg(main.seed())
+                .arg(main.calculations() == 1 ? QStringLiteral(" (начальное, как у пакетной программы)")
+                                              : QStringLiteral(" (после предыдущих вычислений)")));
+    }
+
+    QStringList remarks;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        const std::int32_t n = run[k].trials;
+        const auto counts = groupCounts(run[k].tally, n);
+        const SeriesExpectation* e = exactSeries(exact, k);
+        if (e && !e->counts) remarks << QStringLiteral("Серия %1: %2.").arg(n).arg(missingExactReason(*e, locale));
+        for (int g = 0; g < kExactGroups; ++g) {
+            const int r = row(static_cast<int>(k), g);
+            const std::int32_t count = counts[static_cast<std::size_t>(g)];
+            const Interval w = wilson95(count, n);
+            const std::optional<double> share = e ? expectedShare(*e, g) : std::nullopt;
+            const std::optional<double> z =
+                e && e->counts ? standardScore(count, n, expectedOrder(*e->counts)[static_cast<std::size_t>(g)])
+                               : std::nullopt;
+            const bool mark = z && std::abs(*z) > kMarkedScore;
+            table->setItem(r, SeriesColumn, cell(QString::number(n), n));
+            table->setItem(r, OutcomeColumn, cell(groupCaption(g)));
+            table->setItem(r, EstimateColumn, cell(shareText(percentValue(count, n), locale), percentValue(count, n)));
+            auto* interval = cell(QStringLiteral("%1–%2 %").arg(locale.toString(w.low, 'f', 3), locale.toString(w.high, 'f', 3)),
+                                  w.low);
+            interval->setData(Qt::UserRole + 1, w.high);
+            table->setItem(r, IntervalColumn, interval);
+            table->setItem(r, ExactColumn, cell(share ? shareText(*share, locale) : QStringLiteral("—"), share));
+            table->setItem(r, ScoreColumn, cell(z ? locale.toString(*z, 'f', 2) : QString(), z));
+            if (e && !e->counts) table->item(r, ExactColumn)->setToolTip(missingExactReason(*e, locale));
+            if (mark) {
+                for (int c = 0; c < ColumnCount; ++c) {
+                    QTableWidgetItem* item = table->item(r, c);
+                    item->setBackground(kMarkedBackground);
+                    QFont f = item->font();
+                    f.setBold(true);
+                    item->setFont(f);
+                    item->setToolTip(QStringLiteral("Разница больше трех стандартных ошибок"));
+                }
+                table->item(r, ScoreColumn)->setData(Qt::UserRole + 1, true);
+            }
+        }
+    }
+    if (main.calculations() > 0 && run.size() < kSeriesSizes.size())
+        remarks << QStringLiteral("Вычисление прервано ошибкой: показаны законченные серии.");
+    if (!exact.expectation && !exact.error.empty())
+        remarks << QStringLiteral("Точный расчет невозможен: %1.").arg(QString::fromStdString(exact.error));
+    notes->setText(remarks.join(u'\n'));
+    notes->setVisible(!remarks.isEmpty());
+
+    QString longText;
+    if (exact.expectation) {
+        if (const auto& shares = exact.expectation->longRun) {
+            QStringList parts;
+            const auto groups = groupCounts(*shares);
+            for (int g = 0; g < kExactGroups; ++g)
+                parts << QStringLiteral("%1) %2").arg(g + 1).arg(shareText(static_cast<double>(groups[static_cast<std::size_t>(g)] * 100), locale));
+            longText = QStringLiteral("При очень большом числе испытаний: %1.").arg(parts.join(QStringLiteral("; ")));
+        } else {
+            longText = QStringLiteral("Доли при очень большом числе испытаний не определены (возможна ошибка или "
+                                      "последовательность времен поражения не замкнулась).");
+        }
+    }
+    longRun->setText(longText);
+    longRun->setVisible(!longText.isEmpty());
+}
+
+std::optional<double> ComparisonWindow::value(int r, Column column) const {
+    const QTableWidgetItem* item = table->item(r, column);
+    if (!item || !item->data(Qt::UserRole).isValid()) return std::nullopt;
+    return item->data(Qt::UserRole).toDouble();
+}
+
+bool ComparisonWindow::marked(int r) const {
+    const QTableWidgetItem* item = table->item(r, ScoreColumn);
+    return item && item->data(Qt::UserRole + 1).toBool();
+}
+
+}  // namespace airduel

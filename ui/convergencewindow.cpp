@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "convergencewindow.h"
+
+#include <QAreaSeries>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <charconv>
+#include <stdexcept>
+
+#include "qtshared/errorbox.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/realtext.h"
+#include "scenariotext/intconv.h"
+#include "sim/random.h"
+#include "ui/exactfigures.h"
+#include "ui/studycurve.h"
+#include "ui/studyexport.h"
+
+namespace airduel {
+
+namespace {
+
+QColor groupColour(int group) { return group < 4 ? outcomeColour(group) : QColor(110, 110, 110); }
+
+std::uint64_t readSeed(const QString& text) {
+    const std::string s = text.trimmed().toStdString();
+    std::uint64_t v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        throw std::runtime_error("Зерно '" + text.toStdString() + "' должно быть целым числом от 0 до 18446744073709551615");
+    return v;
+}
+
+}  // namespace
+
+ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidget(parent, Qt::Window), scenario_(s) {
+    setObjectName(QStringLiteral("ConvergenceWindow"));
+    setWindowTitle(QStringLiteral("Сходимость"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    QStringList texts;
+    for (std::int32_t v : s.values()) texts << QString::number(v);
+    baseLabel = new QLabel(QStringLiteral("Сценарий: %1. Одна серия на начальном состоянии.").arg(texts.join(QStringLiteral(", "))),
+                           this);
+    baseLabel->setObjectName(QStringLiteral("baseLabel"));
+
+    trials = new QSpinBox(this);
+    trials->setObjectName(QStringLiteral("trials"));
+    trials->setRange(1, kMaxConvergenceTrials);
+    trials->setValue(kDefaultConvergenceTrials);
+    trials->setGroupSeparatorShown(true);
+    trials->setAccelerated(true);
+    seed = new QLineEdit(QString::number(clockSeed()), this);
+    seed->setObjectName(QStringLiteral("seed"));
+    runButton = new QPushButton(QStringLiteral("Запустить"), this);
+    runButton->setObjectName(QStringLiteral("runButton"));
+    runButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setEnabled(false);
+    progress = new QProgressBar(this);
+    progress->setObjectName(QStringLiteral("progress"));
+    progress->setValue(0);
+    auto* runRow = new QHBoxLayout;
+    runRow->addWidget(new QLabel(QStringLiteral("Испытаний:"), this));
+    runRow->addWidget(trials);
+    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
+    runRow->addWidget(seed);
+    runRow->addWidget(runButton);
+    runRow->addWidget(cancelButton);
+    runRow->addWidget(progress, 1);
+
+    view = new QChartView(this);
+    view->setObjectName(QStringLiteral("chartView"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(420, 300);
+    view->setAccessibleName(QStringLiteral("Сходимость долей исходов"));
+    QChart* c = view->chart();
+    c->legend()->setAlignment(Qt::AlignBottom);
+    c->setTitle(QStringLiteral("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
+
+    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
+    pngButton->setObjectName(QStringLiteral("pngButton"));
+    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
+    svgButton->setObjectName(QStringLiteral("svgButton"));
+    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
+    csvButton->setObjectName(QStringLiteral("csvButton"));
+    status = new QLabel(this);
+    status->setObjectName(QStringLiteral("status"));
+    status->setWordWrap(true);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(status, 1);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
+        b->setEnabled(false);
+        saveRow->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(baseLabel);
+    layout->addLayout(runRow);
+    layout->addWidget(view, 1);
+    layout->addLayout(saveRow);
+    resize(1100, 700);
+    draw();
+
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(50);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(done_.load()); });
+    connect(runButton, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
+        if (running()) worker_.request_stop();
+    });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
+        return [=, this] {
+            guarded([&] {
+                const QString path =
+                    QFileDialog::getSaveFileName(this, title, QStringLiteral("convergence.") + suffix, filter);
+                if (!path.isEmpty()) (this->*save)(path);
+            });
+        };
+    };
+    connect(pngButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
+                   &ConvergenceWindow::exportPng));
+    connect(svgButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
+                   &ConvergenceWindow::exportSvg));
+    connect(csvButton, &QPushButton::clicked, this,
+            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
+                   &ConvergenceWindow::exportCsv));
+}
+
+ConvergenceWindow::~ConvergenceWindow() { stop(); }
+
+void ConvergenceWindow::stop() {
+    if (!worker_.joinable()) return;
+    worker_.request_stop();
+    worker_.join();
+}
+
+void ConvergenceWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    QWidget::closeEvent(event);
+}
+
+void ConvergenceWindow::start() {
+    if (running()) return;
+    seed_ = readSeed(seed->text());
+    total_ = trials->value();
+    run_ = {};
+    done_ = 0;
+    progress->setRange(0, total_);
+    progress->setValue(0);
+    runButton->setEnabled(false);
+    cancelButton->setEnabled(true);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
+    status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
+    draw();
+    progressTimer_->start();
+    worker_ = std::jthread([this, s = scenario_, n = total_, seed = seed_](std::stop_token stop) {
+        auto run = std::make_shared<ConvergenceRun>(runConvergence(s, n, seed, stop, [this](std::int32_t d) { done_ = d; }));
+        QMetaObject::invokeMethod(this, [this, run] { finished(run); }, Qt::QueuedConnection);
+    });
+}
+
+void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
+    if (worker_.joinable()) worker_.join();
+    progressTimer_->stop();
+    run_ = std::move(*run);
+    runButton->setEnabled(true);
+    cancelButton->setEnabled(false);
+    progress->setValue(done_.load());
+    const QLocale locale;
+    const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;
+    QString text;
+    if (run_.stopped)
+        text = QStringLiteral("Прервано после %1 испытаний из %2.").arg(locale.toString(done_.load()), locale.toString(total_));
+    else if (!run_.error.empty())
+        text = QStringLiteral("Серия завершилась ошибкой: %1 (показаны первые %2 испытаний).")
+                   .arg(QString::fromStdString(run_.error), locale.toString(reached));
+    else
+        text = QStringLiteral("Готово: %1 испытаний, зерно %2.").arg(locale.toString(total_)).arg(seed_);
+    if (run_.canFail)
+        text += QStringLiteral(" Точных значений нет: серия может завершиться ошибкой (вероятность %1).")
+                    .arg(probabilityText(run_.faultProbability, locale));
+    status->setText(text);
+    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!run_.points.empty());
+    draw();
+    emit runFinished();
+}
+
+void ConvergenceWindow::draw() {
+    QChart* c = view->chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    auto* x = new QLogValueAxis;
+    x->setBase(10);
+    x->setTitleText(QStringLiteral("Число испытаний n"));
+    x->setLabelFormat(QStringLiteral("%.0f"));
+    x->setMinorTickCount(-1);
+    x->setRange(1, std::max<double>(10, total_ > 0 ? total_ : trials->value()));
+    auto* y = new QValueAxis;
+    y->setTitleText(QStringLiteral("Доля исхода, %"));
+    y->setRange(0, 100);
+    y->setTickCount(11);
+    y->setLabelFormat(QStringLiteral("%d"));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+
+    for (int g = 0; g < kExactGroups; ++g) {
+        const auto k = static_cast<std::size_t>(g);
+        const QColor colour = groupColour(g);
+        auto* line = new QLineSeries;
+        line->setName(groupCaption(g));
+        line->setPen(QPen(colour, 2));
+        auto* exact = new QLineSeries;
+        exact->setName(groupCaption(g) + QStringLiteral(" (точно)"));
+        exact->setPen(QPen(colour.darker(130), 2, Qt::DashLine));
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        for (const ConvergencePoint& p : run_.points) {
+            const std::int32_t count = p.counts[k];
+            const Interval w = wilson95(count, p.trials);
+            line->append(p.trials, percentValue(count, p.trials));
+            upper->append(p.trials, w.high);
+            lower->append(p.trials, w.low);
+            if (p.expected) exact->append(p.trials, static_cast<double>(expectedPercent((*p.expected)[k], p.trials)));
+        }
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName(line->name() + QStringLiteral(" (95 %)"));
+        QColor fill = colour;
+        fill.setAlpha(40);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(band), static_cast<QAbstractSeries*>(line),
+                                   static_cast<QAbstractSeries*>(exact)}) {
+            c->addSeries(s);
+            s->attachAxis(x);
+            s->attachAxis(y);
+        }
+        c->legend()->markers(band).at(0)->setVisible(false);
+        c->legend()->markers(exact).at(0)->setVisible(false);
+        shares_[k] = line;
+        exact_[k] = exact;
+    }
+}
+
+std::string ConvergenceWindow::csvText() const {
+    std::string text = "trials";
+    auto id = [](int g) { return std::string(outcomeText(g < 4 ? kReportOrder[static_cast<std::size_t>(g)] : Outcome::None).id); };
+    for (int g = 0; g < kExactGroups; ++g) text += "," + id(g);
+    for (int g = 0; g < kExactGroups; ++g) text += "," + id(g) + "Percent";
+    for (int g = 0; g < kExactGroups; ++g) text += "," + id(g) + "Low," + id(g) + "High";
+    for (int g = 0; g < kExactGroups; ++g) text += "," + id(g) + "Expected";
+    text += ",seed\n";
+    for (const ConvergencePoint& p : run_.points) {
+        std::string row = std::to_string(p.trials);
+        for (std::int32_t c : p.counts) row += "," + std::to_string(c);
+        for (std::int32_t c : p.counts) row += "," + realText(percentValue(c, p.trials));
+        for (std::int32_t c : p.counts) {
+            const Interval w = wilson95(c, p.trials);
+            row += "," + realText(w.low) + "," + realText(w.high);
+        }
+        for (std::size_t g = 0; g < p.counts.size(); ++g) {
+            row += ",";
+            if (p.expected) row += realText(static_cast<double>(expectedPercent((*p.expected)[g], p.trials)));
+        }
+        text += row + "," + std::to_string(seed_) + "\n";
+    }
+    return text;
+}
+
+void ConvergenceWindow::exportPng(const QString& path) { savePng(view, path); }
+
+void ConvergenceWindow::exportSvg(const QString& path) { saveSvg(view, path, windowTitle()); }
+
+void ConvergenceWindow::exportCsv(const QString& path) { saveBytes(path, QByteArray::fromStdString(csvText())); }
+
+ConvergenceWindow* openConvergenceWindow(QWidget* parent, const ScenarioTexts& texts) {
+    Scenario s;
+    for (int i = 0; i < Scenario::kFieldCount; ++i) s.field(i) = toInteger(texts[static_cast<std::size_t>(i)]);
+    auto* window = new ConvergenceWindow(s, parent);
+    window->show();
+    return window;
+}
+
+}  // namespace airduel

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "Исследование → Сходимость…": one long run of the main window's scenario on a fresh state
+// with a seed of its own, the running share of each outcome against the number of trials
+// (log scale) with its 95 % band, and the exact expected running share as a dashed line.
+// The run goes on a thread of its own; the main window's state and source are untouched.
+
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "scenariotext/scenariofile.h"
+#include "ui/convergencerun.h"
+
+class QChartView;
+class QLabel;
+class QLineEdit;
+class QLineSeries;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace airduel {
+
+class ConvergenceWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ConvergenceWindow(const Scenario& s, QWidget* parent = nullptr);
+    ~ConvergenceWindow() override;
+
+    QLabel* baseLabel;
+    QSpinBox* trials;
+    QLineEdit* seed;
+    QPushButton *runButton, *cancelButton;
+    QProgressBar* progress;
+    QChartView* view;
+    QLabel* status;
+    QPushButton *pngButton, *svgButton, *csvButton;
+
+    bool running() const { return worker_.joinable(); }
+    const ConvergenceRun& result() const { return run_; }
+    std::uint64_t runSeed() const { return seed_; }
+    // The running shares and the exact ones, per group (0-4, "none" last).
+    QLineSeries* shareLine(int group) const { return shares_.at(static_cast<std::size_t>(group)); }
+    QLineSeries* exactLine(int group) const { return exact_.at(static_cast<std::size_t>(group)); }
+
+    void exportPng(const QString& path);
+    void exportSvg(const QString& path);
+    void exportCsv(const QString& path);
+    std::string csvText() const;
+
+signals:
+    void runFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void start();
+    void finished(std::shared_ptr<ConvergenceRun> run);
+    void draw();
+    void stop();
+
+    Scenario scenario_;
+    ConvergenceRun run_;
+    std::uint64_t seed_ = 0;
+    std::int32_t total_ = 0;
+    std::array<QLineSeries*, 5> shares_{};
+    std::array<QLineSeries*, 5> exact_{};
+    std::atomic<std::int32_t> done_{0};
+    QTimer* progressTimer_;
+    std::jthread worker_;
+};
+
+// Converts the seven field texts as Calculate does (an invalid one raises ConvertError)
+// and opens a convergence window on them.
+ConvergenceWindow* openConvergenceWindow(QWidget* parent, const ScenarioTexts& texts);
+
+}  // namespace airduel

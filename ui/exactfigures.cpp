@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exactfigures.h"
+
+#include <cmath>
+#include <exception>
+
+#include "report/outcomes.h"
+
+namespace airduel {
+
+ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes) {
+    ExactCommand c;
+    try {
+        c.expectation = expectCommand(s, start, sizes);
+    } catch (const std::exception& e) {
+        c.error = e.what();
+    }
+    return c;
+}
+
+std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c) { return expectedOrder(c); }
+
+std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::int32_t trials) {
+    const auto four = reportOrder(t);
+    return {four[0], four[1], four[2], four[3], trials - four[0] - four[1] - four[2] - four[3]};
+}
+
+QString groupCaption(int group) {
+    const Outcome o = group < 4 ? kReportOrder[static_cast<std::size_t>(group)] : Outcome::None;
+    return QStringLiteral("%1. %2").arg(group + 1).arg(QString::fromUtf8(outcomeText(o).caption));
+}
+
+std::optional<double> expectedShare(const SeriesExpectation& e, int group) {
+    if (!e.counts || e.trials <= 0) return std::nullopt;
+    return static_cast<double>(expectedPercent(groupCounts(*e.counts)[static_cast<std::size_t>(group)], e.trials));
+}
+
+QString shareText(double percent, const QLocale& locale) { return locale.toString(percent, 'f', 3) + QStringLiteral(" %"); }
+
+QString probabilityText(long double probability, const QLocale& locale) {
+    const double percent = static_cast<double>(probability * 100);
+    if (percent == 0) return QStringLiteral("0 %");
+    if (percent >= 0.001) return locale.toString(percent, 'f', 3) + QStringLiteral(" %");
+    return locale.toString(percent, 'g', 3) + QStringLiteral(" %");
+}
+
+QString missingExactReason(const SeriesExpectation& e, const QLocale& locale) {
+    if (e.counts) return {};
+    if (e.canFail)
+        return QStringLiteral("Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу серии %1)")
+            .arg(probabilityText(e.faultProbability, locale));
+    return QStringLiteral("Точное значение неизвестно: последовательность времен поражения не замкнулась");
+}
+
+QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale) {
+    if (const auto share = expectedShare(e, group))
+        return QStringLiteral("Точное ожидаемое значение: %1").arg(shareText(*share, locale));
+    return missingExactReason(e, locale);
+}
+
+}  // namespace airduel

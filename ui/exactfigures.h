@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The exact expected shares as the windows show them beside an estimate: the figures of one
+// series and outcome, the difference in standard errors, and their Russian texts.
+
+#include <QLocale>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "exact/expectation.h"
+#include "report/expectedtext.h"
+#include "sim/outcome.h"
+#include "sim/scenario.h"
+
+namespace airduel {
+
+// A finished trial series of a Calculate.
+struct SeriesTally {
+    std::int32_t trials = 0;
+    OutcomeTally tally;
+};
+
+// The four outcomes in report order and "none", the fifth group.
+inline constexpr int kExactGroups = 5;
+
+// A command's expectation from a copy of the state it starts on; empty (with the reason)
+// when the core refuses it, which the series themselves then report.
+struct ExactCommand {
+    std::optional<CommandExpectation> expectation;
+    std::string error;
+};
+ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes);
+
+// Series k of a command's expectation; null when there is none.
+inline const SeriesExpectation* exactSeries(const ExactCommand& c, std::size_t k) {
+    return c.expectation && k < c.expectation->series.size() ? &c.expectation->series[k] : nullptr;
+}
+
+// Counts in report order, "none" last.
+std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c);
+std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::int32_t trials);
+
+// "1. Батарея ПВО гибнет - самолет выживает" ... "5. Исход не засчитан".
+QString groupCaption(int group);
+
+// The expected share in percent of one group in a series; empty where the series has none.
+std::optional<double> expectedShare(const SeriesExpectation& e, int group);
+
+// A share in percent with three decimals, as the results list writes it.
+QString shareText(double percent, const QLocale& locale);
+// A probability in percent, readable however small it is.
+QString probabilityText(long double probability, const QLocale& locale);
+
+// The line a share's tooltip adds: the exact value, or why there is none.
+QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale);
+// Why a series has no exact shares (empty when it has them).
+QString missingExactReason(const SeriesExpectation& e, const QLocale& locale);
+
+}  // namespace airduel

@@ -1,0 +1,467 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact figures in the windows, driven as a user would: the results list's tooltips,
+// the comparison window, the large chart's marks, the study's exact method and the
+// convergence view.
+
+#include <QAreaSeries>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLogValueAxis>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+#include "exact/expectation.h"
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
+#include "report/expectedtext.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/seriessizes.h"
+#include "sim/random.h"
+#include "sim/trials.h"
+#include "study/study.h"
+#include "ui/chartwindow.h"
+#include "ui/comparisonwindow.h"
+#include "ui/convergencewindow.h"
+#include "ui/exactfigures.h"
+#include "ui/fonts.h"
+#include "ui/mainwindow.h"
+#include "ui/programtitle.h"
+#include "ui/studycurve.h"
+#include "ui/studymap.h"
+#include "ui/studywindow.h"
+#include "windowtesting.h"
+
+using namespace airduel;
+using namespace airduel::testing;
+
+namespace {
+
+const Scenario kInitial{200, 2, 3, 1000, 10, 3, 1400};
+
+void saveScreenshot(QWidget* window, const QString& name) {
+    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+    QApplication::processEvents();
+    QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
+}
+
+void choose(QComboBox* box, const char* text) {
+    const int i = box->findText(QString::fromUtf8(text));
+    QVERIFY2(i >= 0, text);
+    box->setFocus();
+    box->setCurrentIndex(i);
+}
+
+void setSpin(QSpinBox* spin, int value) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QCOMPARE(spin->value(), value);
+}
+
+// The series of one Calculate from `state`, which they carry on.
+std::vector<OutcomeTally> calculate(const Scenario& s, EngagementState& state, PcgSource& source) {
+    std::vector<OutcomeTally> out;
+    for (std::int32_t n : kSeriesSizes) out.push_back(runTrialSeries(s, state, source, n));
+    return out;
+}
+
+}  // namespace
+
+class ExactWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> form;
+
+    // The main window's parts, found by name as a user's assistive technology finds them.
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    QPushButton* calculateButton() const { return form->findChild<QPushButton*>(QStringLiteral("SpeedButton1")); }
+    QListWidget* resultsList() const { return form->findChild<QListWidget*>(QStringLiteral("ListBox1")); }
+    QLineEdit* field(int i) const { return form->findChild<QLineEdit*>(QStringLiteral("LabeledEdit%1").arg(i + 1)); }
+
+    template <class W>
+    W* openFromMenu(const char* name) {
+        form->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        QApplication::processEvents();
+        const auto windows = form->findChildren<W*>();
+        if (windows.size() != 1) return nullptr;
+        return QTest::qWaitForWindowExposed(windows[0]) ? windows[0] : nullptr;
+    }
+
+    // Checks the comparison window against the core for a Calculate that started on `start`.
+    static void compareWithCore(const ComparisonWindow* w, const Scenario& s, const EngagementState& start,
+                                const std::vector<OutcomeTally>& tallies) {
+        const CommandExpectation e = expectCommand(s, start, kSeriesSizes);
+        QCOMPARE(w->table->rowCount(), 15);
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t n = kSeriesSizes[static_cast<std::size_t>(k)];
+            const auto counts = groupCounts(tallies[static_cast<std::size_t>(k)], n);
+            const auto exact = groupCounts(*e.series[static_cast<std::size_t>(k)].counts);
+            for (int g = 0; g < 5; ++g) {
+                const int row = ComparisonWindow::row(k, g);
+                const auto gi = static_cast<std::size_t>(g);
+                QCOMPARE(w->table->item(row, ComparisonWindow::SeriesColumn)->text(), QString::number(n));
+                QCOMPARE(w->table->item(row, ComparisonWindow::OutcomeColumn)->text(), groupCaption(g));
+                QCOMPARE(w->value(row, ComparisonWindow::EstimateColumn), std::optional(percentValue(counts[gi], n)));
+                QCOMPARE(w->value(row, ComparisonWindow::IntervalColumn), std::optional(wilson95(counts[gi], n).low));
+                const double p = static_cast<double>(expectedPercent(exact[gi], n));
+                QCOMPARE(w->value(row, ComparisonWindow::ExactColumn), std::optional(p));
+                QCOMPARE(w->table->item(row, ComparisonWindow::ExactColumn)->text(),
+                         QString::number(p, 'f', 3) + QStringLiteral(" %"));
+                const double q = p / 100;
+                if (q > 0 && q < 1) {
+                    // The window shows the score the batch program prints with --method both.
+                    const double z = *standardScore(counts[gi], n, exact[gi]);
+                    QCOMPARE(w->value(row, ComparisonWindow::ScoreColumn), std::optional(z));
+                    QVERIFY(std::abs(z - (static_cast<double>(counts[gi]) / n - q) / std::sqrt(q * (1 - q) / n)) < 1e-9);
+                    QCOMPARE(w->marked(row), std::abs(z) > 3);
+                } else {
+                    QVERIFY(!w->value(row, ComparisonWindow::ScoreColumn));
+                    QCOMPARE(w->table->item(row, ComparisonWindow::ScoreColumn)->text(), QString());
+                    QVERIFY(!w->marked(row));
+                }
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        form = std::make_unique<MainWindow>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        action("N2")->trigger();
+    }
+    void cleanup() { form.reset(); }
+
+    void tooltipsCarryTheExactShare() {
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        // The first Calculate on a fresh state: the figures worked out by hand, series of 400.
+        const QString both = resultsList()->item(3)->toolTip();
+        QVERIFY2(both.startsWith(QStringLiteral("95 % доверительный интервал: ")), qPrintable(both));
+        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %")), qPrintable(both));
+        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %")));
+        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %")));  // series of 800
+        QCOMPARE(resultsList()->item(0)->toolTip(), QString());
+        QCOMPARE(listLines(resultsList()), expectedFor(7, kInitial, QStringLiteral(".")).lines);
+
+        // A series that can fault has no exact share: the tooltip says why, with the odds.
+        const std::array<std::int32_t, 1> one{1};
+        const SeriesExpectation faulting = expectCommand(Scenario{-3755, 10, 2, 0, 10, 3, 5}, EngagementState{}, one).series[0];
+        QCOMPARE(exactShareLine(faulting, 2, QLocale::c()),
+                 QStringLiteral("Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу "
+                                "серии 70.000 %)"));
+    }
+
+    void comparisonWindowFollowsEachCalculate() {
+        auto* menu = form->findChild<QMenu*>(QStringLiteral("StudyMenu"));
+        QVERIFY(menu->actions().contains(action("ComparisonAction")));
+        QCOMPARE(action("ComparisonAction")->text(),
+                 QStringLiteral("Сравнение с точным расчётом…"));
+        ComparisonWindow* w = openFromMenu<ComparisonWindow>("ComparisonAction");
+        QVERIFY(w);
+        QCOMPARE(w->table->rowCount(), 0);
+        QVERIFY(w->heading->text().startsWith(QStringLiteral("Вычислений еще не было")));
+        for (QWidget* child : w->findChildren<QWidget*>()) {
+            if (child->parentWidget() == w) QVERIFY2(!child->objectName().isEmpty(), child->metaObject()->className());
+        }
+
+        // A seeded first Calculate against the core, from a fresh state.
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        EngagementState state;
+        PcgSource source(7);
+        EngagementState start = state;
+        std::vector<OutcomeTally> tallies = calculate(kInitial, state, source);
+        compareWithCore(w, kInitial, start, tallies);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(w->heading->text().contains(QStringLiteral("№ 1, зерно 7")));
+        QVERIFY(w->longRun->text().contains(QStringLiteral("85.176 %")));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("comparison"));
+
+        // The next Calculate, on other inputs, starts where the first left the state: the
+        // exact figures follow the window's history.
+        const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};
+        for (int i = 0; i < 7; ++i) setField(field(i), spread[i]);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const Scenario second{150, 3, 2, 1200, 6, 2, 1100};
+        start = state;
+        tallies = calculate(second, state, source);
+        compareWithCore(w, second, start, tallies);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(w->heading->text().contains(QStringLiteral("после предыдущих вычислений")));
+        QVERIFY(expectCommand(second, start, kSeriesSizes).series[0].counts->aircraftDestroyedOnly !=
+                expectCommand(second, EngagementState{}, kSeriesSizes).series[0].counts->aircraftDestroyedOnly);
+
+        // A Calculate that faults in its first series still updates it: nothing finished,
+        // and the reason there are no exact figures either.
+        setField(field(0), QStringLiteral("0"));
+        const QStringList boxes = texts(closeErrorBoxes([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Floating point division by zero.")});
+        QCOMPARE(w->table->rowCount(), 0);
+        QVERIFY2(w->notes->text().contains(QStringLiteral("Вычисление прервано ошибкой")), qPrintable(w->notes->text()));
+        QVERIFY(w->notes->text().contains(QStringLiteral("Точный расчет невозможен: Floating point division by zero")));
+
+        // Esc closes it; the menu brings the same window back.
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QTest::keyClick(w->table, Qt::Key_Escape);
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(openFromMenu<ComparisonWindow>("ComparisonAction"), w);
+    }
+
+    void largeChartMarksTheExactValueOnEveryBar() {
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        action("ChartWindowItem")->trigger();
+        ChartWindow* large = form->chartWindow();
+        QVERIFY(large);
+        const CommandExpectation e = expectCommand(kInitial, EngagementState{}, kSeriesSizes);
+        for (int k = 0; k < 3; ++k) {
+            QList<double> marks;
+            for (int o = 0; o < 4; ++o) marks << *expectedShare(e.series[static_cast<std::size_t>(k)], o);
+            QCOMPARE(large->exactMarks(k), marks);
+            // Each mark spans its own bar: the groups' bars side by side in series order.
+            const QLineSeries* mark = large->exactMark(k, 2);
+            QCOMPARE(mark->count(), 2);
+            QVERIFY(mark->at(0).x() >= 2 - 0.25 + k * 0.5 / 3 - 1e-9);
+            QVERIFY(mark->at(1).x() <= 2 - 0.25 + (k + 1) * 0.5 / 3 + 1e-9);
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(large));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart-exact"));
+    }
+
+    void studyWindowDrawsExactCurvesAndMaps() {
+        action("StudyAction")->trigger();
+        QApplication::processEvents();
+        StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->method->count(), 3);
+        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->first.from, 500);
+        setSpin(w->first.to, 5000);
+        setSpin(w->first.step, 250);
+        setSpin(w->trials, 4000);
+        choose(w->method, "точный расчёт");
+        QSignalSpy done(w, &StudyWindow::studyFinished);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(w->studyMethod(), ShareMethod::Exact);
+        QCOMPARE(w->exactPoints().size(), std::size_t{19});
+        QVERIFY(w->points().empty());
+
+        // Each point's one series on a fresh state, straight from the core; lines, no bands.
+        const QChart* chart = w->curve->chart();
+        for (QAbstractSeries* s : chart->series()) QVERIFY(!qobject_cast<QAreaSeries*>(s));
+        for (int k = 0; k < 4; ++k) {
+            const QLineSeries* line = w->curve->exactLines()[k];
+            QVERIFY(line);
+            QCOMPARE(line->count(), 19);
+            for (int i = 0; i < 19; ++i) {
+                const std::array<std::int32_t, 1> sizes{4000};
+                const SeriesExpectation e =
+                    expectCommand(w->study().pointScenario(static_cast<std::size_t>(i)), EngagementState{}, sizes).series[0];
+                QCOMPARE(line->at(i).x(), 500.0 + 250 * i);
+                QCOMPARE(line->at(i).y(), *expectedShare(e, k));
+            }
+            QVERIFY(!w->curve->lines()[k]);
+        }
+        QVERIFY(w->status->text().startsWith(QStringLiteral("Готово. Точек: 19, точный расчет")));
+        // Its CSV: the batch program's for --method exact.
+        QTemporaryDir dir;
+        w->exportCsv(dir.filePath(QStringLiteral("exact.csv")));
+        QFile csv(dir.filePath(QStringLiteral("exact.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = csv.readAll().split('\n');
+        QCOMPARE(rows.size(), 21);  // header, 19 points, empty tail
+        QVERIFY(rows[0].startsWith("index,batteryMissileRange,trials,batteryDestroyedOnlyExpected,"));
+        QVERIFY(rows[0].endsWith(",bothIntactExpectedPercent,noneExpectedPercent,faultProbability,error"));
+        const QList<QByteArray> header = rows[0].split(',');
+        const QList<QByteArray> fifth = rows[5].split(',');
+        QCOMPARE(fifth.size(), header.size());
+        QCOMPARE(fifth[0], QByteArray("4"));
+        QCOMPARE(fifth[1], QByteArray("1500"));  // 500 + 4 steps of 250
+        QCOMPARE(fifth[header.indexOf("bothDestroyedExpectedPercent")].toDouble(), w->curve->exactLines()[2]->at(4).y());
+        QCOMPARE(fifth[header.indexOf("faultProbability")], QByteArray("0"));
+        QCOMPARE(fifth.last(), QByteArray());
+
+        // Both: the exact lines under the trials' points and their bands.
+        setField(w->seed, QStringLiteral("2024"));
+        choose(w->method, "оба");
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(w->points().size(), std::size_t{19});
+        QCOMPARE(w->exactPoints().size(), std::size_t{19});
+        int bands = 0;
+        for (QAbstractSeries* s : chart->series()) bands += qobject_cast<QAreaSeries*>(s) != nullptr;
+        QCOMPARE(bands, 4);
+        QCOMPARE(w->curve->trialPoints()[2]->count(), 19);
+        QCOMPARE(w->curve->trialPoints()[2]->at(4).y(), percentValue(w->points()[4].tally.bothDestroyed, 4000));
+        QCOMPARE(w->curve->exactLines()[2]->count(), 19);
+        QVERIFY(w->pointText(4).contains(QStringLiteral("Точный расчет:\n1. ")));
+        QVERIFY(w->pointText(4).contains(QStringLiteral("Испытаний: 4000")));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-both"));
+
+        // An exact map: every cell its exact share, the point that can fault grey.
+        w->close();
+        QTRY_VERIFY(form->findChildren<StudyWindow*>().isEmpty());
+        const QStringList faulting = {"-3755", "10", "2", "0", "10", "3", "5"};
+        for (int i = 0; i < 7; ++i) setField(field(i), faulting[i]);
+        action("StudyAction")->trigger();
+        QApplication::processEvents();
+        w = form->findChildren<StudyWindow*>().value(0);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        choose(w->first.field, "Скорость самолета");
+        setSpin(w->first.from, -3795);
+        setSpin(w->first.to, -3715);
+        setSpin(w->first.step, 40);
+        QTest::mouseClick(w->secondOn, Qt::LeftButton);
+        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->second.from, 5);
+        setSpin(w->second.to, 3005);
+        setSpin(w->second.step, 1000);
+        setSpin(w->trials, 1000);
+        choose(w->method, "точный расчёт");
+        QSignalSpy mapDone(w, &StudyWindow::studyFinished);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(mapDone.wait(60000));
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->map));
+        QCOMPARE(w->map->columns() * w->map->rows(), 12);
+        const QImage shot = w->map->grab().toImage();
+        for (std::size_t i = 0; i < 12; ++i) {
+            const ExactPoint p = exactPoint(w->study(), i);
+            const double share = p.share(w->map->outcome()).value_or(NAN);
+            QCOMPARE(std::isnan(w->map->shareOf(i)), std::isnan(share));
+            if (!std::isnan(share)) QCOMPARE(w->map->shareOf(i), share);
+            if (!std::isnan(share)) QCOMPARE(shot.pixelColor(w->map->cellRect(i).center().toPoint()), StudyMap::shareColour(share));
+        }
+        // Speed -3755 with battery range 5: the first hit divides by zero.
+        const std::size_t failing = 1 * 4 + 0;
+        QVERIFY(std::isnan(w->map->shareOf(failing)));
+        QVERIFY2(w->pointText(failing).contains(QStringLiteral("может завершиться ошибкой (вероятность ошибки к концу серии 100")),
+                 qPrintable(w->pointText(failing)));
+    }
+
+    void anExactMapForTheReadme() {
+        if (QGuiApplication::platformName() != u"xcb") QSKIP("a screenshot on a display only");
+        action("StudyAction")->trigger();
+        QApplication::processEvents();
+        StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        choose(w->first.field, "Мак. дальность полета ракеты самолета");
+        setSpin(w->first.from, 400);
+        setSpin(w->first.to, 3000);
+        setSpin(w->first.step, 26);
+        QTest::mouseClick(w->secondOn, Qt::LeftButton);
+        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
+        setSpin(w->second.from, 400);
+        setSpin(w->second.to, 3000);
+        setSpin(w->second.step, 26);
+        setSpin(w->trials, 2000);
+        choose(w->method, "точный расчёт");
+        QSignalSpy done(w, &StudyWindow::studyFinished);
+        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        QCOMPARE(w->exactPoints().size(), std::size_t{101 * 101});
+        choose(w->outcome, "3. Обе стороны гибнут");
+        saveScreenshot(w, QStringLiteral("study-exact-map"));
+    }
+
+    void convergenceViewRunsAndCancels() {
+        QCOMPARE(action("ConvergenceAction")->text(), QStringLiteral("Сходимость…"));
+        ConvergenceWindow* w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
+        QVERIFY(w);
+        QCOMPARE(w->trials->value(), 100000);
+        QCOMPARE(w->trials->maximum(), 10000000);
+        QVERIFY(!w->seed->text().isEmpty());
+        setField(w->seed, QStringLiteral("5"));
+        QSignalSpy done(w, &ConvergenceWindow::runFinished);
+        QTest::mouseClick(w->runButton, Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        const ConvergenceRun& run = w->result();
+        QVERIFY(!run.stopped);
+        QVERIFY(run.points.size() >= 150 && run.points.size() <= 200);
+        QCOMPARE(run.points.back().trials, 100000);
+        QCOMPARE(run.points.front().trials, 1);
+
+        // The chunks are one long series: the same counts as a single call, seed 5.
+        EngagementState state;
+        PcgSource source(5);
+        const auto whole = groupCounts(runTrialSeries(kInitial, state, source, 100000), 100000);
+        QCOMPARE(run.points.back().counts, whole);
+        const TrialExpectation e(kInitial, EngagementState{});
+        for (int g = 0; g < 5; ++g) {
+            const QLineSeries* share = w->shareLine(g);
+            const QLineSeries* exact = w->exactLine(g);
+            QCOMPARE(share->count(), static_cast<int>(run.points.size()));
+            QCOMPARE(exact->count(), static_cast<int>(run.points.size()));
+            for (int i : {0, 50, static_cast<int>(run.points.size()) - 1}) {
+                const std::int32_t n = run.points[static_cast<std::size_t>(i)].trials;
+                QCOMPARE(share->at(i), QPointF(n, percentValue(run.points[static_cast<std::size_t>(i)].counts[static_cast<std::size_t>(g)], n)));
+                const long double expected = groupCounts(*e.countsWithin(n))[static_cast<std::size_t>(g)];
+                QCOMPARE(exact->at(i).y(), static_cast<double>(expected / n * 100));
+            }
+        }
+        QVERIFY(qobject_cast<QLogValueAxis*>(w->view->chart()->axes(Qt::Horizontal).value(0)));
+        QCOMPARE(w->status->text(), QStringLiteral("Готово: 100000 испытаний, зерно 5."));
+        const std::string csv = w->csvText();
+        QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(run.points.size()) + 1);
+        QVERIFY(csv.ends_with(",5\n"));
+        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("convergence"));
+
+        // A long run of a slow scenario stops at «Отмена», keeping what it reached.
+        w->close();
+        QTRY_VERIFY(form->findChildren<ConvergenceWindow*>().isEmpty());
+        const QStringList slow = {"1", "0", "1000", "2147483647", "0", "1000", "2147483000"};
+        for (int i = 0; i < 7; ++i) setField(field(i), slow[i]);
+        w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
+        QVERIFY(w);
+        setSpin(w->trials, 10000000);
+        QSignalSpy stopped(w, &ConvergenceWindow::runFinished);
+        QTest::mouseClick(w->runButton, Qt::LeftButton);
+        QVERIFY(w->running());
+        QVERIFY(!w->runButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(w->progress->value() > 0, 30000);
+        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+        QVERIFY(stopped.wait(5000));
+        QVERIFY(!w->running());
+        QVERIFY(w->result().stopped);
+        QVERIFY(w->result().points.size() < 200);
+        QVERIFY2(w->status->text().startsWith(QStringLiteral("Прервано после ")), qPrintable(w->status->text()));
+        QVERIFY(w->runButton->isEnabled());
+
+        // Esc closes it.
+        QPointer<ConvergenceWindow> alive(w);
+        w->activateWindow();
+        QTRY_VERIFY(w->isActiveWindow());
+        QTest::keyClick(w->trials, Qt::Key_Escape);
+        QTRY_VERIFY(alive.isNull());
+    }
+};
+
+int main(int argc, char** argv) {
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
+    fonts::load();
+    ExactWindowsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_exactwindows.moc"
