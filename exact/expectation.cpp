@@ -121,6 +121,13 @@ struct TrialExpectation::Model {
     double aircraftEntryAtStart = 0;           // entry M of aircraftHitTime before the command
 
     std::size_t batteryLaunches() const { return battery.first.size() - 1; }
+    // The chance that the aircraft's first hit has a hit time of at least 0 and below b.
+    long double aircraftScoresBefore(double b) const {
+        long double sum = 0;
+        for (std::size_t a = 1; a < aircraft.first.size(); ++a)
+            if (aircraft.possible[a] && isBetween(0, *aircraftHits[a], b)) sum += aircraft.first[a];
+        return sum;
+    }
     std::size_t aircraftLaunches() const { return aircraft.first.size() - 1; }
 };
 
@@ -240,12 +247,7 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
     // missile N left it; the aircraft's first hit m gives a = its hit time.
     const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
     if (B >= 1 && m.battery.none > 0) {
-        const auto h = [&](double b) {
-            long double sum = 0;
-            for (std::size_t a = 1; a <= A; ++a)
-                if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
-            return sum;
-        };
+        const auto h = [&](double b) { return m.aircraftScoresBefore(b); };
         const auto sum = orbitSum(m.batteryOrbit(B), 0, h, m.battery.first[B], 0, n);
         if (!sum) return std::nullopt;
         c.batteryDestroyedOnly = std::max(m.battery.none * *sum, 0.0L);
@@ -285,12 +287,7 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
     c.bothIntact = m.battery.none * m.aircraft.none;
     const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
     if (B >= 1 && m.battery.none > 0) {
-        const auto h = [&](double b) {
-            long double sum = 0;
-            for (std::size_t a = 1; a <= A; ++a)
-                if (m.aircraft.possible[a] && isBetween(0, *m.aircraftHits[a], b)) sum += m.aircraft.first[a];
-            return sum;
-        };
+        const auto h = [&](double b) { return m.aircraftScoresBefore(b); };
         const Orbit& orbit = m.batteryOrbit(B);
         if (!m.battery.possible[B]) {
             c.batteryDestroyedOnly = m.battery.none * h(orbit.values[0]);

@@ -32,25 +32,36 @@ std::string studyCsvHeader(const Study& study) {
     std::string h = "index";
     for (const VariedInput& v : study.vary) h += std::string(",") + kFieldNames[static_cast<std::size_t>(v.field)];
     h += ",trials";
+    if (study.method != ShareMethod::Exact) {
+        for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
+        for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
+        for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
+    }
     if (study.method != ShareMethod::Trials) {
-        if (study.method == ShareMethod::Both) {
-            for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
-            for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
-            for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
-        }
         for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "Expected";
         for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "ExpectedPercent";
         if (study.method == ShareMethod::Both)
             for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "Z";
-        return h + ",faultProbability,error\n";
+        h += ",faultProbability";
     }
-    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
-    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
-    for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
     return h + ",error\n";
 }
 
 namespace {
+
+// The trials' columns of a point: counts, shares and interval bounds, empty for a failed one.
+std::string trialColumns(const Study& study, const PointResult& point) {
+    if (point.failed) return std::string(16, ',');
+    std::string cells;
+    const auto counts = reportOrder(point.tally);
+    for (std::int32_t c : counts) cells += "," + std::to_string(c);
+    for (std::int32_t c : counts) cells += "," + realText(percentValue(c, study.trials));
+    for (std::int32_t c : counts) {
+        const Interval w = wilson95(c, study.trials);
+        cells += "," + realText(w.low) + "," + realText(w.high);
+    }
+    return cells;
+}
 
 // The exact columns of a point: expected counts and shares (empty where the series can
 // fault), with both the estimates' scores, then the fault probability.
@@ -78,31 +89,9 @@ std::string studyCsvRow(const Study& study, const PointResult& point) {
     std::string row = std::to_string(point.index);
     for (std::int32_t v : study.pointValues(point.index)) row += "," + std::to_string(v);
     row += "," + std::to_string(study.trials);
-    if (study.method != ShareMethod::Trials) {
-        if (study.method == ShareMethod::Both) {
-            if (point.failed) {
-                row += std::string(16, ',');
-            } else {
-                const auto counts = reportOrder(point.tally);
-                for (std::int32_t c : counts) row += "," + std::to_string(c);
-                for (std::int32_t c : counts) row += "," + realText(percentValue(c, study.trials));
-                for (std::int32_t c : counts) {
-                    const Interval w = wilson95(c, study.trials);
-                    row += "," + realText(w.low) + "," + realText(w.high);
-                }
-            }
-        }
-        return row + expectedColumns(study, point) + "," + (point.failed ? csvField(pointError(point)) : "") + "\n";
-    }
-    if (point.failed) return row + std::string(16, ',') + "," + csvField(pointError(point)) + "\n";
-    const auto counts = reportOrder(point.tally);
-    for (std::int32_t c : counts) row += "," + std::to_string(c);
-    for (std::int32_t c : counts) row += "," + realText(percentValue(c, study.trials));
-    for (std::int32_t c : counts) {
-        const Interval w = wilson95(c, study.trials);
-        row += "," + realText(w.low) + "," + realText(w.high);
-    }
-    return row + ",\n";
+    if (study.method != ShareMethod::Exact) row += trialColumns(study, point);
+    if (study.method != ShareMethod::Trials) row += expectedColumns(study, point);
+    return row + "," + (point.failed ? csvField(pointError(point)) : "") + "\n";
 }
 
 }  // namespace airduel
