@@ -65,10 +65,13 @@ public:
     // Room for any trial's two windows.
     static constexpr std::size_t kSlack = 2 * kDrawWindow;
 
-    DrawsAhead(LcgState state, LcgJump step, std::size_t capacity)
-        : bits_(capacity + kSlack), base_(state), made_(state), one_(step) {}
+    // `storage` is reused from series to series: a series' allocations freed each time
+    // can make the allocator hand memory back to the system and fault it in again.
+    DrawsAhead(LcgState state, LcgJump step, std::size_t capacity, std::vector<std::int64_t>& storage)
+        : bits_((storage.resize(std::max(storage.size(), capacity + kSlack)), storage.data())),
+          size_(capacity + kSlack), base_(state), made_(state), one_(step) {}
 
-    const std::int64_t* bits() const { return bits_.data(); }
+    const std::int64_t* bits() const { return bits_; }
     std::size_t taken() const { return taken_; }
     std::size_t ready() const { return ready_; }
     void take(std::size_t n) { taken_ += n; }
@@ -90,9 +93,9 @@ public:
     void refill(std::size_t want) {
         const std::size_t keep = ready_ - taken_;
         base_ = state();
-        std::memmove(bits_.data(), bits_.data() + taken_, keep * sizeof(std::int64_t));
+        std::memmove(bits_, bits_ + taken_, keep * sizeof(std::int64_t));
         taken_ = 0;
-        const std::size_t end = std::min(std::max(want, kSlack), bits_.size());
+        const std::size_t end = std::min(std::max(want, kSlack), size_);
         // The state in 64-bit halves, two draws a round: what the compiler keeps in
         // registers best.
         const auto alo = static_cast<std::uint64_t>(one_.mult), ahi = static_cast<std::uint64_t>(one_.mult >> 64);
@@ -115,7 +118,8 @@ public:
     }
 
 private:
-    std::vector<std::int64_t> bits_;
+    std::int64_t* bits_;
+    std::size_t size_;
     LcgState base_;  // before bits_[0]
     LcgState made_;  // after bits_[ready_ - 1]
     LcgJump one_;

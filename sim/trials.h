@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -244,12 +243,12 @@ private:
         std::size_t launches;
     };
 
-    static std::vector<Step> stepsOf(const PhasePlan& phase, LcgJump one) {
-        std::vector<Step> steps;
+    static void stepsOf(const PhasePlan& phase, LcgJump one, std::vector<Step>& steps) {
+        steps.clear();
         const auto& l = phase.launches;
         for (std::size_t m = 0; m < l.size();) {
-            if (!sureMiss(l[m])) {
-                steps.push_back({one, hitBound(l[m].figures.probability), 1});
+            if (const std::int64_t bound = hitBound(l[m].figures.probability)) {
+                steps.push_back({one, bound, 1});
                 ++m;
                 continue;
             }
@@ -258,13 +257,15 @@ private:
             steps.push_back({repeated(one, end - m), 0, end - m});
             m = end;
         }
-        return steps;
     }
 
     OutcomeTally runLcg(std::int32_t trials) {
         const LcgJump one = source_.step();
-        batterySteps_ = stepsOf(plan_.battery, one);
-        aircraftSteps_ = stepsOf(plan_.aircraft, one);
+        Scratch& scratch = this->scratch();
+        stepsOf(plan_.battery, one, scratch.battery);
+        stepsOf(plan_.aircraft, one, scratch.aircraft);
+        batterySteps_ = scratch.battery.data();
+        aircraftSteps_ = scratch.aircraft.data();
         LcgState g = source_.state();
         Latest v{st_.batteryShot, st_.aircraftShot, st_.aircraftIntact, st_.batteryIntact, st_.lastDraw};
         OutcomeTally tally;
@@ -301,7 +302,7 @@ private:
     template <Side side>
     [[gnu::always_inline]] void lcgPhase(LcgState& g, Latest& v) {
         constexpr bool battery = side == Side::Battery;
-        const Step* const steps = (battery ? batterySteps_ : aircraftSteps_).data();
+        const Step* const steps = battery ? batterySteps_ : aircraftSteps_;
         const std::size_t planned = battery ? batteryPlanned_ : aircraftPlanned_;
         std::size_t m = 0;
         bool hit = false;
@@ -361,6 +362,21 @@ private:
     };
 
     static unsigned pair(unsigned mb, unsigned ma) { return mb * kMasks + ma; }
+
+    // What an untraced series on pcg64 builds, kept per thread from series to series: freed
+    // each time, memory this size can go back to the system and fault in again.
+    struct Scratch {
+        std::vector<Step> battery, aircraft;
+        std::vector<std::int64_t> draws;
+        Windows windows;
+    };
+    // Not inlined: the compiler would otherwise look the thread's copy up again inside the
+    // trial loop rather than keep its address.
+    [[gnu::noinline]] static Scratch& scratch() {
+        thread_local Scratch s;
+        return s;
+    }
+
 
     // A side's window: bounds, and the draws each mask takes; returns the draws a trial
     // takes on average.
@@ -460,16 +476,29 @@ private:
     }
 
     void runWindows(std::int32_t trials, LcgState& g, Latest& v, OutcomeTally& tally) {
-        // Kept by the run: a fault leaves trials counted that its hand-over must see.
-        windows_ = std::make_unique<Windows>();
+        // Kept beyond this call: a fault leaves trials counted that its hand-over must see.
+        Scratch& scratch = this->scratch();
+        windows_ = &scratch.windows;
         Windows& w = *windows_;
+        w = Windows{};
         w.drawsPerTrial = windowOf(plan_.battery, w.battery, w.batteryTaken) +
                           windowOf(plan_.aircraft, w.aircraft, w.aircraftTaken);
+        // The hit times the windows' launches would record, worked out now where they can
+        // be: a first hit that writes what the entry already holds (as after an earlier
+        // series) then need not stop the loop. One that faults is left to its trial.
+        for (std::size_t m = 1; m <= std::min(batteryPlanned_, kDrawWindow); ++m) try {
+                batteryHitTime(m, plan_.battery.launches[m - 1]);
+            } catch (const FloatError&) {
+            }
+        for (std::size_t m = 1; m <= std::min(aircraftPlanned_, kDrawWindow); ++m) try {
+                aircraftHitTime(m, plan_.aircraft.launches[m - 1]);
+            } catch (const FloatError&) {
+            }
         tabulate(w);
         const WindowLanes battery(w.battery), aircraft(w.aircraft);
         // Every trial takes at least this many draws, which bounds the trials of a pass.
         const std::size_t least = (batteryPlanned_ > 0) + (aircraftPlanned_ > 0);
-        DrawsAhead ahead(g, source_.step(), kAhead);
+        DrawsAhead ahead(g, source_.step(), kAhead, scratch.draws);
         constexpr unsigned kNone = ~0u;
         std::int32_t done = 0, changes = 0;
         while (done < trials) {
@@ -539,8 +568,9 @@ private:
     std::vector<BatteryHit> batteryHits_;              // by missile number
     std::vector<std::optional<double>> aircraftHits_;  // by missile number
     bool handedOver_ = false;                          // a launch step has taken over the state
-    std::vector<Step> batterySteps_, aircraftSteps_;   // untraced series on pcg64
-    std::unique_ptr<Windows> windows_;                 // the windowed trials' counts
+    const Step* batterySteps_ = nullptr;               // untraced series on pcg64: see Scratch
+    const Step* aircraftSteps_ = nullptr;
+    Windows* windows_ = nullptr;                       // the windowed trials' counts, once they run
 };
 
 }  // namespace detail
