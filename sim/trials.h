@@ -259,13 +259,19 @@ private:
         }
     }
 
-    OutcomeTally runLcg(std::int32_t trials) {
+    // The phases as steps; the windowed trials need them only once a trial leaves its windows.
+    void buildSteps() {
         const LcgJump one = source_.step();
         Scratch& scratch = this->scratch();
         stepsOf(plan_.battery, one, scratch.battery);
         stepsOf(plan_.aircraft, one, scratch.aircraft);
         batterySteps_ = scratch.battery.data();
         aircraftSteps_ = scratch.aircraft.data();
+        stepsBuilt_ = true;
+    }
+
+    OutcomeTally runLcg(std::int32_t trials) {
+        if (plan_.path == DrawPath::Plain) buildSteps();
         LcgState g = source_.state();
         Latest v{st_.batteryShot, st_.aircraftShot, st_.aircraftIntact, st_.batteryIntact, st_.lastDraw};
         OutcomeTally tally;
@@ -531,6 +537,8 @@ private:
             if (previous != kNone) latestOf(w, previous, v);
             // The pair that needs more: the whole trial launch by launch, from the
             // generator's state at its start.
+            if (!stepsBuilt_) [[unlikely]]
+                buildSteps();
             g = ahead.state();
             lcgTrial(g, v, tally);
             ++done;
@@ -542,6 +550,7 @@ private:
                 // would cost a table each time: such a series goes on the plain way.
                 fold(w, v, tally);
                 if (++changes > 64 + done / 64) {
+                    buildSteps();
                     g = ahead.state();
                     for (; done < trials; ++done) lcgTrial(g, v, tally);
                     return;
@@ -570,6 +579,7 @@ private:
     bool handedOver_ = false;                          // a launch step has taken over the state
     const Step* batterySteps_ = nullptr;               // untraced series on pcg64: see Scratch
     const Step* aircraftSteps_ = nullptr;
+    bool stepsBuilt_ = false;
     Windows* windows_ = nullptr;                       // the windowed trials' counts, once they run
 };
 
