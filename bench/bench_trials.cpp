@@ -23,6 +23,8 @@ const Named kScenarios[] = {
     {"aircraftOutranges", {300, 4, 3, 3000, 4, 3, 2700}},
     {"thousandMissesEachSide", {1, 0, 1000, 2147483647, 0, 1000, 2147483000}},
     {"slowApproach", {1, 3, 50, 1000, 7, 50, 30000}},
+    {"thousandMissilesInitialRanges", {200, 2, 1000, 1000, 10, 1000, 1400}},
+    {"thousandSureMissesEachSide", {1, 1, 1000, 2147483646, 1, 1000, 2147483647}},
 };
 
 void TrialsPerSecond(benchmark::State& state) {
@@ -38,7 +40,7 @@ void TrialsPerSecond(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(TrialsPerSecond)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TrialsPerSecond)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // One whole Calculate; the inputs are among the slowest that the adversarial search found.
 const Named kAdversarial[] = {

@@ -12,6 +12,7 @@
 #include "orbit.h"
 #include "sim/launch.h"
 #include "sim/plan.h"
+#include "sim/random.h"
 
 namespace airduel {
 
@@ -19,12 +20,8 @@ using exact::Orbit;
 
 namespace {
 
-// A draw n * 2^-53 (n uniform below 2^53) hits when it is at most p: n <= floor(p * 2^53).
-long double hitProbability(double p) {
-    if (!(p >= 0)) return 0;  // negative or NaN: no draw is at most p
-    const long double below = std::floor(static_cast<long double>(p) * 0x1p53L) + 1;
-    return std::min(below, 0x1p53L) / 0x1p53L;
-}
+// A draw n * 2^-53 (n uniform below 2^53) hits when n is below the launch's hit bound.
+long double hitProbability(double p) { return static_cast<long double>(hitBound(p)) * 0x1p-53L; }
 
 // One side's launches in a trial: which missile hits first, or none.
 struct FirstHits {

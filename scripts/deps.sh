@@ -17,9 +17,10 @@ pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
-  # with its sanitizer and fuzzer runtimes, and lintian for the package check.
+  # with its sanitizer and fuzzer runtimes, lintian for the package check, and valgrind for
+  # the benchmarks' instruction counts (bench/instructions.sh).
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth qt6-gtk-platformtheme desktop-file-utils clang
-         libclang-rt-14-dev lintian appstream)
+         libclang-rt-14-dev lintian appstream valgrind)
 fi
 
 sudo_=()

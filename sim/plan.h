@@ -11,6 +11,7 @@
 
 #include "clock.h"
 #include "launch.h"
+#include "random.h"
 
 namespace airduel {
 
@@ -26,10 +27,37 @@ struct PhasePlan {
     bool endsInFault = false;
 };
 
+// How the untraced trials of a series on pcg64 draw. Plain: launch by launch, a run of sure
+// misses taken as one jump of the generator. Windows: a phase's first kDrawWindow launches
+// compared against draws made ahead, without a branch on any draw; a trial that goes past
+// them, faults or changes a hit time is run the plain way.
+enum class DrawPath { Plain, Windows };
+inline constexpr std::size_t kDrawWindow = 4;
+
 struct LaunchPlan {
     PhasePlan battery;
     PhasePlan aircraft;
+    DrawPath path = DrawPath::Plain;
 };
+
+// A launch that no draw can hit.
+inline bool sureMiss(const PlannedLaunch& l) { return hitBound(l.figures.probability) == 0; }
+
+// The chance that a trial's phase goes past the window, at most.
+inline double pastWindow(const PhasePlan& phase) {
+    if (phase.launches.size() <= kDrawWindow) return 0;
+    double p = 1;
+    for (std::size_t k = 0; k < kDrawWindow; ++k)
+        p *= 1 - std::clamp(phase.launches[k].figures.probability, 0.0, 1.0);
+    return p;
+}
+
+// Windows pay off while few trials leave them: each one that does costs about what
+// twenty trials in the windows do.
+inline DrawPath chooseDrawPath(const LaunchPlan& plan) {
+    if (plan.battery.launches.empty() && plan.aircraft.launches.empty()) return DrawPath::Plain;
+    return pastWindow(plan.battery) + pastWindow(plan.aircraft) <= 1.0 / 16 ? DrawPath::Windows : DrawPath::Plain;
+}
 
 namespace detail {
 
@@ -63,6 +91,7 @@ inline LaunchPlan planLaunches(const Scenario& s, const EngagementState& st, Clo
     plan.aircraft = detail::planPhase(s, st, s.aircraftMissileRange, s.aircraftMissileCount, bounds.high,
                                       s.aircraftLaunchInterval, bounds,
                                       [&](std::int32_t k) { return aircraftFigures(s, st, k); });
+    plan.path = chooseDrawPath(plan);
     return plan;
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+#include "sim/drawwindow.h"
 #include "sim/random.h"
 
 using namespace airduel;
@@ -26,4 +28,49 @@ TEST(RandomSource, FirstDrawsOfTwoSeeds) {
         for (std::size_t i = 0; i < c.draws.size(); ++i) got.push_back(source.draw());
         EXPECT_EQ(got, c.draws) << "seed " << c.seed;
     }
+}
+
+// The series work on pcg64 as an LCG: stepping its state by hand, jumping over draws and
+// the integer hit bounds must agree with the engine and with draw <= p.
+TEST(RandomSource, AsAnLcg) {
+    PcgSource engine(7, 3);
+    const LcgJump step = engine.step();
+    LcgState s = engine.state();
+    for (int i = 0; i < 100; ++i) {
+        s = step(s);
+        ASSERT_EQ(drawOf(s), engine.draw()) << "draw " << i;
+    }
+    for (std::uint64_t n : {0u, 1u, 2u, 999u, 1000u, 65537u}) {
+        PcgSource a(11), b(11);
+        for (std::uint64_t i = 0; i < n; ++i) a.draw();
+        b.setState(repeated(b.step(), n)(b.state()));
+        EXPECT_TRUE(a == b) << n << " draws in one jump";
+    }
+}
+
+TEST(RandomSource, HitBoundsAgreeWithTheComparison) {
+    const double probabilities[] = {0.7, 0.6, 0.0, -0.0, 0x1.0p-53, 0.5 + 0x1.0p-53, 0x1.fffffffffffffp-1, 1.0, 1.5,
+                                    -0x1.0p-1074, -0.4, std::numeric_limits<double>::quiet_NaN()};
+    for (double p : probabilities) {
+        const std::int64_t bound = hitBound(p);
+        // The draws either side of the bound.
+        for (std::int64_t k : {bound - 1, bound, std::int64_t{0}, (std::int64_t{1} << 53) - 1}) {
+            if (k < 0 || k >= (std::int64_t{1} << 53)) continue;
+            const double draw = static_cast<double>(k) * 0x1.0p-53;
+            EXPECT_EQ(k < bound, draw <= p) << "p " << p << " draw bits " << k;
+        }
+    }
+}
+
+TEST(RandomSource, WindowMaskMatchesLaneByLane) {
+    const std::int64_t top = std::int64_t{1} << 53;
+    const detail::WindowBounds bounds[] = {{0, 0, 0, 0}, {top, top, top, top}, {5, 0, top, 7}, {1, 2, 3, 4}};
+    const std::int64_t bits[][4] = {{0, 0, 0, 0}, {top - 1, top - 1, 0, 6}, {4, 5, 6, 7}, {0, 1, 2, 3}};
+    for (const auto& b : bounds)
+        for (const auto& k : bits) {
+            unsigned expected = 0;
+            for (unsigned j = 0; j < 4; ++j) expected |= unsigned(k[j] < b[j]) << j;
+            EXPECT_EQ(detail::windowMask(k, detail::WindowLanes(b)), expected);
+            EXPECT_EQ(detail::windowMaskScalar(k, b), expected);
+        }
 }

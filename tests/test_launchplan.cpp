@@ -9,6 +9,8 @@
 #include <bit>
 #include <random>
 #include <sstream>
+#include <string>
+#include <type_traits>
 
 #include "scripted.h"
 #include "sim/random.h"
@@ -159,10 +161,18 @@ std::string describe(const Scenario& s) {
     return out.str();
 }
 
-// Runs one series both ways on two copies of a state, and checks that everything agrees.
+// The untraced series on pcg64 itself, which jumps over sure misses and may draw ahead in
+// windows: its own state and generator, which must end where the stepped run's do.
+struct Untraced {
+    EngagementState state;
+    PcgSource source;
+};
+
+// Runs one series both ways on two copies of a state (and untraced on a third), and checks
+// that everything agrees.
 template <class Source>
 void expectSameSeries(const Scenario& s, EngagementState& planned, EngagementState& stepped, Source& a, Source& b,
-                      int trials, ClockBounds bounds, int* faults = nullptr) {
+                      int trials, ClockBounds bounds, int* faults = nullptr, Untraced* untraced = nullptr) {
     const auto fast = capture([&](RecordingTrace& t) { return runTrialSeries(s, planned, a, trials, t, bounds); });
     const auto slow = capture([&](RecordingTrace& t) { return steppedSeries(s, stepped, b, trials, t, bounds); });
     SCOPED_TRACE(describe(s));
@@ -180,6 +190,20 @@ void expectSameSeries(const Scenario& s, EngagementState& planned, EngagementSta
     ASSERT_EQ(stateDifference(planned, stepped), "");
     ASSERT_EQ(a.taken, b.taken) << "both took the same number of draws";
     if (faults && !fast.error.empty()) ++*faults;
+    if (!untraced) return;
+    std::string error;
+    OutcomeTally tally;
+    try {
+        tally = runTrialSeries(s, untraced->state, untraced->source, trials, NoTrace{}, bounds);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    ASSERT_EQ(error, slow.error) << "untraced";
+    ASSERT_EQ(tally, slow.tally) << "untraced";
+    ASSERT_EQ(stateDifference(untraced->state, stepped), "") << "untraced";
+    if constexpr (std::is_same_v<Source, CountingPcg>) {
+        ASSERT_TRUE(untraced->source == b.source) << "the untraced run took another number of draws";
+    }
 }
 
 // Small random inputs of every sign; now and then a thousand missiles, and now and then a
@@ -221,8 +245,9 @@ TEST(LaunchPlan, MatchesPlainSteppingOnRandomScenarios) {
             planned.batteryHitTime[k] = stepped.batteryHitTime[k] = std::uniform_int_distribution<int>(-2, 30)(rng) / 2.0;
             planned.aircraftHitTime[k] = stepped.aircraftHitTime[k] = std::uniform_int_distribution<int>(-2, 30)(rng) / 2.0;
         }
+        Untraced untraced{planned, PcgSource(n)};
         CountingPcg a{PcgSource(n)}, b{PcgSource(n)};
-        expectSameSeries(s, planned, stepped, a, b, 5, bounds, &faults);
+        expectSameSeries(s, planned, stepped, a, b, 5, bounds, &faults, &untraced);
         if (::testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(faults, 50) << "the random scenarios should fault now and then";
@@ -236,13 +261,91 @@ TEST(LaunchPlan, MatchesPlainSteppingOverSeveralSeriesAndCommandsOnOneState) {
     for (int session = 0; session < 150; ++session) {
         EngagementState planned, stepped;
         CountingPcg a{PcgSource(1000 + session)}, b{PcgSource(1000 + session)};
+        Untraced untraced{{}, PcgSource(1000 + session)};
         for (int command = 0; command < 4; ++command) {
             const Scenario s = command == 0 ? kInitial : randomScenario(rng);
             for (int trials : {40, 80, 100}) {
-                expectSameSeries(s, planned, stepped, a, b, trials, bounds);
+                expectSameSeries(s, planned, stepped, a, b, trials, bounds, nullptr, &untraced);
                 if (::testing::Test::HasFatalFailure()) return;
             }
         }
+    }
+}
+
+// The plan's choice and its sure-miss runs, e.g. "windows b3[start] a1[]": the path, each
+// phase's length and where its runs of sure misses lie.
+std::string shape(const LaunchPlan& plan) {
+    auto runs = [](const PhasePlan& phase) {
+        std::string out;
+        const auto& l = phase.launches;
+        for (std::size_t k = 0; k < l.size(); ++k) {
+            if (!sureMiss(l[k]) || (k > 0 && sureMiss(l[k - 1]))) continue;
+            std::size_t end = k;
+            while (end < l.size() && sureMiss(l[end])) ++end;
+            out += out.empty() ? "" : ",";
+            out += k == 0 ? (end == l.size() ? "all" : "start") : (end == l.size() ? "end" : "middle");
+        }
+        return out;
+    };
+    return std::string(plan.path == DrawPath::Windows ? "windows" : "plain") + " b" +
+           std::to_string(plan.battery.launches.size()) + "[" + runs(plan.battery) + "] a" +
+           std::to_string(plan.aircraft.launches.size()) + "[" + runs(plan.aircraft) + "]";
+}
+
+TEST(LaunchPlan, UntracedPathsMatchPlainStepping) {
+    // Each of the untraced series' ways to draw: windows over short phases of each length,
+    // windows over long phases (trials past a window run launch by launch), the plain path,
+    // and runs of sure misses at the start, middle and end of a phase or all of it, on both
+    // paths. Their shapes are checked first, so that the table keeps covering what it says.
+    const ClockBounds bounds{-3000, 3000};
+    struct Case {
+        Scenario s;
+        const char* shape;
+        bool faults = false;
+    };
+    const Case cases[] = {
+        {scenario(-108, 24, 2, 39839, 31, 1, 13760), "windows b1[] a2[]"},
+        {scenario(203, -321736897, 8, 141570, 10, 2, 17872), "windows b2[] a1[]"},
+        {kInitial, "windows b2[] a3[]"},
+        {scenario(335, 29, 4, 18793, 29, 6, 9992), "windows b4[] a4[]"},
+        {scenario(37, 741000465, 7, 46688, -2, 7, 7141), "windows b7[] a1[]"},
+        {scenario(250, 9, 8, 58137, 37, 6, 32905), "windows b0[] a8[]"},
+        {scenario(200, 2, 1000, 1000, 10, 1000, 1400), "windows b301[] a1000[]"},
+        {scenario(-79, 28, 8, 192488, 27, 5, 12721), "plain b5[] a8[]"},
+        {scenario(1, 1, 1000, 21000, 1, 1000, 21900), "plain b1000[] a1000[]"},
+        {scenario(264, 25767572, 4, 112450, 31, 3, 29434), "windows b3[start] a1[]"},
+        {scenario(347, -330652030, 0, 33063, 32, 7, 39775), "plain b7[start] a0[]"},
+        {scenario(-353, 15, 0, 29559, 14, 3, 17243), "windows b3[middle] a0[]"},
+        {scenario(-374, 17, 0, 33186, 14, 7, 6314), "plain b6[middle] a0[]"},
+        {scenario(-329, 23, 3, 229656, 11, 4, 19209), "windows b4[end] a3[end]"},
+        {scenario(-207, 29, 0, 115046, 20, 8, 14271), "plain b8[end] a0[]"},
+        {scenario(-372, 25, 1, 292095, 4, 1, 33516), "windows b1[all] a1[all]"},
+        {scenario(-163, 40, 1, 242389, -1, 5, 29407), "plain b5[all] a1[all]"},
+        {scenario(1, 1, 1000, 2147483646, 1, 1000, 2147483647), "plain b1000[all] a1000[all]"},
+        // A hit on the battery's only launch divides by zero; the aircraft's launches after
+        // its first are sure misses, jumped over in the trials before the fault.
+        {scenario(-38000, 10, 3, 20, 10, 4, 50), "windows b1[] a3[end]", true},
+        {scenario(-38000, 10, 60, 20, 10, 1, 50), "plain b1[] a60[end]", true},
+    };
+    for (const Case& c : cases) {
+        {
+            EngagementState st;
+            deriveTimes(c.s, st);
+            ASSERT_EQ(shape(planLaunches(c.s, st, bounds)), c.shape) << describe(c.s);
+        }
+        bool faulted = false;
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            EngagementState planned, stepped;
+            CountingPcg a{PcgSource(seed)}, b{PcgSource(seed)};
+            Untraced untraced{{}, PcgSource(seed)};
+            int faults = 0;
+            for (int trials : {1, 7, 60, 300}) {
+                expectSameSeries(c.s, planned, stepped, a, b, trials, bounds, &faults, &untraced);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            faulted = faulted || faults > 0;
+        }
+        EXPECT_EQ(faulted, c.faults) << describe(c.s);
     }
 }
 
