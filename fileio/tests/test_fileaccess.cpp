@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -259,10 +257,7 @@ TEST(WriteFile, AFailedWriteLeavesTheFileEmpty) {
     const fs::path file = dir.path() / "s.csv";
     writeBytes(file, "old contents\n");
     // A 10-byte file size limit lets the first 10 bytes through, then refuses.
-    const std::string result = runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+    const std::string result = runWithFileSizeLimit(10, [&] {
         try {
             writeFile(file.string(), "s.csv", std::string(30, 'x'), FileKinds::RegularOnly);
             return std::string("no error");
