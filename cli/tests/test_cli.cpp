@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ TEST(BatchProgram, TextReportIsTheEighteenLinesAndRepeatsForASeed) {
 }
 
 TEST(BatchProgram, DecimalSymbolFollowsTheLocale) {
-    if (std::system("locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'") != 0)
+    if (shell("locale -a | grep -qi '^ru_RU.utf8$'").status != 0)
         GTEST_SKIP() << "ru_RU.UTF-8 is not generated on this machine";
     const CliRun r = cli("--seed 42 --trials 400", "LC_ALL=ru_RU.UTF-8");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -224,7 +225,7 @@ TEST_P(ConfigFaults, AreErrorsWithTheirReason) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "config.dat").string();
-    ASSERT_EQ(std::system(("F=" + file + "; " + c.prepare).c_str()), 0);
+    ASSERT_EQ(shell("F=" + file + "; " + c.prepare).status, 0);
     // The preloaded library fails reads of config.dat; the sanitizers' runtime must not
     // insist on being loaded first. A memory limit shows that the reader holds no more than
     // a scenario file's worth (the sanitizers reserve far more address space than that).
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(, ConfigFaults, ::testing::ValuesIn(kConfigFaults),
 TEST(BatchProgram, ConfigFromAFifoIsReadAsAStream) {
     const fs::path fifo = fs::temp_directory_path() / ("airduel-config-fifo-" + std::to_string(::getpid()));
     fs::remove(fifo);
-    ASSERT_EQ(std::system(("mkfifo " + fifo.string()).c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const CliRun r = shell("(printf '300\\n2\\n3\\n' > " + fifo.string() + "; sleep 0.1; printf '1000\\n10\\n3\\n1400\\n') > " +
                            fifo.string() + " & LC_ALL=C " AIRDUEL_CLI " --seed 5 --config " + fifo.string());
     fs::remove(fifo);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -261,48 +259,24 @@ TEST(StudySingleRun, AStreamIsAnotherSequenceOfTheSameSeed) {
 
 // Point 0 fails at once; point 1 is 2^31 - 1 trials of a thousand misses per side.
 TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
-    int out[2], err[2];
-    ASSERT_EQ(::pipe(out), 0);
-    ASSERT_EQ(::pipe(err), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        ::setenv("LC_ALL", "C", 1);
-        ::execl(AIRDUEL_CLI, AIRDUEL_CLI, "--inputs", "1,0,1000,2147483647,0,1000,2147483000", "--vary",
-                "aircraftSpeed=0,1", "--trials", "2147483647", "--seed", "1", "--format", "csv", nullptr);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    // Wait for the header and point 0's row.
-    std::string stdoutText;
-    char buf[4096];
-    while (std::count(stdoutText.begin(), stdoutText.end(), '\n') < 2) {
-        pollfd p{out[0], POLLIN, 0};
-        ASSERT_GT(::poll(&p, 1, 30000), 0) << "no row within 30 s";
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        ASSERT_GT(n, 0);
-        stdoutText.append(buf, static_cast<std::size_t>(n));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(pid, SIGINT);
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) stdoutText.append(buf, static_cast<std::size_t>(n));
-    std::string stderrText;
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) stderrText.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(out[0]);
-    ::close(err[0]);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    const auto l = lines(stdoutText);
+    RunOptions options;
+    options.set = {{"LC_ALL", "C"}};
+    // Once the header and point 0's row are there, and the long point is under way.
+    options.signalWhen = [](const std::string& out) {
+        if (std::count(out.begin(), out.end(), '\n') < 2) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return SIGINT;
+    };
+    const ProgramRun run = runProgram(AIRDUEL_CLI,
+                                      {"--inputs", "1,0,1000,2147483647,0,1000,2147483000", "--vary", "aircraftSpeed=0,1",
+                                       "--trials", "2147483647", "--seed", "1", "--format", "csv"},
+                                      options);
+    ASSERT_EQ(run.signal, 0) << "the program ended by the signal rather than by stopping";
+    EXPECT_EQ(run.status, 130);
+    const auto l = lines(run.out);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
-    EXPECT_EQ(stderrText, "Исследование прервано, готово точек: 1 из 2.\n");
+    EXPECT_EQ(run.err, "Исследование прервано, готово точек: 1 из 2.\n");
 }
 
 }  // namespace

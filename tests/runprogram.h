@@ -1,27 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// For the start-up tests: runs one of the built programs with some environment variables
-// removed (DISPLAY ...) and returns its exit status and both outputs.
+// Runs a built program (or /bin/sh -c for a command line) in a child process and returns its
+// exit status and both outputs. The one way the tests start programs.
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace airduel::testing {
 
 struct ProgramRun {
     int status = -1;  // the exit status; 128 + signal number when killed by a signal
+    int signal = 0;   // the signal that killed it; 0 when it exited
     std::string out;
     std::string err;
 };
 
+struct RunOptions {
+    std::vector<std::string> unset;                        // environment variables removed
+    std::vector<std::pair<std::string, std::string>> set;  // and set
+    // Runs in the child just before the program starts (limits, another user).
+    std::function<void()> inChild;
+    // Sees standard output so far each time more arrives; a signal number it returns is sent
+    // to the program, once.
+    std::function<int(const std::string& out)> signalWhen;
+};
+
+// Standard input is /dev/null.
 inline ProgramRun runProgram(const std::string& path, const std::vector<std::string>& arguments,
-                             const std::vector<std::string>& unset) {
+                             const RunOptions& options = {}) {
     ProgramRun run;
     int out[2], err[2];
     if (::pipe(out) != 0) return run;
@@ -38,7 +54,13 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
-        for (const std::string& name : unset) ::unsetenv(name.c_str());
+        if (const int null = ::open("/dev/null", O_RDONLY); null >= 0) {
+            ::dup2(null, 0);
+            ::close(null);
+        }
+        for (const std::string& name : options.unset) ::unsetenv(name.c_str());
+        for (const auto& [name, value] : options.set) ::setenv(name.c_str(), value.c_str(), 1);
+        if (options.inChild) options.inChild();
         ::execv(path.c_str(), argv.data());
         ::_exit(126);
     }
@@ -46,6 +68,7 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
     ::close(err[1]);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
+    bool signalled = false;
     int open = 2;
     while (open > 0) {
         if (::poll(fds, 2, -1) < 0) {
@@ -58,6 +81,12 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
             const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
                 into[i]->append(buf, static_cast<std::size_t>(n));
+                if (i == 0 && options.signalWhen && !signalled) {
+                    if (const int sig = options.signalWhen(run.out); sig != 0) {
+                        ::kill(pid, sig);
+                        signalled = true;
+                    }
+                }
             } else if (n == 0 || errno != EINTR) {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -70,11 +99,21 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + run.signal;
     return run;
 }
 
+// A command line run by the shell, for what needs one: redirections, ulimit, pipelines.
+inline ProgramRun runShell(const std::string& commandLine, const RunOptions& options = {}) {
+    return runProgram("/bin/sh", {"-c", commandLine}, options);
+}
+
 // What a session without any display looks like.
-inline const std::vector<std::string> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+inline RunOptions withoutDisplay() {
+    RunOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    return options;
+}
 
 }  // namespace airduel::testing
