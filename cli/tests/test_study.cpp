@@ -163,6 +163,8 @@ TEST(StudyOutput, OneThreadTwoThreadsAndMergedShardsAgree) {
     EXPECT_EQ(merged, whole.out);
 }
 
+// A --vary text's faults and a study's are in the study's own tables; here one of each
+// reaches the user, and every check of the batch program's own.
 struct UsageCase {
     const char* name;
     const char* args;
@@ -170,16 +172,10 @@ struct UsageCase {
 };
 
 const UsageCase kUsageCases[] = {
-    {"noEquals", "--vary aircraftSpeed", "--vary: 'aircraftSpeed': FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected"},
     {"unknownField", "--vary speed=1:2",
      "--vary: 'speed=1:2': 'speed' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
      "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange or 1-7)"},
-    {"fromAboveTo", "--vary 7=5000:500:45", "--vary: '7=5000:500:45': FROM is greater than TO with a positive step"},
-    {"zeroStep", "--vary 7=500:5000:0", "--vary: '7=500:5000:0': the step is zero"},
-    {"notANumber", "--vary 7=500:5k", "--vary: '7=500:5k': '5k' is not a valid integer value"},
     {"tooManyPoints", "--vary 1=1:1001 --vary 2=1:1000", "--vary: more than 1000000 points (1001 x 1000)"},
-    {"tooManyInOne", "--vary 1=0:2000000", "--vary: '1=0:2000000': more than 1000000 points (2000001)"},
-    {"sameFieldTwice", "--vary 1=1:2 --vary aircraftSpeed=1:2", "--vary: aircraftSpeed is varied twice"},
     {"threeInputs", "--vary 1=1:2 --vary 2=1:2 --vary 3=1:2", "--vary: at most two inputs can be varied"},
     {"severalTrials", "--vary 1=1:2 --trials 10,20", "--trials: takes one number in a study"},
     {"usageBeforeInputs", "--config /nonexistent/config.dat --vary 1=5:1",
