@@ -1,12 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkedoutput.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "report/errortext.h"
 #include "report/systemerror.h"
 
 namespace airduel {
+
+namespace {
+
+// Large enough that a report goes out in a few calls, small enough to be seen soon.
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+}  // namespace
+
+CheckedOutput::CheckedOutput(std::FILE* file, std::string where) : fd_(::fileno(file)), where_(std::move(where)) {
+    errno = 0;
+    if (std::fflush(file) != 0 || fd_ < 0) fail(errno != 0 ? errno : EBADF);
+}
 
 void CheckedOutput::fail(int errnum) {
     if (error_) return;
@@ -16,15 +30,24 @@ void CheckedOutput::fail(int errnum) {
 
 bool CheckedOutput::write(std::string_view text) {
     if (error_) return false;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_)) fail(errno);
+    buffer_ += text;
+    if (buffer_.size() >= kBufferBytes) finish();
     return ok();
 }
 
 bool CheckedOutput::finish() {
     if (error_) return false;
-    errno = 0;
-    if (std::fflush(file_) != 0 || std::ferror(file_)) fail(errno);
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;  // a signal (a stop request) is no write error
+        if (n < 0) {
+            fail(errno);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
     return ok();
 }
 

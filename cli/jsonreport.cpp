@@ -33,7 +33,9 @@ std::string jsonReport(const RunReport& run) {
     json doc = {{"seed", run.seed}, {"inputs", run.inputs}, {"series", series}};
     if (run.stream) doc["stream"] = *run.stream;
     if (run.error) doc["error"] = *run.error;
-    return doc.dump() + '\n';
+    // Texts are quoted valid UTF-8 already; should one slip through, a replaced byte is
+    // better than an exception that loses the whole report.
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace) + '\n';
 }
 
 }  // namespace airduel

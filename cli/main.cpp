@@ -17,6 +17,8 @@
 #include "fileio/scenarioread.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
+#include "fileio/fileaccess.h"
+#include "fileio/processstart.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
 #include "report/systemerror.h"
@@ -72,6 +74,22 @@ ScenarioTexts splitInputs(const std::string& list) {
     return texts;
 }
 
+// An empty value is refused before the parser sees it: given as "--trace=" the parser
+// would take the next argument as the value, and "--trace ''" names no file.
+void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") return;
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) continue;
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (option == nullptr || option->get_type_size_max() == 0) continue;
+        const bool empty = eq != std::string::npos ? eq + 1 == arg.size() : i + 1 < argc && argv[i + 1][0] == '\0';
+        if (empty) throw CLI::ValidationError(name, "the value is empty");
+    }
+}
+
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     Scenario scenario;
     try {
@@ -101,30 +119,24 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 
     // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
     CheckedOutput out(stdout, "в стандартный вывод");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> traceFile(nullptr, &std::fclose);
+    std::optional<OutputFile> traceFile;
     std::optional<CheckedOutput> traceFileOut;
     CheckedOutput* traceOut = nullptr;
     if (opt.trace) {
         if (*opt.trace == "-") {
             traceOut = &out;
         } else {
-            // Any stream the user names will do: a FIFO to a reader, /dev/null.
+            // Any stream the user names will do: a FIFO to a reader, /dev/null. A file is
+            // replaced only once the whole trace is written.
             try {
-                OutputFile file(*opt.trace, *opt.trace, FileKinds::AnyStream);
-                traceFile.reset(::fdopen(file.release(), "wb"));
+                traceFile.emplace(*opt.trace, *opt.trace, FileKinds::AnyStream);
             } catch (const FileError& e) {
                 std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
                                           "': " + e.reason())
                           << '\n';
                 return 1;
             }
-            if (!traceFile) {
-                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
-                                          "': " + systemErrorText(errno))
-                          << '\n';
-                return 1;
-            }
-            traceFileOut.emplace(traceFile.get(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
+            traceFileOut.emplace(traceFile->fd(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
             traceOut = &*traceFileOut;
         }
         traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
@@ -163,11 +175,21 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         // Nothing more can reach the reader: stop rather than compute for nobody.
         if (!out.ok() || (traceOut && !traceOut->ok())) break;
     }
-    // A trace cut short must not pass for a complete one.
+    // A trace cut short must not pass for a complete one: it never replaces the old file.
     if (traceFileOut) {
         traceFileOut->finish();
-        if (std::fclose(traceFile.release()) != 0) traceFileOut->fail(errno);
-        if (!error && !traceFileOut->ok()) error = traceFileOut->error();
+        const bool replaces = traceFile->replacesOldFile();
+        if (traceFileOut->ok()) {
+            try {
+                traceFile->close();
+            } catch (const FileError& e) {
+                traceFileOut->fail(e.error());
+            }
+        } else {
+            traceFile->discard();
+        }
+        if (!error && !traceFileOut->ok())
+            error = *traceFileOut->error() + (replaces ? std::string(" ") + kOldFileKept : std::string());
     }
     if (opt.format == "json") {
         report.error = error;
@@ -183,6 +205,8 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    airduel::keepStandardDescriptors();
+    airduel::installLastResortHandler("airduel-cli");
     std::setlocale(LC_ALL, "");
     CLI::App app{"airduel-cli: Monte-Carlo duel of an air-defence battery and an attack aircraft"};
     app.set_version_flag("--version", std::string("airduel-cli ") + kVersion);
@@ -228,6 +252,7 @@ series, or a file that could not be read or written (series finished before it s
     StudyArgs study;
     addStudyOptions(app, study);
     try {
+        refuseEmptyValues(app, argc, argv);
         app.parse(argc, argv);
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 
 #include "checkedoutput.h"
@@ -32,13 +33,15 @@ volatile std::sig_atomic_t gSignal = 0;
 extern "C" void onStopSignal(int sig) { gSignal = sig; }
 
 // Ctrl+C (and a job scheduler's SIGTERM) ask the study to stop; the old handlers come back
-// when the run ends.
+// when the run ends. A write blocked on a full pipe goes on after the signal (SA_RESTART):
+// the stop must still print every finished point.
 class StopSignals {
 public:
     StopSignals() {
         gSignal = 0;
         struct sigaction sa {};
         sa.sa_handler = onStopSignal;
+        sa.sa_flags = SA_RESTART;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGINT, &sa, &oldInt_);
         sigaction(SIGTERM, &sa, &oldTerm_);
@@ -173,7 +176,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     out.write(writer.head());
     ProgressLine progress;
 
-    std::jthread worker([&] {
+    auto runAll = [&] {
         try {
             StudyRun r = runStudy(study, options);
             const std::lock_guard lock(mutex);
@@ -185,7 +188,19 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
         const std::lock_guard lock(mutex);
         finished = true;
         changed.notify_one();
-    });
+    };
+    std::jthread worker;
+    try {
+        worker = std::jthread(runAll);
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the study runs here, and a stop signal is
+        // seen when a point finishes.
+        options.pointDone = [&](const PointResult& p) {
+            ready.emplace(p.index, p);
+            if (gSignal != 0) stop.request_stop();
+        };
+        runAll();
+    }
 
     std::size_t next = options.shardIndex;  // the next point to write
     std::size_t written = 0;
@@ -215,7 +230,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
         if (last) break;
     }
     lock.unlock();
-    worker.join();
+    if (worker.joinable()) worker.join();
     if (failure) std::rethrow_exception(failure);
     // After a stop the points that finished beyond a gap are written too, in index order.
     for (const auto& [index, p] : ready) {

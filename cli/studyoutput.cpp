@@ -64,7 +64,10 @@ std::string StudyWriter::point(const PointResult& p) {
     switch (format_) {
         case StudyFormat::Csv: return studyCsvRow(study_, p);
         case StudyFormat::Json: {
-            std::string text = (first_ ? "" : ",") + pointJson(study_, p).dump();
+            // A point's error text must never cost the document: a byte that is not UTF-8
+            // is replaced rather than thrown on.
+            std::string text =
+                (first_ ? "" : ",") + pointJson(study_, p).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
             first_ = false;
             return text;
         }

@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <system_error>
 
 #include "report/systemerror.h"
@@ -65,8 +70,47 @@ std::string openReason(const std::string& path, int err) {
     openRefused(shownName, reason, err);
 }
 
-[[noreturn]] void writeFailed(const std::string& shownName, const std::string& reason, int err) {
-    throw FileError("Не удалось записать файл " + named(shownName) + ": " + reason + ".", reason, err);
+[[noreturn]] void writeFailed(const std::string& shownName, const std::string& reason, int err,
+                             bool oldKept = false) {
+    throw FileError("Не удалось записать файл " + named(shownName) + ": " + reason + "." +
+                        (oldKept ? std::string(" ") + kOldFileKept : std::string()),
+                    reason, err);
+}
+
+// Whether `path`, or a link on the way from it, lies in /dev or /proc: such names (/dev/stdout,
+// /dev/fd/1, /proc/self/fd/1) stand for descriptors and devices, and are written to as
+// streams even where they end at a regular file. Replacing them would replace the link.
+bool namesADescriptor(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        fs::path folder = at.parent_path();
+        if (folder.empty()) folder = ".";
+        const fs::path real = fs::canonical(folder, ec);
+        if (!ec) {
+            const auto top = real.begin() != real.end() ? std::next(real.begin()) : real.end();
+            if (top != real.end() && (*top == "dev" || *top == "proc")) return true;
+        }
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec) return false;
+        at = target.is_absolute() ? target : folder / target;
+    }
+    return false;
+}
+
+// A name for the temporary file beside `path` that replaces it: hidden, and short enough
+// for any file system whatever the length of the target's name.
+std::string temporaryBeside(const std::string& path) {
+    static std::mt19937_64 random(std::random_device{}() ^
+                                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const std::filesystem::path target(path);
+    std::string base = target.filename().string().substr(0, 64);
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, ".%012llx~", static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    return (target.parent_path() / ("." + base + suffix)).string();
 }
 
 // Back to blocking reads and writes once the file is known to be a regular one (or the
@@ -143,9 +187,45 @@ std::string InputFile::readAtMost(std::size_t limit, const std::string& tooLarge
 }
 
 OutputFile::OutputFile(const std::string& path, const std::string& shownName, FileKinds kinds)
-    : fd_(-1), shownName_(shownName) {
+    : fd_(-1), path_(path), shownName_(shownName) {
     const std::string refusal = refusalBeforeOpening(path, kinds);
     if (!refusal.empty()) writeFailed(shownName, refusal, 0);
+
+    // A regular file (or a name not taken yet, or a link, which is replaced itself) is
+    // written beside and renamed over the old one only once complete, so that a full disk
+    // or a killed program never leaves it empty or half-written. Streams are written as such.
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if ((!exists || S_ISREG(old.st_mode)) && !namesADescriptor(path)) {
+        // The rename would replace a file that may not be written to.
+        if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+            const int err = errno;
+            writeFailed(shownName, systemErrorText(err), err);
+        }
+        int err = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary_ = temporaryBeside(path);
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd_ >= 0) break;
+            err = errno;
+            if (err != EEXIST && err != EINTR) break;
+        }
+        if (fd_ >= 0) {
+            regular_ = true;
+            replacesOld_ = exists;
+            if (exists) {
+                // The new file takes the old one's place with its owner (when we may) and mode.
+                if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+                    [[maybe_unused]] const int owned = ::fchown(fd_, old.st_uid, old.st_gid);
+                }
+                [[maybe_unused]] const int mode = ::fchmod(fd_, old.st_mode & 07777);
+            }
+            return;
+        }
+        temporary_.clear();
+        // A writable file in a folder we may not create files in is still written in place.
+        if (!(exists && (err == EACCES || err == EPERM))) writeFailed(shownName, openReason(path, err), err);
+    }
 
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | openFlags(kinds), 0666);
@@ -169,11 +249,20 @@ OutputFile::OutputFile(const std::string& path, const std::string& shownName, Fi
     clearNonBlocking(fd_);
 }
 
-OutputFile::~OutputFile() {
+OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::discard() {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
 }
 
-void OutputFile::fail(int err) const { writeFailed(shownName_, systemErrorText(err), err); }
+void OutputFile::fail(int err) {
+    const bool kept = replacesOld_ && !temporary_.empty();
+    discard();
+    writeFailed(shownName_, systemErrorText(err), err, kept);
+}
 
 void OutputFile::writeAll(std::string_view bytes) {
     std::size_t done = 0;
@@ -182,9 +271,9 @@ void OutputFile::writeAll(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
-            // Empty rather than half-written. Should that fail too, the write error is still
-            // the one worth showing.
-            if (regular_) {
+            // A file written in place: empty rather than half-written. Should that fail too,
+            // the write error is still the one worth showing.
+            if (regular_ && temporary_.empty()) {
                 [[maybe_unused]] const int truncated = ::ftruncate(fd_, 0);
             }
             fail(err);
@@ -194,16 +283,23 @@ void OutputFile::writeAll(std::string_view bytes) {
 }
 
 void OutputFile::close() {
+    if (!temporary_.empty() && ::fsync(fd_) != 0) fail(errno);
     const int fd = fd_;
     fd_ = -1;
     // On Linux the descriptor is released even when close reports an error.
     if (::close(fd) != 0) fail(errno);
-}
-
-int OutputFile::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
+    if (temporary_.empty()) return;
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) fail(errno);
+    temporary_.clear();
+    // The rename itself reaches the disk with the folder; a failure here loses nothing
+    // that is not also lost when the machine stops a moment before the save.
+    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    if (folder.empty()) folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        [[maybe_unused]] const int synced = ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 std::string readFile(const std::string& path, const std::string& shownName, FileKinds kinds, std::size_t limit,

@@ -52,8 +52,15 @@ private:
     std::string shownName_;
 };
 
-// A file created or truncated for writing. Every message is «Не удалось записать файл «X»:
-// <reason>.»
+// Said after a failed save of a file that existed: what it held is still there.
+inline constexpr const char* kOldFileKept = "Прежнее содержимое файла не изменено.";
+
+// A file written whole or not at all. A regular file (or a new name, or a link, which is
+// itself replaced) is written to a temporary file in the same folder, flushed to the disk
+// and renamed over the old one by close(): a failure at any point removes the temporary
+// file and leaves the old file as it was. A FIFO, a device or /dev/stdout is written as a
+// stream. Every message is «Не удалось записать файл «X»: <reason>.», followed by
+// kOldFileKept when the file existed.
 class OutputFile {
 public:
     OutputFile(const std::string& path, const std::string& shownName, FileKinds kinds);
@@ -61,19 +68,27 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
 
-    // Writes all of `bytes`. On a regular file a failed write empties the file rather than
-    // leaving it half-written.
+    // Writes all of `bytes`.
     void writeAll(std::string_view bytes);
-    // Closes the file, reporting what the close reports (a delayed write error).
+    // Finishes the file: flushes it to the disk and puts it in the old one's place,
+    // reporting what fails on the way (a delayed write error).
     void close();
-    // Hands the open descriptor over to the caller, who closes it from then on.
-    int release();
+    // Gives up: the temporary file is removed and the old file stays as it was (also what
+    // the destructor does when close() was never reached).
+    void discard();
+    // The descriptor to write to, for callers with a writer of their own; still owned here.
+    int fd() const { return fd_; }
+    // An existing file is being replaced: a failure leaves its old content (kOldFileKept).
+    bool replacesOldFile() const { return replacesOld_ && !temporary_.empty(); }
+    // Throws the FileError of a write that failed with `err`, after discarding the file.
+    [[noreturn]] void fail(int err);
 
 private:
-    [[noreturn]] void fail(int err) const;
-
     int fd_;
     bool regular_ = false;
+    bool replacesOld_ = false;
+    std::string path_;
+    std::string temporary_;  // empty when written in place
     std::string shownName_;
 };
 
@@ -81,8 +96,7 @@ private:
 std::string readFile(const std::string& path, const std::string& shownName, FileKinds kinds, std::size_t limit,
                      const std::string& tooLarge);
 
-// Creates or truncates the file and writes `bytes` as OutputFile does; a file whose writing
-// failed part-way is left empty rather than half-written.
+// Writes the whole file as OutputFile does; a failed save leaves the old file unchanged.
 void writeFile(const std::string& path, const std::string& shownName, std::string_view bytes, FileKinds kinds);
 
 }  // namespace airduel

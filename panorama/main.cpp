@@ -7,6 +7,7 @@
 #include <string>
 
 #include "airduel/version.h"
+#include "fileio/processstart.h"
 #include "qtshared/commandline.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
@@ -34,6 +35,8 @@ const char* const kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    airduel::keepStandardDescriptors();
+    airduel::installLastResortHandler("Panorama");
     // Before the application object, which needs a display.
     const airduel::CommandLine line = airduel::parseCommandLine(argc, argv, {});
     if (line.action != airduel::CommandLine::Action::Run)

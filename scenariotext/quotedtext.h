@@ -13,8 +13,9 @@ inline constexpr std::size_t kQuotedBytes = 120;
 
 // At most `limit` bytes of `text` (cut between UTF-8 characters, then "…"), with control
 // characters other than the tab escaped (\0, \r, \n, \xNN) so that none can cut the
-// message short, move the cursor back over it or garble a terminal. A text that needs
-// neither comes back unchanged.
+// message short, move the cursor back over it or garble a terminal, and every byte that is
+// not part of a well-formed UTF-8 character shown as \xNN, so that the message is always
+// valid UTF-8. A text that needs neither comes back unchanged.
 std::string quotedText(std::string_view text, std::size_t limit = kQuotedBytes);
 
 }  // namespace airduel

@@ -24,6 +24,10 @@ void readInto(Scenario& s, const ScenarioTexts& texts) {
 }
 
 ScenarioTexts parseScenarioTexts(std::string_view bytes, const std::string& shownName) {
+    // Some editors start a UTF-8 file with a byte-order mark; it is no part of the first
+    // line. (Ours never write one.)
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
     ScenarioTexts texts;
     std::size_t pos = 0;
     for (int line = 0; line < Scenario::kFieldCount; ++line) {

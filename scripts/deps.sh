@@ -17,10 +17,9 @@ pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
-  # with its sanitizer and fuzzer runtimes and its OpenMP (the writers fuzz target runs
-  # studies), and lintian for the package check.
+  # with its sanitizer and fuzzer runtimes, and lintian for the package check.
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth qt6-gtk-platformtheme desktop-file-utils clang
-         libclang-rt-14-dev libomp-dev lintian appstream)
+         libclang-rt-14-dev lintian appstream)
 fi
 
 sudo_=()

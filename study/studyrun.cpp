@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "studyrun.h"
 
-#include <omp.h>
-
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
@@ -26,6 +30,19 @@ PointResult failedPoint(std::size_t index, std::string error) {
     r.failed = true;
     r.error = std::move(error);
     return r;
+}
+
+// Threads wanted when the caller names none: OMP_NUM_THREADS (its first number) as the
+// job schedulers set it, else one per core.
+int defaultThreads() {
+    if (const char* env = std::getenv("OMP_NUM_THREADS")) {
+        const std::string_view text(env);
+        const std::string_view first = text.substr(0, text.find(','));
+        int n = 0;
+        const auto r = std::from_chars(first.data(), first.data() + first.size(), n);
+        if (r.ec == std::errc() && r.ptr == first.data() + first.size() && n > 0) return n;
+    }
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -89,7 +106,7 @@ StudyRun runStudy(const Study& study, const StudyOptions& options) {
     std::exception_ptr failure;
 
     const long long total = static_cast<long long>(run.total);
-    int threads = options.threads > 0 ? options.threads : omp_get_max_threads();
+    int threads = options.threads > 0 ? options.threads : defaultThreads();
     threads = static_cast<int>(std::clamp<long long>(total, 1, threads));
 
     // Each thread's state on cache lines of its own: one thread's shot counters written next
@@ -98,12 +115,9 @@ StudyRun runStudy(const Study& study, const StudyOptions& options) {
         EngagementState state;
     };
     std::vector<OwnState> states(static_cast<std::size_t>(threads));
-#pragma omp parallel num_threads(threads)
-    {
-        EngagementState* const state = &states[static_cast<std::size_t>(omp_get_thread_num())].state;
-#pragma omp for schedule(dynamic, 1)
-        for (long long j = 0; j < total; ++j) {
-            if (stop.stop_requested()) continue;
+    std::atomic<long long> nextPoint{0};
+    auto work = [&](EngagementState* state) {
+        for (long long j = nextPoint++; j < total && !stop.stop_requested(); j = nextPoint++) {
             try {
                 const std::size_t index = options.shardIndex + static_cast<std::size_t>(j) * options.shardCount;
                 std::optional<PointResult> r = runPoint(study, index, *state, stop, options.slices);
@@ -118,7 +132,20 @@ StudyRun runStudy(const Study& study, const StudyOptions& options) {
                 stopAll.request_stop();
             }
         }
+    };
+    // The calling thread works too; helpers that the system refuses (a process limit) are
+    // simply not there, and the points are shared by the threads that are.
+    std::vector<std::jthread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    for (int t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work, &states[static_cast<std::size_t>(t)].state);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    work(&states[0].state);
+    for (std::jthread& helper : helpers) helper.join();
     if (failure) std::rethrow_exception(failure);
     for (std::optional<PointResult>& r : slots) {
         if (r) run.points.push_back(std::move(*r));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Running a parameter study: its points in parallel (OpenMP), each point's series cut into
+// Running a parameter study: its points in parallel (on as many threads as the system
+// gives, at least the caller's), each point's series cut into
 // slices so that a stop request is seen within milliseconds.
 
 #include <cstddef>
@@ -28,7 +29,7 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
                                     std::stop_token stop = {}, SliceRule slices = {});
 
 struct StudyOptions {
-    int threads = 0;  // 0: as many as OpenMP offers (all cores, or OMP_NUM_THREADS)
+    int threads = 0;  // 0: OMP_NUM_THREADS if set, else one per core
     // Only the points with index % shardCount == shardIndex run.
     std::size_t shardIndex = 0;
     std::size_t shardCount = 1;

@@ -107,6 +107,21 @@ TEST(QuotedText, CutsRunawayTextsAndEscapesControlCharacters) {
         // Never half a letter: the cut falls before the letter that would straddle it.
         {std::string(119, 'x') + "дд", std::string(119, 'x') + "…"},
         {std::string(118, 'x') + "дд", std::string(118, 'x') + "д…"},
+        // Bytes that are not UTF-8 are shown, never passed on: a file name from another
+        // encoding, a stray byte, an overlong form, a surrogate, a character cut short.
+        {"t\xff", "t\\xFF"},
+        {"\xcf\xf0\xe8", "\\xCF\\xF0\\xE8"},
+        {"\xc0\xaf", "\\xC0\\xAF"},
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+        {"д\xd0", "д\\xD0"},
+        {"\xe2\x82", "\\xE2\\x82"},
+        {"€ 𝄞 \xef\xbb\xbf", "€ 𝄞 \xef\xbb\xbf"},
+        {std::string(200, '\x80'), [] {
+             std::string s;
+             for (int i = 0; i < 120; ++i) s += "\\x80";
+             return s + "…";
+         }()},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(quotedText(text), shown) << text.substr(0, 20);
     EXPECT_EQ(quotedText(std::string(5000, 'n'), std::string::npos), std::string(5000, 'n'));

@@ -9,6 +9,7 @@
 #include "aboutwindow.h"
 #include "airduel/version.h"
 #include "datafolder.h"
+#include "fileio/processstart.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "programtitle.h"
@@ -21,6 +22,8 @@
 
 int main(int argc, char** argv) {
     using namespace airduel;
+    airduel::keepStandardDescriptors();
+    airduel::installLastResortHandler("airduel");
     // Before the application object, which needs a display.
     const WindowStart start = readWindowStart(argc, argv);
     if (start.line.action != CommandLine::Action::Run)

@@ -2,6 +2,7 @@
 #include "studymap.h"
 
 #include <QHelpEvent>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QToolTip>
@@ -96,12 +97,7 @@ void StudyMap::paintEvent(QPaintEvent*) {
     const QRectF plot = plotRect();
     const QLocale locale;
 
-    for (std::size_t i = 0; i < study_.pointCount(); ++i) {
-        const QRectF cell = cellRect(i);
-        const double share = shareOf(i);
-        p.fillRect(cell, shareColour(share));
-        if (std::isnan(share)) p.fillRect(cell, QBrush(Qt::white, Qt::BDiagPattern));
-    }
+    paintCells(p);
     p.setPen(Qt::black);
     p.drawRect(plot);
 
@@ -148,6 +144,46 @@ void StudyMap::paintEvent(QPaintEvent*) {
     }
     p.drawText(QRectF(bar.left() - 10, bar.bottom() + 6, 90, fm.height() * 2), Qt::AlignLeft | Qt::TextWordWrap,
                QStringLiteral("серые: ошибка"));
+}
+
+int StudyMap::cellShapes() const {
+    if (rows() == 0) return 0;
+    int shapes = 0;
+    for (std::size_t i = 0; i < study_.pointCount(); ++i) {
+        if (i % static_cast<std::size_t>(rows()) == 0 || !sameLook(shareOf(i - 1), shareOf(i))) ++shapes;
+    }
+    return shapes;
+}
+
+bool StudyMap::sameLook(double a, double b) {
+    return std::isnan(a) ? std::isnan(b) : !std::isnan(b) && shareColour(a) == shareColour(b);
+}
+
+void StudyMap::paintCells(QPainter& p) const {
+    const QRectF plot = plotRect();
+    const std::size_t n = static_cast<std::size_t>(rows());
+    if (cellShapes() > kMostCellShapes) {
+        // One pixel per cell, stretched over the plot without smoothing: an SVG then holds
+        // one picture of the cells instead of a shape for each of up to 10^6 of them.
+        QImage cells(columns(), rows(), QImage::Format_RGB32);
+        for (std::size_t i = 0; i < study_.pointCount(); ++i)
+            cells.setPixel(static_cast<int>(i / n), rows() - 1 - static_cast<int>(i % n), shareColour(shareOf(i)).rgb());
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p.drawImage(plot, cells);
+        p.restore();
+        return;
+    }
+    // A run of cells of one colour up a column is one shape.
+    for (std::size_t first = 0; first < study_.pointCount();) {
+        const double share = shareOf(first);
+        std::size_t last = first;
+        while ((last + 1) % n != 0 && sameLook(share, shareOf(last + 1))) ++last;
+        const QRectF run = cellRect(first).united(cellRect(last));
+        p.fillRect(run, shareColour(share));
+        if (std::isnan(share)) p.fillRect(run, QBrush(Qt::white, Qt::BDiagPattern));
+        first = last + 1;
+    }
 }
 
 bool StudyMap::event(QEvent* e) {

@@ -2,10 +2,14 @@
 #pragma once
 // A study over two inputs as a heat map: one cell per point, coloured by one outcome's
 // share; the first input runs along the horizontal axis, the second up the vertical one.
-// Failed points are grey and hatched. Drawn with QPainter only, so it exports to SVG as
-// vectors and needs no OpenGL.
+// Failed points are grey and hatched. Drawn with QPainter only, so it exports to SVG and
+// needs no OpenGL: a run of cells of one colour up a column is one shape, and a map that
+// would still need more than kMostCellShapes shapes draws its cells as one picture of one
+// pixel per cell (failed points grey, without the hatching), so that a 10^6-point map is a
+// few megabytes of SVG made in a fraction of a second, not hundreds made in many.
 
 #include <QColor>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
 
@@ -36,6 +40,9 @@ public:
     int pointAt(const QPointF& pos) const;
     // The colour a share in percent gets (NaN: no value).
     static QColor shareColour(double percent);
+    // The shapes the cells take: runs of one colour up a column.
+    int cellShapes() const;
+    static constexpr int kMostCellShapes = 20000;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -44,6 +51,8 @@ protected:
 private:
     QRectF plotRect() const;
     double shareOf(std::size_t index) const;  // NaN when the point failed or did not run
+    static bool sameLook(double a, double b);  // drawn alike (the same colour, or both failed)
+    void paintCells(QPainter& p) const;
 
     Study study_;
     std::vector<const PointResult*> byIndex_;

@@ -149,6 +149,50 @@ TEST(BatchProgram, StandardOutputThatCannotBeWrittenIsAnError) {
     }
 }
 
+// A disk that fills up while the trace is written (a file size limit of 8 KiB, its
+// signal ignored as a full disk sends none): the old trace stays as it was, whole.
+TEST(BatchProgram, ATraceThatFailsPartWayLeavesTheOldFile) {
+    const ScratchFile trace("old.jsonl");
+    trace.write("{\"an\":\"older trace\"}\n");
+    const CliRun r = shell("trap '' XFSZ; ulimit -f 8; LC_ALL=C " AIRDUEL_CLI " --seed 3 --trials 400 --format json --trace " +
+                           trace.path.string());
+    EXPECT_EQ(r.status, 1);
+    const json doc = json::parse(r.out);
+    const std::string error = doc["error"];
+    EXPECT_EQ(error.rfind("Ошибка записи в файл трассировки '" + trace.path.string() + "': ", 0), 0u) << error;
+    EXPECT_NE(error.find("Прежнее содержимое файла не изменено."), std::string::npos) << error;
+    EXPECT_EQ(slurp(trace.path), "{\"an\":\"older trace\"}\n");
+    for (const auto& entry : fs::directory_iterator(trace.path.parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".airduel-old.jsonl"), std::string::npos) << entry.path();
+}
+
+// A name that is no UTF-8 (a file from another system's encoding) goes into the JSON
+// document's error text shown as \xNN: the document stays valid, the program ends as usual.
+TEST(BatchProgram, ANameThatIsNotUtf8IsShownEscaped) {
+    const ScratchFile link(std::string("t\xff"));
+    fs::create_symlink("/dev/full", link.path);
+    const CliRun r = cli("--seed 1 --trials 5 --format json --trace '" + link.path.string() + "'");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const json doc = json::parse(r.out);
+    EXPECT_NE(doc["error"].get<std::string>().find("t\\xFF-"), std::string::npos) << doc["error"];
+    EXPECT_NE(r.err.find("t\\xFF-"), std::string::npos) << r.err;
+}
+
+// Started with standard output closed, the program must not let the trace take its
+// descriptor: the report lines would land in the trace and the run pass for a success.
+TEST(BatchProgram, AClosedStandardOutputIsAWriteError) {
+    const ScratchFile trace("closed.jsonl");
+    for (const char* format : {"text", "json"}) {
+        const CliRun r = cli(std::string("--seed 1 --trials 1 --format ") + format + " --trace " + trace.path.string(),
+                             "LC_ALL=C", "&-");
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_EQ(r.err.rfind("Ошибка записи в стандартный вывод: ", 0), 0u) << r.err;
+        const auto l = lines(slurp(trace.path));
+        ASSERT_FALSE(l.empty()) << format;
+        for (const std::string& line : l) EXPECT_TRUE(json::accept(line)) << format << ": " << line;
+    }
+}
+
 TEST(BatchProgram, TraceShowsEveryLaunch) {
     const CliRun r = cli("--seed 3 --trials 2 --format json --trace -");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -285,6 +329,20 @@ const ErrorCase kErrorCases[] = {
      "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
     {"traceCannotBeCreatedJson", "--seed 1 --format json --trace /nonexistent/trace.jsonl", 1,
      "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
+    // An empty value never takes the next argument as its own.
+    {"emptyTrace", "--trace= --version", 2, "--trace: the value is empty\n", ""},
+    {"emptyTraceApart", "--trace '' --seed 1", 2, "--trace: the value is empty\n", ""},
+    {"emptyShard", "--shard= --seed 1", 2, "--shard: the value is empty\n", ""},
+    {"emptyInputs", "--inputs= --seed 1", 2, "--inputs: the value is empty\n", ""},
+    {"emptyConfig", "--config=", 2, "--config: the value is empty\n", ""},
+    {"emptySeed", "--seed= 1", 2, "--seed: the value is empty\n", ""},
+    {"emptyStream", "--stream=", 2, "--stream: the value is empty\n", ""},
+    {"emptyTrials", "--trials= 5", 2, "--trials: the value is empty\n", ""},
+    {"emptyFormat", "--format= json", 2, "--format: the value is empty\n", ""},
+    {"emptyVary", "--vary= 7=1:2", 2, "--vary: the value is empty\n", ""},
+    {"emptyThreads", "--vary 7=1:2 --threads= 2", 2, "--threads: the value is empty\n", ""},
+    // After "--" nothing is an option; the parser itself refuses what follows.
+    {"emptyAfterTheEnd", "-- --trace=", 2, "", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};

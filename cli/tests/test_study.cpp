@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -273,6 +281,125 @@ TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
     EXPECT_EQ(run.err, "Исследование прервано, готово точек: 1 из 2.\n");
+}
+
+// Everything the descriptor gives until its writer closes it.
+std::string drain(int fd) {
+    std::string text;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+// The study started by fork and exec with its standard output and error on pipes;
+// `inChild` runs in the child before the exec.
+struct StudyChild {
+    pid_t pid = -1;
+    int out = -1, err = -1;
+
+    StudyChild(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
+        int o[2], e[2];
+        if (::pipe(o) != 0 || ::pipe(e) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(o[1], 1);
+            ::dup2(e[1], 2);
+            ::close(o[0]);
+            ::close(e[0]);
+            ::setenv("LC_ALL", "C", 1);
+            if (inChild) inChild();
+            std::vector<char*> argv{const_cast<char*>(AIRDUEL_CLI)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(AIRDUEL_CLI, argv.data());
+            ::_exit(127);
+        }
+        ::close(o[1]);
+        ::close(e[1]);
+        out = o[0];
+        err = e[0];
+    }
+    // Reads both pipes to their ends and waits: the exit status (-1 for a signal).
+    int finish(std::string& outText, std::string& errText) {
+        std::thread errReader([&] { errText = drain(err); });
+        outText = drain(out);
+        errReader.join();
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(out);
+        ::close(err);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+// The reader of standard output stops reading (a pager, a slow network); Ctrl+C or a job
+// scheduler's SIGTERM arrives while the study waits to write. The interrupted write goes
+// on once the reader is back, and the document is whole, with every finished point.
+TEST(StudyStop, ASignalWhileTheReaderLagsLosesNoFinishedPoint) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        StudyChild child({"--vary", "7=500:5000:1", "--trials", "100000", "--seed", "3", "--format", "json",
+                          "--threads", "2"});
+        ASSERT_GT(child.pid, 0);
+        // A small pipe, filled within the first points.
+        const int capacity = ::fcntl(child.out, F_SETPIPE_SZ, 4096);
+        ASSERT_GT(capacity, 0);
+        int queued = 0;
+        for (int waited = 0; queued < capacity && waited < 30000; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ASSERT_EQ(::ioctl(child.out, FIONREAD, &queued), 0);
+        }
+        ASSERT_EQ(queued, capacity) << "the pipe never filled";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more points finish meanwhile
+        ::kill(child.pid, sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader still away
+        std::string out, err;
+        const int status = child.finish(out, err);
+        EXPECT_EQ(status, 128 + sig) << err;
+        ASSERT_TRUE(json::accept(out)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+        const json doc = json::parse(out);
+        EXPECT_EQ(doc["stopped"], true);
+        const json& points = doc["points"];
+        EXPECT_GT(points.size(), 10u);
+        EXPECT_EQ(err, "Исследование прервано, готово точек: " + std::to_string(points.size()) + " из 4501.\n");
+        std::vector<std::size_t> indices;
+        for (const json& p : points) indices.push_back(p["index"]);
+        std::sort(indices.begin(), indices.end());
+        EXPECT_EQ(std::adjacent_find(indices.begin(), indices.end()), indices.end()) << "a point written twice";
+    }
+}
+
+// A per-user process limit leaves the study fewer threads than asked for, or none but its
+// own: it runs on those it gets, and prints the same whole document as on one thread.
+// Root is exempt from the limit, so the study runs as a user of its own.
+TEST(StudyThreads, UnderAProcessLimitTheStudyRunsOnTheThreadsItGets) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the study as a user under a process limit";
+    const std::vector<std::string> study = {"--vary", "4=600:1600:100", "--vary", "1=-100,0,100,200", "--trials", "300",
+                                            "--seed", "77", "--format", "json"};
+    std::vector<std::string> oneThread = study;
+    oneThread.insert(oneThread.end(), {"--threads", "1"});
+    std::string expected, err;
+    ASSERT_EQ(StudyChild(oneThread).finish(expected, err), 0) << err;
+
+    for (const int limit : {1, 2, 3}) {
+        std::vector<std::string> many = study;
+        many.insert(many.end(), {"--threads", "8"});
+        StudyChild child(many, [limit] {
+            // A user no other process runs as, so that nothing else counts against the limit.
+            const uid_t user = 48151;
+            const rlimit processes{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &processes) != 0 ||
+                ::setuid(user) != 0)
+                ::_exit(126);
+        });
+        std::string out;
+        const int status = child.finish(out, err);
+        EXPECT_EQ(status, 0) << "limit " << limit << ": " << err;
+        EXPECT_EQ(out, expected) << "limit " << limit;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -202,8 +204,6 @@ const FaultCase kWriteFaults[] = {
          return (d / "s.csv").string();
      },
      FileKinds::AnyStream, false, "Не удалось записать файл «s.csv»: это папка, а не файл."},
-    {"danglingLinkIntoNoFolder", [](const fs::path& d) { return link(d, "gone/s.csv"); }, FileKinds::RegularOnly,
-     false, "Не удалось записать файл «s.csv»: это ссылка на несуществующий файл «gone/s.csv»."},
     {"fifoWithoutReaderInAWindow", fifo, FileKinds::RegularOnly, false,
      "Не удалось записать файл «s.csv»: это именованный канал (FIFO), а не обычный файл."},
     {"deviceInAWindow", [](const fs::path&) { return std::string("/dev/full"); }, FileKinds::RegularOnly, false,
@@ -241,32 +241,135 @@ TEST_P(WriteFault, IsAFileErrorSayingWhy) {
 INSTANTIATE_TEST_SUITE_P(, WriteFault, ::testing::ValuesIn(kWriteFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WriteFile, ReplacesTheWholeContentAndFollowsALinkIntoAFolder) {
-    const OpenTempDir dir;
-    writeBytes(dir.path() / "s.csv", "an older and longer content\n");
-    writeFile((dir.path() / "s.csv").string(), "s.csv", "a,b\n1,2\n", FileKinds::RegularOnly);
-    EXPECT_EQ(readBytes(dir.path() / "s.csv"), "a,b\n1,2\n");
-
-    fs::create_symlink("target.csv", dir.path() / "link.csv");
-    writeFile((dir.path() / "link.csv").string(), "link.csv", "x\n", FileKinds::RegularOnly);
-    EXPECT_EQ(readBytes(dir.path() / "target.csv"), "x\n");
+// What a folder holds, sorted: a save must leave no temporary file behind.
+std::vector<std::string> namesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST(WriteFile, AFailedWriteLeavesTheFileEmpty) {
+mode_t modeOf(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+TEST(WriteFile, ReplacesTheWholeContentKeepingTheModeAndLeavesNothingBeside) {
     const OpenTempDir dir;
     const fs::path file = dir.path() / "s.csv";
-    writeBytes(file, "old contents\n");
-    // A 10-byte file size limit lets the first 10 bytes through, then refuses.
-    const std::string result = runWithFileSizeLimit(10, [&] {
+    writeBytes(file, "an older and longer content\n");
+    fs::permissions(file, fs::perms(0640));
+    writeFile(file.string(), "s.csv", "a,b\n1,2\n", FileKinds::RegularOnly);
+    EXPECT_EQ(readBytes(file), "a,b\n1,2\n");
+    EXPECT_EQ(modeOf(file), S_IFREG | 0640);
+
+    // A new file gets the mode every new file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    writeFile((dir.path() / "new.csv").string(), "new.csv", "x\n", FileKinds::RegularOnly);
+    EXPECT_EQ(modeOf(dir.path() / "new.csv"), S_IFREG | (0666 & ~mask));
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"new.csv", "s.csv"}));
+}
+
+// A link planted under the name (config.dat pointing at another file of the user's) is
+// itself replaced: its target is never written, a dangling one never created.
+TEST(WriteFile, ALinkUnderTheNameIsReplacedAndItsTargetUntouched) {
+    const OpenTempDir dir;
+    writeBytes(dir.path() / "victim", "the user's own file\n");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "config.dat");
+    writeFile((dir.path() / "config.dat").string(), "config.dat", "1\r\n", FileKinds::RegularOnly);
+    EXPECT_EQ(readBytes(dir.path() / "victim"), "the user's own file\n");
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "config.dat"));
+    EXPECT_EQ(readBytes(dir.path() / "config.dat"), "1\r\n");
+
+    fs::create_symlink("gone/s.csv", dir.path() / "dangling.csv");
+    writeFile((dir.path() / "dangling.csv").string(), "dangling.csv", "x\n", FileKinds::RegularOnly);
+    EXPECT_EQ(readBytes(dir.path() / "dangling.csv"), "x\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"config.dat", "dangling.csv", "victim"}));
+}
+
+// Streams are not files to replace: a FIFO stays a FIFO and its reader gets the bytes.
+TEST(WriteFile, AFifoTheBatchProgramWasGivenIsWrittenAsAStream) {
+    const OpenTempDir dir;
+    const std::string path = fifo(dir.path());
+    std::string received;
+    std::thread reader([&] { received = readBytes(path); });
+    writeFile(path, "s.csv", "a,b\n", FileKinds::AnyStream);
+    reader.join();
+    EXPECT_EQ(received, "a,b\n");
+    EXPECT_TRUE(S_ISFIFO(modeOf(path)));
+}
+
+// /dev/stdout onto a regular file (a redirected run): still the descriptor, written as a
+// stream; the link in /dev is never replaced.
+TEST(WriteFile, StandardOutputByNameIsAStreamEvenOntoAFile) {
+    const OpenTempDir dir;
+    const fs::path file = dir.path() / "out.txt";
+    const std::string result = runInChild([&] {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0) return std::string("redirect failed");
+        writeFile("/dev/stdout", "/dev/stdout", "a line\n", FileKinds::AnyStream);
+        return std::string(fs::is_symlink("/dev/stdout") ? "link" : "replaced");
+    });
+    EXPECT_EQ(result, "link");
+    EXPECT_EQ(readBytes(file), "a line\n");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"out.txt"});
+}
+
+// A full disk part-way through a save (a file size limit lets the first 10 bytes through,
+// then refuses): the old file keeps its content, a new name stays free, and no temporary
+// file is left behind. Also when the folder is writable but the name is not.
+TEST(WriteFile, AFailedSaveLeavesTheOldFileAsItWas) {
+    struct Case {
+        const char* name;
+        bool existed;
+        const char* message;
+    };
+    const std::string kept = std::string(" ") + kOldFileKept;
+    const Case cases[] = {
+        {"overAnOldFile", true, "Не удалось записать файл «s.csv»: файл превысил допустимый размер."},
+        {"underANewName", false, "Не удалось записать файл «s.csv»: файл превысил допустимый размер."},
+    };
+    for (const Case& c : cases) {
+        const OpenTempDir dir;
+        const fs::path file = dir.path() / "s.csv";
+        if (c.existed) writeBytes(file, "old contents\n");
+        const std::string result = runWithFileSizeLimit(10, [&] {
+            try {
+                writeFile(file.string(), "s.csv", std::string(30, 'x'), FileKinds::RegularOnly);
+                return std::string("no error");
+            } catch (const FileError& e) {
+                return std::to_string(e.error()) + "|" + e.what();
+            }
+        });
+        EXPECT_EQ(result, std::to_string(EFBIG) + "|" + c.message + (c.existed ? kept : "")) << c.name;
+        EXPECT_EQ(namesIn(dir.path()), c.existed ? std::vector<std::string>{"s.csv"} : std::vector<std::string>{})
+            << c.name;
+        if (c.existed) {
+            EXPECT_EQ(readBytes(file), "old contents\n") << c.name;
+        }
+    }
+}
+
+// A file the user may write in a folder they may not create files in: written in place,
+// as before, rather than refused.
+TEST(WriteFile, AWritableFileInALockedFolderIsWrittenInPlace) {
+    const OpenTempDir dir;
+    fs::create_directory(dir.path() / "ro");
+    const fs::path file = dir.path() / "ro" / "s.csv";
+    writeBytes(file, "old\n");
+    fs::permissions(file, fs::perms(0666));
+    fs::permissions(dir.path() / "ro", fs::perms(0555));
+    const std::string result = asUnprivileged(true, [&] {
         try {
-            writeFile(file.string(), "s.csv", std::string(30, 'x'), FileKinds::RegularOnly);
-            return std::string("no error");
+            writeFile(file.string(), "s.csv", "new\n", FileKinds::RegularOnly);
+            return std::string("written");
         } catch (const FileError& e) {
-            return std::to_string(e.error()) + "|" + e.what();
+            return std::string(e.what());
         }
     });
-    EXPECT_EQ(result, std::to_string(EFBIG) + "|Не удалось записать файл «s.csv»: файл превысил допустимый размер.");
-    EXPECT_EQ(readBytes(file), "");
+    EXPECT_EQ(result, "written");
+    EXPECT_EQ(readBytes(file), "new\n");
 }
 
 TEST(FileNames, ControlCharactersInANameAreShownEscaped) {

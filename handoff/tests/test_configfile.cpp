@@ -126,7 +126,7 @@ TEST_P(ConfigFileError, IsAnInOutErrorWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(, ConfigFileError, ::testing::ValuesIn(kPathErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConfigFile, FailedWriteLeavesTheFileEmpty) {
+TEST(ConfigFile, FailedWriteLeavesTheOldFile) {
     const TempDir dir;
     const fs::path file = dir.path() / "config.dat";
     writeBytes(file, "old contents\r\n");
@@ -140,8 +140,20 @@ TEST(ConfigFile, FailedWriteLeavesTheFileEmpty) {
         }
     });
     EXPECT_EQ(result, "27|I/O error 27");
-    EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(readBytes(file), "");
+    EXPECT_EQ(readBytes(file), "old contents\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << "a temporary file left";
+}
+
+// `ln -s ~/victim config.dat` in the folder the window writes to: the link is replaced by
+// the new config.dat and the file it pointed at is never written.
+TEST(ConfigFile, APlantedLinkIsReplacedAndItsTargetUntouched) {
+    const TempDir dir;
+    writeBytes(dir.path() / "victim", "someone's file\n");
+    fs::create_symlink(dir.path() / "victim", dir.path() / "config.dat");
+    writeConfigFile(kInitialTexts, (dir.path() / "config.dat").string());
+    EXPECT_EQ(readBytes(dir.path() / "victim"), "someone's file\n");
+    EXPECT_FALSE(fs::is_symlink(dir.path() / "config.dat"));
+    EXPECT_EQ(readBytes(dir.path() / "config.dat"), "200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n");
 }
 
 struct ErrnoCase {

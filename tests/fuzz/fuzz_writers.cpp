@@ -34,6 +34,9 @@
 //   53..84  study: up to four values of the first input, then up to four of the second,
 //           little-endian 32-bit
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -341,23 +344,20 @@ struct RunSetup {
 // A memory file for CheckedOutput; text() once all is written.
 class MemoryFile {
 public:
-    MemoryFile() : file_(open_memstream(&buf_, &size_)) { EXPECT(file_ != nullptr, "open_memstream"); }
-    ~MemoryFile() {
-        if (file_) std::fclose(file_);
-        std::free(buf_);
-    }
+    MemoryFile() : fd_(::memfd_create("trace", MFD_CLOEXEC)) { EXPECT(fd_ >= 0, "memfd_create"); }
+    ~MemoryFile() { ::close(fd_); }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
-    std::FILE* file() { return file_; }
-    std::string text() {
-        std::fflush(file_);
-        return std::string(buf_, size_);
+    int fd() const { return fd_; }
+    std::string text() const {
+        const off_t size = ::lseek(fd_, 0, SEEK_END);
+        std::string bytes(static_cast<std::size_t>(std::max<off_t>(size, 0)), '\0');
+        EXPECT(::pread(fd_, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()), "memory file read");
+        return bytes;
     }
 
 private:
-    char* buf_ = nullptr;
-    std::size_t size_ = 0;
-    std::FILE* file_;
+    int fd_;
 };
 
 std::vector<std::string_view> splitLines(std::string_view text, const std::string& what) {
@@ -522,7 +522,7 @@ void checkRun(const RunSetup& run) {
         return;  // refused before any output, with an error on standard error
     }
     MemoryFile traceFile;
-    CheckedOutput traceOut(traceFile.file(), "в файл трассировки");
+    CheckedOutput traceOut(traceFile.fd(), "в файл трассировки");
     traceHead(run.seed, run.stream, run.scenario.values()).writeTo(traceOut);
 
     PcgSource source = run.stream ? PcgSource(run.seed, *run.stream) : PcgSource(run.seed);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 
 #include "report/outcomes.h"
@@ -39,6 +41,7 @@
 #include "ui/mainwindow.h"
 #include "ui/programtitle.h"
 #include "ui/studycurve.h"
+#include "ui/studyexport.h"
 #include "ui/studymap.h"
 #include "ui/studywindow.h"
 
@@ -328,6 +331,76 @@ private slots:
                                                             "Мак. дальность полета ракеты ЗРУ = 1000\n")),
                  qPrintable(QToolTip::text()));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-map"));
+    }
+
+    // Runs of one colour up a column are one shape each; every cell still shows its share.
+    void aMapDrawsRunsOfEqualCellsAsOneShape() {
+        Study study;
+        study.trials = 100;
+        study.vary = {{0, {1, 2, 3}}, {1, {1, 2, 3, 4}}};
+        // Shares by column, bottom to top; -1 a failed point.
+        const int shares[3][4] = {{10, 10, 10, 10}, {10, 10, 70, 70}, {-1, -1, 10, 70}};
+        std::vector<PointResult> points;
+        for (std::size_t i = 0; i < 12; ++i) {
+            PointResult p;
+            p.index = i;
+            const int share = shares[i / 4][i % 4];
+            p.failed = share < 0;
+            p.tally.bothDestroyed = std::max(share, 0);
+            points.push_back(p);
+        }
+        StudyMap map;
+        map.resize(500, 400);
+        map.setData(study, points, 2, QStringLiteral("map"), QStringLiteral("x"), QStringLiteral("y"));
+        QCOMPARE(map.cellShapes(), 1 + 2 + 3);
+        const QImage shot = map.grab().toImage();
+        for (std::size_t i = 0; i < 12; ++i) {
+            const int share = shares[i / 4][i % 4];
+            const QRect cell = map.cellRect(i).toRect().adjusted(2, 2, -2, -2);
+            const QColor colour = StudyMap::shareColour(share < 0 ? std::nan("") : share);
+            // Failed cells are hatched in white: most of their pixels show the grey.
+            int same = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                for (int x = cell.left(); x <= cell.right(); ++x) same += shot.pixelColor(x, y) == colour;
+            }
+            QVERIFY2(same > cell.width() * cell.height() / 2, qPrintable(QString::number(i)));
+        }
+    }
+
+    // 10^6 points of shares that change from cell to cell: one picture of the cells, not
+    // a shape each (which made hundreds of megabytes of SVG).
+    void aMillionPointMapIsASmallSvg() {
+        Study study;
+        study.trials = 1000;
+        std::vector<std::int32_t> values(1000);
+        for (int i = 0; i < 1000; ++i) values[static_cast<std::size_t>(i)] = i;
+        study.vary = {{0, values}, {1, values}};
+        std::vector<PointResult> points(1000000);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i].index = i;
+            points[i].tally.bothDestroyed = static_cast<std::int32_t>((i / 1000 * 7 + i % 1000 * 3) % 1001);
+        }
+        points[12345].failed = true;
+        StudyMap map;
+        map.resize(800, 600);
+        map.setData(study, points, 2, QStringLiteral("map"), QStringLiteral("x"), QStringLiteral("y"));
+        QVERIFY(map.cellShapes() > StudyMap::kMostCellShapes);
+        const QString path = dir.filePath(QStringLiteral("million.svg"));
+        saveSvg(&map, path, QStringLiteral("map"));
+        QVERIFY2(QFileInfo(path).size() < 8 * 1024 * 1024, qPrintable(QString::number(QFileInfo(path).size())));
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("<image"), 1);
+        // The picture holds every cell's own colour: on a map of as many pixels as cells
+        // (cells away from the plot's outline, which is drawn over the edge cells).
+        map.resize(1000 + 200, 1000 + 96);
+        const QImage shot = map.grab().toImage();
+        for (const std::size_t i : {std::size_t{1001}, std::size_t{12345}, std::size_t{500500}, std::size_t{777777}}) {
+            const double share = points[i].failed ? std::nan("") : percentValue(points[i].tally.bothDestroyed, 1000);
+            QCOMPARE(shot.pixelColor(map.cellRect(i).topLeft().toPoint()), StudyMap::shareColour(share));
+        }
     }
 
     void savesReadablePngSvgAndCsv() {

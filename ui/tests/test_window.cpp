@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -464,6 +465,22 @@ private slots:
         QTest::mouseClick(form->modelButton, Qt::LeftButton);
         QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray(" 2x0 \r\n2\r\n3\r\n1000\r\n10\r\n3\r\n\r\n"));
         QCOMPARE(launcher.requests.size(), 3);
+    }
+
+    void modelButtonReplacesAPlantedLinkNeverItsTarget() {
+        InTemporaryFolder folder;
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        writeFile(victim, "the user's own file\n");
+        QVERIFY(QFile::link(victim, QStringLiteral("config.dat")));
+        RecordingLauncher launcher;
+        form->setViewerLauncher(&launcher);
+        startCalculating();
+        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QCOMPARE(readAll(victim), QByteArray("the user's own file\n"));
+        QVERIFY(!QFileInfo(QStringLiteral("config.dat")).isSymLink());
+        QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
+        QCOMPARE(launcher.requests.size(), 1);
     }
 
     void modelButtonInAFolderItMayNotWriteShowsTheErrorAndStartsNothing() {

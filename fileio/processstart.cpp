@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "processstart.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "scenariotext/quotedtext.h"
+
+namespace airduel {
+
+namespace {
+
+const char* gProgram = "airduel";
+
+void writeAllToStderr(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+[[noreturn]] void onTerminate() {
+    std::string what = "неизвестное исключение";
+    if (const std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = quotedText(ex.what());
+        } catch (...) {
+        }
+    } else {
+        what = "программа прервана";
+    }
+    writeAllToStderr(std::string(gProgram) + ": внутренняя ошибка: " + what + ".\n");
+    // Whatever state the program is in, nothing of it is run on the way out.
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void keepStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is this one.
+        const int opened = ::open("/dev/null", O_RDONLY);
+        if (opened != fd && opened >= 0) ::close(opened);
+    }
+}
+
+void installLastResortHandler(const char* program) {
+    gProgram = program;
+    std::set_terminate(onTerminate);
+}
+
+}  // namespace airduel
