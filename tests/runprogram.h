@@ -30,6 +30,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> set;  // and set
     // Runs in the child just before the program starts (limits, another user).
     std::function<void()> inChild;
+    // Runs here once the program has started, before any of its output is read: it may keep
+    // the reader away (a full pipe) or send signals.
+    std::function<void(pid_t pid, int out)> started;
     // Sees standard output so far each time more arrives; a signal number it returns is sent
     // to the program, once.
     std::function<int(const std::string& out)> signalWhen;
@@ -66,6 +69,7 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (options.started) options.started(pid, out[0]);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&run.out, &run.err};
     bool signalled = false;

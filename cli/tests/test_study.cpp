@@ -8,13 +8,10 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -283,82 +280,38 @@ TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
     EXPECT_EQ(run.err, "Исследование прервано, готово точек: 1 из 2.\n");
 }
 
-// Everything the descriptor gives until its writer closes it.
-std::string drain(int fd) {
-    std::string text;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-// The study started by fork and exec with its standard output and error on pipes;
-// `inChild` runs in the child before the exec.
-struct StudyChild {
-    pid_t pid = -1;
-    int out = -1, err = -1;
-
-    StudyChild(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
-        int o[2], e[2];
-        if (::pipe(o) != 0 || ::pipe(e) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(o[1], 1);
-            ::dup2(e[1], 2);
-            ::close(o[0]);
-            ::close(e[0]);
-            ::setenv("LC_ALL", "C", 1);
-            if (inChild) inChild();
-            std::vector<char*> argv{const_cast<char*>(AIRDUEL_CLI)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(AIRDUEL_CLI, argv.data());
-            ::_exit(127);
-        }
-        ::close(o[1]);
-        ::close(e[1]);
-        out = o[0];
-        err = e[0];
-    }
-    // Reads both pipes to their ends and waits: the exit status (-1 for a signal).
-    int finish(std::string& outText, std::string& errText) {
-        std::thread errReader([&] { errText = drain(err); });
-        outText = drain(out);
-        errReader.join();
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(out);
-        ::close(err);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
-
 // The reader of standard output stops reading (a pager, a slow network); Ctrl+C or a job
 // scheduler's SIGTERM arrives while the study waits to write. The interrupted write goes
 // on once the reader is back, and the document is whole, with every finished point.
 TEST(StudyStop, ASignalWhileTheReaderLagsLosesNoFinishedPoint) {
     for (const int sig : {SIGINT, SIGTERM}) {
-        StudyChild child({"--vary", "7=500:5000:1", "--trials", "100000", "--seed", "3", "--format", "json",
-                          "--threads", "2"});
-        ASSERT_GT(child.pid, 0);
-        // A small pipe, filled within the first points.
-        const int capacity = ::fcntl(child.out, F_SETPIPE_SZ, 4096);
-        ASSERT_GT(capacity, 0);
-        int queued = 0;
-        for (int waited = 0; queued < capacity && waited < 30000; waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_EQ(::ioctl(child.out, FIONREAD, &queued), 0);
-        }
-        ASSERT_EQ(queued, capacity) << "the pipe never filled";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more points finish meanwhile
-        ::kill(child.pid, sig);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader still away
-        std::string out, err;
-        const int status = child.finish(out, err);
-        EXPECT_EQ(status, 128 + sig) << err;
+        RunOptions options;
+        options.set = {{"LC_ALL", "C"}};
+        options.started = [sig](pid_t pid, int out) {
+            // A small pipe, filled within the first points.
+            const int capacity = ::fcntl(out, F_SETPIPE_SZ, 4096);
+            int queued = 0;
+            for (int waited = 0; capacity > 0 && queued < capacity && waited < 30000; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (::ioctl(out, FIONREAD, &queued) != 0) break;
+            }
+            if (capacity <= 0 || queued != capacity) {
+                ADD_FAILURE() << "the pipe never filled";
+                ::kill(pid, SIGKILL);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more points finish meanwhile
+            ::kill(pid, sig);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader still away
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI,
+                                          {"--vary", "7=500:5000:1", "--trials", "100000", "--seed", "3", "--format",
+                                           "json", "--threads", "2"},
+                                          options);
+        const std::string& out = run.out;
+        const std::string& err = run.err;
+        ASSERT_EQ(run.signal, 0) << "ended by the signal rather than by stopping";
+        EXPECT_EQ(run.status, 128 + sig) << err;
         ASSERT_TRUE(json::accept(out)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
         const json doc = json::parse(out);
         EXPECT_EQ(doc["stopped"], true);
@@ -381,24 +334,26 @@ TEST(StudyThreads, UnderAProcessLimitTheStudyRunsOnTheThreadsItGets) {
                                             "--seed", "77", "--format", "json"};
     std::vector<std::string> oneThread = study;
     oneThread.insert(oneThread.end(), {"--threads", "1"});
-    std::string expected, err;
-    ASSERT_EQ(StudyChild(oneThread).finish(expected, err), 0) << err;
+    RunOptions plain;
+    plain.set = {{"LC_ALL", "C"}};
+    const ProgramRun expected = runProgram(AIRDUEL_CLI, oneThread, plain);
+    ASSERT_EQ(expected.status, 0) << expected.err;
 
     for (const int limit : {1, 2, 3}) {
         std::vector<std::string> many = study;
         many.insert(many.end(), {"--threads", "8"});
-        StudyChild child(many, [limit] {
+        RunOptions limited = plain;
+        limited.inChild = [limit] {
             // A user no other process runs as, so that nothing else counts against the limit.
             const uid_t user = 48151;
             const rlimit processes{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &processes) != 0 ||
                 ::setuid(user) != 0)
                 ::_exit(126);
-        });
-        std::string out;
-        const int status = child.finish(out, err);
-        EXPECT_EQ(status, 0) << "limit " << limit << ": " << err;
-        EXPECT_EQ(out, expected) << "limit " << limit;
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI, many, limited);
+        EXPECT_EQ(run.status, 0) << "limit " << limit << ": " << run.err;
+        EXPECT_EQ(run.out, expected.out) << "limit " << limit;
     }
 }
 
