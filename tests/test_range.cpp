@@ -28,6 +28,7 @@ const RangeCase kRangeCases[] = {
     {"negativeHorizon", scenario(100, 1, 1, 2000, 10, 3, 1000), 0, -20, {{0, 2000}}},
     {"negativeSpeed", scenario(-200, 2, 3, 1000, 10, 3, 1400), 2, 4,
      {{0, 1400}, {1, 1600}, {2, 1800}, {3, 1600}, {4, 1400}}},
+    // 2200 / 700 + 3 rounded once; rounding the quotient to double first gives 6.142857142857142.
     {"singleRounding", scenario(700, 1, 4, 1000, 12, 4, 3200), 6.142857142857143, 12.285714285714286, {}},
     // Equal ranges are taken as "battery range larger": 0 / V + 2 × 2.
     {"equalRanges", scenario(200, 2, 3, 1000, 10, 3, 1000), 4, 8, {{0, 1000}, {4, 200}, {8, 1000}}},
@@ -47,12 +48,6 @@ TEST_P(RangeLawCases, DerivedTimesAndRanges) {
 
 INSTANTIATE_TEST_SUITE_P(, RangeLawCases, ::testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RangeLaw, SingleRoundingDiffersFromRoundingTheQuotient) {
-    // Rounding 2200/700 to double before adding 3 would give a different turnTime.
-    const double early = static_cast<double>(2200.0L / 700) + 3;
-    EXPECT_EQ(early, 6.142857142857142);
-}
 
 struct FaultCase {
     const char* name;

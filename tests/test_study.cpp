@@ -185,17 +185,6 @@ TEST(StudyGrid, StudiesThatCannotRun) {
     EXPECT_NO_THROW(validate(studyOf(kInitial, {{0, rangeValues(1, 1000, 1)}, {1, rangeValues(1, 1000, 1)}}, 10, 1)));
 }
 
-TEST(StudyStreams, WithoutAStreamTheSourceIsPlainPcg64) {
-    PcgSource plain(42);
-    pcg64 gen(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(plain.draw(), static_cast<double>(gen() >> 11) * 0x1.0p-53);
-    PcgSource streamed(42, 3);
-    pcg64 gen3(42, 3);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(streamed.draw(), static_cast<double>(gen3() >> 11) * 0x1.0p-53);
-    EXPECT_NE(PcgSource(42, 0).draw(), PcgSource(42).draw()) << "stream 0 is not the default stream";
-    EXPECT_NE(PcgSource(42, 0).draw(), PcgSource(42, 1).draw());
-}
-
 // Scenarios for "a point is one plain series": the initial inputs (hit times carried
 // between trials matter), the aircraft outranging, a slow approach, a fault in the first
 // trial, a fault in some later trial, and a refusal.

@@ -6,6 +6,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,6 +166,17 @@ inline std::string runInChild(const std::function<std::string()>& body) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child did not exit cleanly]";
     return out;
+}
+
+// Runs `body` in a child process whose files stop growing at `bytes`: a write beyond fails
+// with EFBIG, as on a full disk, instead of the signal that would end the process.
+inline std::string runWithFileSizeLimit(rlim_t bytes, const std::function<std::string()>& body) {
+    return runInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+        return body();
+    });
 }
 
 }  // namespace testfiles

@@ -1,24 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs the batch program through the shell and collects its exit status and output.
+// The batch program as a shell runs it: its tests write arguments as on a command line.
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/runprogram.h"
+
 namespace airduel::testing {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using CliRun = ProgramRun;
 
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -29,21 +23,7 @@ inline std::string slurp(const std::filesystem::path& p) {
 
 // Runs a shell command line with its standard output to `redirect` (default: collected).
 inline CliRun shell(const std::string& command, const std::string& redirect = "") {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path();
-    const std::string tag = std::to_string(::getpid());
-    const fs::path out = dir / ("airduel-study-out-" + tag);
-    const fs::path err = dir / ("airduel-study-err-" + tag);
-    const std::string cmd = command + " >" + (redirect.empty() ? out.string() : redirect) + " 2>" + err.string() +
-                            " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    CliRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = redirect.empty() ? slurp(out) : "";
-    r.err = slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return r;
+    return runShell(redirect.empty() ? command : command + " >" + redirect);
 }
 
 // `env` goes before the program, `args` after it.

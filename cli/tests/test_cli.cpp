@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,7 +45,7 @@ TEST(BatchProgram, TextReportIsTheEighteenLinesAndRepeatsForASeed) {
 }
 
 TEST(BatchProgram, DecimalSymbolFollowsTheLocale) {
-    if (std::system("locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'") != 0)
+    if (shell("locale -a | grep -qi '^ru_RU.utf8$'").status != 0)
         GTEST_SKIP() << "ru_RU.UTF-8 is not generated on this machine";
     const CliRun r = cli("--seed 42 --trials 400", "LC_ALL=ru_RU.UTF-8");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -92,20 +93,14 @@ TEST(BatchProgram, ConfigFileGivesTheSameAsInputs) {
     EXPECT_EQ(a.out, cli("--seed 5 --inputs 300,2,3,1000,10,3,1400").out);
 }
 
+// Each fault of a file's content is in the reader's own table; here the way one reaches the user.
 TEST(BatchProgram, MalformedConfigIsNamedWithItsLine) {
     const ScratchFile file("malformed.dat");
-    const std::pair<std::string, std::string> cases[] = {
-        {"300\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n", "строка 3: 'abc' is not a valid integer value."},
-        {"300\n2\n3\n1000\n10\n3\n", "строка 7: строки нет — в файле должно быть семь строк."},
-        {"300\n2\n3\n1000\n10\n3\n1400\n5\n", "строка 8: лишняя строка — в файле должно быть ровно семь строк."},
-    };
-    for (const auto& [bytes, problem] : cases) {
-        file.write(bytes);
-        const CliRun r = cli("--seed 5 --config " + file.path.string());
-        EXPECT_EQ(r.status, 1) << problem;
-        EXPECT_EQ(r.err, "Файл «" + file.path.string() + "», " + problem + "\n");
-        EXPECT_EQ(r.out, "");
-    }
+    file.write("300\r\n2\r\nabc\r\n1000\r\n10\r\n3\r\n1400\r\n");
+    const CliRun r = cli("--seed 5 --config " + file.path.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Файл «" + file.path.string() + "», строка 3: 'abc' is not a valid integer value.\n");
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(BatchProgram, TraceFileHoldsWhatStandardOutputWouldShow) {
@@ -242,6 +237,7 @@ TEST(BatchProgram, SeriesFinishedBeforeAFaultStayPrinted) {
 }
 
 // A config.dat the reader meets in bad shape: each fault with its reason, nothing printed.
+// The faults the file reader's own table cannot make: failing reads and a memory limit.
 struct ConfigFault {
     const char* name;
     const char* env;      // before the program
@@ -255,7 +251,6 @@ const ConfigFault kConfigFaults[] = {
      "не удалось прочитать: ошибка ввода-вывода.\n"},
     {"vanishedFromAShare", "FAILREAD_AFTER=0 FAILREAD_ERRNO=116", "printf '1\\n2\\n3\\n4\\n5\\n6\\n7\\n' > $F",
      "не удалось прочитать: файл исчез: его удалили или заменили, пока он был открыт.\n"},
-    {"danglingLink", "", "ln -s nowhere.dat $F", "не удалось открыть: это ссылка на несуществующий файл «nowhere.dat».\n"},
     // 100 MB of digits (sparse) is refused after its first 64 KiB.
     {"hugeFile", "", "truncate -s 100M $F", "слишком велик для файла сценария (больше 64 КиБ).\n"},
 };
@@ -268,7 +263,7 @@ TEST_P(ConfigFaults, AreErrorsWithTheirReason) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "config.dat").string();
-    ASSERT_EQ(std::system(("F=" + file + "; " + c.prepare).c_str()), 0);
+    ASSERT_EQ(shell("F=" + file + "; " + c.prepare).status, 0);
     // The preloaded library fails reads of config.dat; the sanitizers' runtime must not
     // insist on being loaded first. A memory limit shows that the reader holds no more than
     // a scenario file's worth (the sanitizers reserve far more address space than that).
@@ -290,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(, ConfigFaults, ::testing::ValuesIn(kConfigFaults),
 TEST(BatchProgram, ConfigFromAFifoIsReadAsAStream) {
     const fs::path fifo = fs::temp_directory_path() / ("airduel-config-fifo-" + std::to_string(::getpid()));
     fs::remove(fifo);
-    ASSERT_EQ(std::system(("mkfifo " + fifo.string()).c_str()), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const CliRun r = shell("(printf '300\\n2\\n3\\n' > " + fifo.string() + "; sleep 0.1; printf '1000\\n10\\n3\\n1400\\n') > " +
                            fifo.string() + " & LC_ALL=C " AIRDUEL_CLI " --seed 5 --config " + fifo.string());
     fs::remove(fifo);
@@ -298,6 +293,8 @@ TEST(BatchProgram, ConfigFromAFifoIsReadAsAStream) {
     EXPECT_EQ(r.out, cli("--seed 5 --inputs 300,2,3,1000,10,3,1400").out);
 }
 
+// One row per way an error reaches the user; the messages of the conversions, the file
+// reader and the quoting are in their own tables.
 struct ErrorCase {
     const char* name;
     const char* args;
@@ -313,38 +310,25 @@ const ErrorCase kErrorCases[] = {
     {"faultInJson", "--seed 1 --format json --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n",
      "{\"error\":\"Floating point division by zero.\",\"inputs\":[0,2,3,1000,10,3,1400],\"seed\":1,\"series\":[]}\n"},
     {"trialsZero", "--trials 0", 2, "", ""},
-    // --trials is as strict as the other numbers, and given once.
+    // --trials is as strict as the other numbers (the conversion of seeds, whose own table
+    // has the texts it refuses), and given once.
     {"trialsEmptyItem", "--trials 1,,2", 2, "--trials: not a trial count from 1 to 2147483647: ''\n", ""},
     {"trialsHex", "--trials 0x10", 2, "--trials: not a trial count from 1 to 2147483647: '0x10'\n", ""},
-    {"trialsBlank", "--trials ' 5'", 2, "--trials: not a trial count from 1 to 2147483647: ' 5'\n", ""},
-    {"trialsSigned", "--trials +5", 2, "--trials: not a trial count from 1 to 2147483647: '+5'\n", ""},
     {"trialsBeyond32Bits", "--trials 2147483648", 2, "--trials: not a trial count", ""},
     {"trialsTwice", "--trials 5 --trials 6", 2, "--trials: ", ""},
     {"sixInputs", "--inputs 1,2,3,4,5,6", 2, "", ""},
     {"bothSources", "--inputs 1,2,3,4,5,6,7 --config x", 2, "", ""},
     {"unknownFormat", "--format xml", 2, "", ""},
     {"negativeSeed", "--seed -1", 2, "", ""},
-    {"seedBeyond64Bits", "--seed 18446744073709551616", 2, "", ""},
     // The viewer's wording: the batch program and the viewer read config.dat alike.
     {"missingConfig", "--config /nonexistent/config.dat", 1,
      "Файл «/nonexistent/config.dat» не удалось открыть: нет папки «/nonexistent».\n", ""},
-    {"folderAsConfig", "--config /", 1, "Файл «/» — это папка, а не файл.\n", ""},
-    // An endless stream is read only as far as a scenario file can reach.
-    {"endlessConfig", "--config /dev/zero", 1, "Файл «/dev/zero» слишком велик для файла сценария (больше 64 КиБ).\n", ""},
-    // A runaway text is quoted in part; control characters cannot garble the message.
-    {"runawayInput", "--inputs 1,2,3,4,5,6,$(printf '7%.0s' $(seq 1 5000))x", 1,
-     "'777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777…' "
-     "is not a valid integer value.\n", ""},
-    {"controlCharacterInInput", "--inputs \"$(printf '1,2,3,4,5,6,1\\r0')\"", 1,
-     "'1\\r0' is not a valid integer value.\n", ""},
     // Nothing runs when the trace cannot be written: a run that cannot be traced as asked
     // would look complete.
     {"traceCannotBeCreated", "--seed 1 --trace /nonexistent/trace.jsonl", 1,
      "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
     {"traceCannotBeCreatedJson", "--seed 1 --format json --trace /nonexistent/trace.jsonl", 1,
      "Не удалось создать файл трассировки '/nonexistent/trace.jsonl': нет папки «/nonexistent».\n", ""},
-    {"traceIntoAFolder", "--seed 1 --trace /", 1,
-     "Не удалось создать файл трассировки '/': это папка, а не файл.\n", ""},
     // An empty value never takes the next argument as its own.
     {"emptyTrace", "--trace= --version", 2, "--trace: the value is empty\n", ""},
     {"emptyTraceApart", "--trace '' --seed 1", 2, "--trace: the value is empty\n", ""},

@@ -5,17 +5,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -172,6 +168,8 @@ TEST(StudyOutput, OneThreadTwoThreadsAndMergedShardsAgree) {
     EXPECT_EQ(merged, whole.out);
 }
 
+// A --vary text's faults and a study's are in the study's own tables; here one of each
+// reaches the user, and every check of the batch program's own.
 struct UsageCase {
     const char* name;
     const char* args;
@@ -179,16 +177,10 @@ struct UsageCase {
 };
 
 const UsageCase kUsageCases[] = {
-    {"noEquals", "--vary aircraftSpeed", "--vary: 'aircraftSpeed': FIELD=FROM:TO[:STEP] or FIELD=V1,V2,... expected"},
     {"unknownField", "--vary speed=1:2",
      "--vary: 'speed=1:2': 'speed' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
      "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange or 1-7)"},
-    {"fromAboveTo", "--vary 7=5000:500:45", "--vary: '7=5000:500:45': FROM is greater than TO with a positive step"},
-    {"zeroStep", "--vary 7=500:5000:0", "--vary: '7=500:5000:0': the step is zero"},
-    {"notANumber", "--vary 7=500:5k", "--vary: '7=500:5k': '5k' is not a valid integer value"},
     {"tooManyPoints", "--vary 1=1:1001 --vary 2=1:1000", "--vary: more than 1000000 points (1001 x 1000)"},
-    {"tooManyInOne", "--vary 1=0:2000000", "--vary: '1=0:2000000': more than 1000000 points (2000001)"},
-    {"sameFieldTwice", "--vary 1=1:2 --vary aircraftSpeed=1:2", "--vary: aircraftSpeed is varied twice"},
     {"threeInputs", "--vary 1=1:2 --vary 2=1:2 --vary 3=1:2", "--vary: at most two inputs can be varied"},
     {"severalTrials", "--vary 1=1:2 --trials 10,20", "--trials: takes one number in a study"},
     {"usageBeforeInputs", "--config /nonexistent/config.dat --vary 1=5:1",
@@ -268,126 +260,58 @@ TEST(StudySingleRun, AStreamIsAnotherSequenceOfTheSameSeed) {
 
 // Point 0 fails at once; point 1 is 2^31 - 1 trials of a thousand misses per side.
 TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
-    int out[2], err[2];
-    ASSERT_EQ(::pipe(out), 0);
-    ASSERT_EQ(::pipe(err), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        ::close(out[0]);
-        ::close(err[0]);
-        ::setenv("LC_ALL", "C", 1);
-        ::execl(AIRDUEL_CLI, AIRDUEL_CLI, "--inputs", "1,0,1000,2147483647,0,1000,2147483000", "--vary",
-                "aircraftSpeed=0,1", "--trials", "2147483647", "--seed", "1", "--format", "csv", nullptr);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    // Wait for the header and point 0's row.
-    std::string stdoutText;
-    char buf[4096];
-    while (std::count(stdoutText.begin(), stdoutText.end(), '\n') < 2) {
-        pollfd p{out[0], POLLIN, 0};
-        ASSERT_GT(::poll(&p, 1, 30000), 0) << "no row within 30 s";
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
-        ASSERT_GT(n, 0);
-        stdoutText.append(buf, static_cast<std::size_t>(n));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(pid, SIGINT);
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) stdoutText.append(buf, static_cast<std::size_t>(n));
-    std::string stderrText;
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) > 0;) stderrText.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(out[0]);
-    ::close(err[0]);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    const auto l = lines(stdoutText);
+    RunOptions options;
+    options.set = {{"LC_ALL", "C"}};
+    // Once the header and point 0's row are there, and the long point is under way.
+    options.signalWhen = [](const std::string& out) {
+        if (std::count(out.begin(), out.end(), '\n') < 2) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return SIGINT;
+    };
+    const ProgramRun run = runProgram(AIRDUEL_CLI,
+                                      {"--inputs", "1,0,1000,2147483647,0,1000,2147483000", "--vary", "aircraftSpeed=0,1",
+                                       "--trials", "2147483647", "--seed", "1", "--format", "csv"},
+                                      options);
+    ASSERT_EQ(run.signal, 0) << "the program ended by the signal rather than by stopping";
+    EXPECT_EQ(run.status, 130);
+    const auto l = lines(run.out);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
-    EXPECT_EQ(stderrText, "Исследование прервано, готово точек: 1 из 2.\n");
+    EXPECT_EQ(run.err, "Исследование прервано, готово точек: 1 из 2.\n");
 }
-
-// Everything the descriptor gives until its writer closes it.
-std::string drain(int fd) {
-    std::string text;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
-    return text;
-}
-
-// The study started by fork and exec with its standard output and error on pipes;
-// `inChild` runs in the child before the exec.
-struct StudyChild {
-    pid_t pid = -1;
-    int out = -1, err = -1;
-
-    StudyChild(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
-        int o[2], e[2];
-        if (::pipe(o) != 0 || ::pipe(e) != 0) return;
-        pid = ::fork();
-        if (pid == 0) {
-            ::dup2(o[1], 1);
-            ::dup2(e[1], 2);
-            ::close(o[0]);
-            ::close(e[0]);
-            ::setenv("LC_ALL", "C", 1);
-            if (inChild) inChild();
-            std::vector<char*> argv{const_cast<char*>(AIRDUEL_CLI)};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(AIRDUEL_CLI, argv.data());
-            ::_exit(127);
-        }
-        ::close(o[1]);
-        ::close(e[1]);
-        out = o[0];
-        err = e[0];
-    }
-    // Reads both pipes to their ends and waits: the exit status (-1 for a signal).
-    int finish(std::string& outText, std::string& errText) {
-        std::thread errReader([&] { errText = drain(err); });
-        outText = drain(out);
-        errReader.join();
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ::close(out);
-        ::close(err);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-};
 
 // The reader of standard output stops reading (a pager, a slow network); Ctrl+C or a job
 // scheduler's SIGTERM arrives while the study waits to write. The interrupted write goes
 // on once the reader is back, and the document is whole, with every finished point.
 TEST(StudyStop, ASignalWhileTheReaderLagsLosesNoFinishedPoint) {
     for (const int sig : {SIGINT, SIGTERM}) {
-        StudyChild child({"--vary", "7=500:5000:1", "--trials", "100000", "--seed", "3", "--format", "json",
-                          "--threads", "2"});
-        ASSERT_GT(child.pid, 0);
-        // A small pipe, filled within the first points.
-        const int capacity = ::fcntl(child.out, F_SETPIPE_SZ, 4096);
-        ASSERT_GT(capacity, 0);
-        int queued = 0;
-        for (int waited = 0; queued < capacity && waited < 30000; waited += 10) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_EQ(::ioctl(child.out, FIONREAD, &queued), 0);
-        }
-        ASSERT_EQ(queued, capacity) << "the pipe never filled";
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more points finish meanwhile
-        ::kill(child.pid, sig);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader still away
-        std::string out, err;
-        const int status = child.finish(out, err);
-        EXPECT_EQ(status, 128 + sig) << err;
+        RunOptions options;
+        options.set = {{"LC_ALL", "C"}};
+        options.started = [sig](pid_t pid, int out) {
+            // A small pipe, filled within the first points.
+            const int capacity = ::fcntl(out, F_SETPIPE_SZ, 4096);
+            int queued = 0;
+            for (int waited = 0; capacity > 0 && queued < capacity && waited < 30000; waited += 10) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (::ioctl(out, FIONREAD, &queued) != 0) break;
+            }
+            if (capacity <= 0 || queued != capacity) {
+                ADD_FAILURE() << "the pipe never filled";
+                ::kill(pid, SIGKILL);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // more points finish meanwhile
+            ::kill(pid, sig);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the reader still away
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI,
+                                          {"--vary", "7=500:5000:1", "--trials", "100000", "--seed", "3", "--format",
+                                           "json", "--threads", "2"},
+                                          options);
+        const std::string& out = run.out;
+        const std::string& err = run.err;
+        ASSERT_EQ(run.signal, 0) << "ended by the signal rather than by stopping";
+        EXPECT_EQ(run.status, 128 + sig) << err;
         ASSERT_TRUE(json::accept(out)) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
         const json doc = json::parse(out);
         EXPECT_EQ(doc["stopped"], true);
@@ -410,24 +334,26 @@ TEST(StudyThreads, UnderAProcessLimitTheStudyRunsOnTheThreadsItGets) {
                                             "--seed", "77", "--format", "json"};
     std::vector<std::string> oneThread = study;
     oneThread.insert(oneThread.end(), {"--threads", "1"});
-    std::string expected, err;
-    ASSERT_EQ(StudyChild(oneThread).finish(expected, err), 0) << err;
+    RunOptions plain;
+    plain.set = {{"LC_ALL", "C"}};
+    const ProgramRun expected = runProgram(AIRDUEL_CLI, oneThread, plain);
+    ASSERT_EQ(expected.status, 0) << expected.err;
 
     for (const int limit : {1, 2, 3}) {
         std::vector<std::string> many = study;
         many.insert(many.end(), {"--threads", "8"});
-        StudyChild child(many, [limit] {
+        RunOptions limited = plain;
+        limited.inChild = [limit] {
             // A user no other process runs as, so that nothing else counts against the limit.
             const uid_t user = 48151;
             const rlimit processes{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
             if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setrlimit(RLIMIT_NPROC, &processes) != 0 ||
                 ::setuid(user) != 0)
                 ::_exit(126);
-        });
-        std::string out;
-        const int status = child.finish(out, err);
-        EXPECT_EQ(status, 0) << "limit " << limit << ": " << err;
-        EXPECT_EQ(out, expected) << "limit " << limit;
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI, many, limited);
+        EXPECT_EQ(run.status, 0) << "limit " << limit << ": " << run.err;
+        EXPECT_EQ(run.out, expected.out) << "limit " << limit;
     }
 }
 

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -336,10 +334,7 @@ TEST(WriteFile, AFailedSaveLeavesTheOldFileAsItWas) {
         const OpenTempDir dir;
         const fs::path file = dir.path() / "s.csv";
         if (c.existed) writeBytes(file, "old contents\n");
-        const std::string result = runInChild([&] {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{10, 10};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+        const std::string result = runWithFileSizeLimit(10, [&] {
             try {
                 writeFile(file.string(), "s.csv", std::string(30, 'x'), FileKinds::RegularOnly);
                 return std::string("no error");

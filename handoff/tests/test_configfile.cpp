@@ -2,7 +2,6 @@
 // config.dat as the viewer reads it, and the I/O errors of writing it.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -132,10 +131,7 @@ TEST(ConfigFile, FailedWriteLeavesTheOldFile) {
     const fs::path file = dir.path() / "config.dat";
     writeBytes(file, "old contents\r\n");
     // A 10-byte file size limit lets the first 10 of the 30 bytes through, then refuses.
-    const std::string result = runInChild([&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("setrlimit failed");
+    const std::string result = runWithFileSizeLimit(10, [&] {
         try {
             writeConfigFile(kInitialTexts, file.string());
             return std::string("no error");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window program before its window: the command line (read without a display), the
-// data folder that the desktop entry's start works in; and the file the results are saved to.
+// data folder that the desktop entry's start works in; and both window programs started
+// without a display.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include <vector>
 
 #include "airduel/version.h"
+#include "tests/runprogram.h"
 #include "tests/testfiles.h"
-#include "qtshared/testing/runprogram.h"
 #include "ui/datafolder.h"
 #include "ui/startoptions.h"
 
@@ -79,35 +80,57 @@ TEST_P(CommandLineOfTheWindowProgram, ActionSeedFolderAndError) {
 INSTANTIATE_TEST_SUITE_P(, CommandLineOfTheWindowProgram, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The program itself, on a machine without any display: it must not try to open one.
-TEST(WindowProgramWithoutDisplay, VersionHelpAndUsageErrors) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string out;  // the whole output, or its start when ending in "..."
-        std::string err;
-    };
-    const Case cases[] = {
-        {{"--version"}, 0, std::string("airduel ") + kVersion + "\n", ""},
-        {{"--help"}, 0, "Usage: airduel [--seed S] [--desktop] [Qt options]\n...", ""},
-        {{"-h", "--seed", "x"}, 0, "Usage: airduel...", ""},
-        {{"--bogus"}, 2, "", "airduel: unknown option '--bogus'\nTry 'airduel --help' for more information.\n"},
-        {{"--seed", "abc"}, 2, "",
-         "airduel: --seed: not an unsigned 64-bit number: 'abc'\nTry 'airduel --help' for more information.\n"},
-        {{"extra"}, 2, "", "airduel: unexpected argument 'extra'\nTry 'airduel --help' for more information.\n"},
-    };
-    for (const Case& c : cases) {
-        const ProgramRun run = runProgram(AIRDUEL_WINDOW_PROGRAM, c.args, kDisplayVariables);
-        const std::string shown = c.args.front();
-        EXPECT_EQ(run.status, c.status) << shown << ": " << run.err;
-        if (c.out.size() > 3 && c.out.compare(c.out.size() - 3, 3, "...") == 0) {
-            EXPECT_EQ(run.out.substr(0, c.out.size() - 3), c.out.substr(0, c.out.size() - 3)) << shown;
-        } else {
-            EXPECT_EQ(run.out, c.out) << shown;
-        }
-        EXPECT_EQ(run.err, c.err) << shown;
+// Both programs themselves, on a machine without any display: they must not try to open one.
+struct NoDisplayCase {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // the whole output, or its start when ending in "..."
+    std::string err;
+    const char* mentions = "";  // somewhere in the output as well
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kWindow = AIRDUEL_WINDOW_PROGRAM;
+const char* const kViewer = PANORAMA_PROGRAM;
+
+const NoDisplayCase kNoDisplayCases[] = {
+    {"windowVersion", kWindow, {"--version"}, 0, std::string("airduel ") + kVersion + "\n", ""},
+    {"windowHelp", kWindow, {"--help"}, 0, "Usage: airduel [--seed S] [--desktop] [Qt options]\n...", ""},
+    {"windowHelpBeforeAMalformedSeed", kWindow, {"-h", "--seed", "x"}, 0, "Usage: airduel...", ""},
+    {"windowUnknownOption", kWindow, {"--bogus"}, 2, "",
+     "airduel: unknown option '--bogus'\nTry 'airduel --help' for more information.\n"},
+    {"windowMalformedSeed", kWindow, {"--seed", "abc"}, 2, "",
+     "airduel: --seed: not an unsigned 64-bit number: 'abc'\nTry 'airduel --help' for more information.\n"},
+    {"windowArgument", kWindow, {"extra"}, 2, "",
+     "airduel: unexpected argument 'extra'\nTry 'airduel --help' for more information.\n"},
+    {"viewerVersion", kViewer, {"--version"}, 0, std::string("Panorama (airduel) ") + kVersion + "\n", ""},
+    {"viewerHelp", kViewer, {"--help"}, 0, "Usage: Panorama [Qt options]\n...", "", "config.dat"},
+    {"viewerShortHelp", kViewer, {"-h"}, 0, "Usage: Panorama [Qt options]\n...", "", "config.dat"},
+    {"viewerUnknownOption", kViewer, {"--seed"}, 2, "",
+     "Panorama: unknown option '--seed'\nTry 'Panorama --help' for more information.\n"},
+    {"viewerArgument", kViewer, {"config.dat"}, 2, "",
+     "Panorama: unexpected argument 'config.dat'\nTry 'Panorama --help' for more information.\n"},
+};
+
+class ProgramWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(ProgramWithoutDisplay, VersionHelpAndUsageErrors) {
+    const NoDisplayCase& c = GetParam();
+    const ProgramRun run = runProgram(c.program, c.args, withoutDisplay());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.out.size() > 3 && c.out.compare(c.out.size() - 3, 3, "...") == 0) {
+        EXPECT_EQ(run.out.substr(0, c.out.size() - 3), c.out.substr(0, c.out.size() - 3));
+    } else {
+        EXPECT_EQ(run.out, c.out);
     }
+    EXPECT_NE(run.out.find(c.mentions), std::string::npos) << c.mentions;
+    EXPECT_EQ(run.err, c.err);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProgramWithoutDisplay, ::testing::ValuesIn(kNoDisplayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowProgramHelp, NamesEveryOptionAndTheExitStatus) {
     const std::string help = windowHelp();

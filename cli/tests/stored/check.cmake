@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the batch program for one stored case and compares its output (and trace) with the
 # stored files byte for byte; with -DUPDATE=ON writes them instead.
-#   cmake -DCLI=... -DNAME=... -DSTATUS=... -DARGS="..." -DSTORED=... -DOUT=... [-DUPDATE=ON] -P check.cmake
+#   cmake -DCLI=... -DSTOPAFTER=... -DNAME=... -DSTATUS=... -DARGS="..." -DSTORED=... -DOUT=... [-DUPDATE=ON] -P check.cmake
 separate_arguments(args UNIX_COMMAND "${ARGS}")
 if(args MATCHES "--format;json")
   set(ext json)
@@ -23,9 +23,22 @@ if(NAME MATCHES "-traced$")
   list(APPEND args --trace ${actual_trace})
 endif()
 
+# A stopped study gets its Ctrl+C once point 0 is printed, never while a later point could
+# have finished: what it prints is the same on every run.
+set(command ${CLI})
+if(NAME MATCHES "-stopped$")
+  set(first_point [[{"index":0,]])
+  if(ext STREQUAL "csv")
+    set(first_point "\n0,")
+  elseif(ext STREQUAL "txt")
+    set(first_point "[0] ")
+  endif()
+  set(command ${STOPAFTER} ${first_point} ${CLI})
+endif()
+
 # The text report uses the locale's decimal symbol: pin it.
 set(ENV{LC_ALL} C)
-execute_process(COMMAND ${CLI} ${args} OUTPUT_FILE ${actual_out} ERROR_VARIABLE err RESULT_VARIABLE status)
+execute_process(COMMAND ${command} ${args} OUTPUT_FILE ${actual_out} ERROR_VARIABLE err RESULT_VARIABLE status)
 if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "${NAME}: exit status ${status}, expected ${STATUS}; standard error:\n${err}")
 endif()
