@@ -343,6 +343,8 @@ TEST(StudyThreads, UnderAProcessLimitTheStudyRunsOnTheThreadsItGets) {
         std::vector<std::string> many = study;
         many.insert(many.end(), {"--threads", "8"});
         RunOptions limited = plain;
+        // LeakSanitizer needs a thread of its own at exit, which the limit refuses.
+        limited.set.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
         limited.inChild = [limit] {
             // A user no other process runs as, so that nothing else counts against the limit.
             const uid_t user = 48151;
