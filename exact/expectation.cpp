@@ -322,10 +322,13 @@ CommandExpectation expectCommand(const Scenario& s, const EngagementState& start
         series.faultProbability = e.failureProbability(after);
         const std::optional<ExpectedCounts> total = e.countsWithin(after);
         if (total && earlier) {
-            series.counts = ExpectedCounts{total->batteryDestroyedOnly - earlier->batteryDestroyedOnly,
-                                           total->aircraftDestroyedOnly - earlier->aircraftDestroyedOnly,
-                                           total->bothDestroyed - earlier->bothDestroyed,
-                                           total->bothIntact - earlier->bothIntact, total->none - earlier->none};
+            // A series' counts are differences of running totals; a crumb below zero is zero.
+            const auto since = [](long double now, long double before) { return std::max(now - before, 0.0L); };
+            series.counts = ExpectedCounts{since(total->batteryDestroyedOnly, earlier->batteryDestroyedOnly),
+                                           since(total->aircraftDestroyedOnly, earlier->aircraftDestroyedOnly),
+                                           since(total->bothDestroyed, earlier->bothDestroyed),
+                                           since(total->bothIntact, earlier->bothIntact),
+                                           since(total->none, earlier->none)};
         }
         earlier = total;
         before = after;

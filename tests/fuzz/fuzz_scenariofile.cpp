@@ -91,7 +91,9 @@ void checkValues(std::string_view bytes, const airduel::ScenarioTexts& texts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = splitLines(bytes);
+    // A leading UTF-8 byte-order mark, as some editors write, is no part of the first line.
+    const std::string_view body = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    const std::vector<std::string> lines = splitLines(body);
     const int count = static_cast<int>(lines.size());
 
     airduel::ScenarioTexts texts;
