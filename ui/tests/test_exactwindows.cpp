@@ -429,7 +429,8 @@ private slots:
         // A long run of a slow scenario stops at «Отмена», keeping what it reached.
         w->close();
         QTRY_VERIFY(form->findChildren<ConvergenceWindow*>().isEmpty());
-        const QStringList slow = {"1", "0", "1000", "2147483647", "0", "1000", "2147483000"};
+        // A thousand missiles a side, each likely to hit late: seconds for ten million trials.
+        const QStringList slow = {"1", "1", "1000", "1000", "1", "1000", "21990"};
         for (int i = 0; i < 7; ++i) setField(field(i), slow[i]);
         w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
@@ -440,7 +441,7 @@ private slots:
         QVERIFY(!w->runButton->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(w->progress->value() > 0, 30000);
         QTest::mouseClick(w->cancelButton, Qt::LeftButton);
-        QVERIFY(stopped.wait(5000));
+        if (stopped.isEmpty()) QVERIFY(stopped.wait(5000));
         QVERIFY(!w->running());
         QVERIFY(w->result().stopped);
         QVERIFY(w->result().points.size() < 200);
