@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "language/language.h"
 #include "report/errortext.h"
 #include "report/systemerror.h"
 
@@ -24,8 +25,8 @@ CheckedOutput::CheckedOutput(std::FILE* file, std::string where) : fd_(::fileno(
 
 void CheckedOutput::fail(int errnum) {
     if (error_) return;
-    const std::string reason = errnum != 0 ? systemErrorText(errnum) : "неизвестная ошибка";
-    error_ = errorBoxText("Ошибка записи " + where_ + ": " + reason);
+    const std::string reason = errnum != 0 ? systemErrorText(errnum) : std::string(translated("неизвестная ошибка"));
+    error_ = errorBoxText(substitute(translated("Ошибка записи %1: %2"), {where_, reason}));
 }
 
 bool CheckedOutput::write(std::string_view text) {

@@ -20,6 +20,7 @@
 #include "report/errortext.h"
 #include "fileio/fileaccess.h"
 #include "fileio/processstart.h"
+#include "language/language.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
 #include "report/systemerror.h"
@@ -94,7 +95,7 @@ void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
 
 // --method exact: the expectation of each series from a fresh state, without a draw.
 int runExact(const Options& opt, const Scenario& scenario) {
-    CheckedOutput out(stdout, "в стандартный вывод");
+    CheckedOutput out(stdout, translated("в стандартный вывод"));
     const std::string decimal = localeDecimalSymbol();
     RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt};
     std::optional<std::string> error;
@@ -159,7 +160,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     const auto inputs = scenario.values();
 
     // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
-    CheckedOutput out(stdout, "в стандартный вывод");
+    CheckedOutput out(stdout, translated("в стандартный вывод"));
     std::optional<OutputFile> traceFile;
     std::optional<CheckedOutput> traceFileOut;
     CheckedOutput* traceOut = nullptr;
@@ -172,12 +173,13 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             try {
                 traceFile.emplace(*opt.trace, *opt.trace, FileKinds::AnyStream);
             } catch (const FileError& e) {
-                std::cerr << errorBoxText("Не удалось создать файл трассировки '" + quotedText(*opt.trace, std::string::npos) +
-                                          "': " + e.reason())
+                std::cerr << errorBoxText(substitute(translated("Не удалось создать файл трассировки '%1': %2"),
+                                                     {quotedText(*opt.trace, std::string::npos), e.reason()}))
                           << '\n';
                 return 1;
             }
-            traceFileOut.emplace(traceFile->fd(), "в файл трассировки '" + quotedText(*opt.trace, std::string::npos) + "'");
+            traceFileOut.emplace(traceFile->fd(), substitute(translated("в файл трассировки '%1'"),
+                                                             {quotedText(*opt.trace, std::string::npos)}));
             traceOut = &*traceFileOut;
         }
         traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
@@ -244,7 +246,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             traceFile->discard();
         }
         if (!error && !traceFileOut->ok())
-            error = *traceFileOut->error() + (replaces ? std::string(" ") + kOldFileKept : std::string());
+            error = *traceFileOut->error() + (replaces ? std::string(" ") + translated(kOldFileKept) : std::string());
     }
     if (opt.format == "json") {
         report.error = error;
@@ -311,11 +313,15 @@ series, or a file that could not be read or written (series finished before it s
                    "trials (default): run the trials; exact: the expected shares, computed without a draw; "
                    "both: the trials with the expected shares and each estimate's distance from them")
         ->check(CLI::IsMember({"trials", "exact", "both"}));
+    std::string language = "ru";
+    app.add_option("--language", language, "ru (default) or en: the language of the text report and of the messages")
+        ->check(CLI::IsMember({"ru", "en"}));
     StudyArgs study;
     addStudyOptions(app, study);
     try {
         refuseEmptyValues(app, argc, argv);
         app.parse(argc, argv);
+        setLanguage(*languageNamed(language));
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;
         if (*seedOpt) opt.seed = seed;
@@ -332,10 +338,10 @@ series, or a file that could not be read or written (series finished before it s
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
                   << "                   [--seed S] [--stream I] [--format text|csv|json] [--trace FILE|-]\n"
-                  << "                   [--method trials|exact|both]\n"
+                  << "                   [--method trials|exact|both] [--language ru|en]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
-                  << "                   [--shard K/M] [--threads T]\n";
+                  << "                   [--shard K/M] [--threads T] [--language ru|en]\n";
         return 2;
     }
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "checkedoutput.h"
+#include "language/language.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
 #include "scenariotext/quotedtext.h"
@@ -81,7 +82,10 @@ public:
         const auto now = std::chrono::steady_clock::now();
         if (!force && now - last_ < std::chrono::milliseconds(100)) return;
         last_ = now;
-        std::fprintf(stderr, "\rИсследование, готово точек: %zu из %zu", done, total);
+        std::fprintf(stderr, "\r%s",
+                     substitute(translated("Исследование, готово точек: %1 из %2"),
+                                {std::to_string(done), std::to_string(total)})
+                         .c_str());
         std::fflush(stderr);
     }
     void clear() {
@@ -172,7 +176,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     options.stop = stop.get_token();
 
     const StopSignals signals;
-    CheckedOutput out(stdout, "в стандартный вывод");
+    CheckedOutput out(stdout, translated("в стандартный вывод"));
     StudyWriter writer(study, format == "csv" ? StudyFormat::Csv : format == "json" ? StudyFormat::Json : StudyFormat::Text,
                        localeDecimalSymbol());
     out.write(writer.head());
@@ -249,8 +253,8 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     }
     if (stopped) {
         std::fprintf(stderr, "%s\n",
-                     errorBoxText("Исследование прервано, готово точек: " + std::to_string(run.done) + " из " +
-                                  std::to_string(run.total))
+                     errorBoxText(substitute(translated("Исследование прервано, готово точек: %1 из %2"),
+                                             {std::to_string(run.done), std::to_string(run.total)}))
                          .c_str());
         return 128 + (gSignal != 0 ? static_cast<int>(gSignal) : SIGINT);
     }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "language/language.h"
 #include "report/outcomes.h"
 #include "report/expectedtext.h"
 #include "report/percent.h"
@@ -118,7 +119,7 @@ std::string StudyWriter::point(const PointResult& p) {
     const auto c = reportOrder(p.tally);
     for (std::size_t i = 0; i < 4; ++i)
         line += " " + std::to_string(i + 1) + ") " + percentText(c[i], study_.trials, decimal_) + "%";
-    if (p.expected) line += "; точно: " + exactSharesText(*p.expected, decimal_);
+    if (p.expected) line += std::string("; ") + translated("точно:") + " " + exactSharesText(*p.expected, decimal_);
     return line + "\n";
 }
 

@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 
+#include "language/language.h"
 #include "report/systemerror.h"
 #include "scenariotext/quotedtext.h"
 
@@ -21,14 +22,14 @@ namespace airduel {
 
 namespace {
 
-std::string named(const std::string& shownName) { return "«" + quotedText(shownName, std::string::npos) + "»"; }
+std::string quoted(const std::string& shownName) { return quotedText(shownName, std::string::npos); }
 
 // What a file that is not a regular one is, for a refusal.
 std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "это папка, а не файл";
-    if (S_ISFIFO(mode)) return "это именованный канал (FIFO), а не обычный файл";
-    if (S_ISSOCK(mode)) return "это сокет, а не обычный файл";
-    return "это устройство, а не обычный файл";
+    if (S_ISDIR(mode)) return translated("это папка, а не файл");
+    if (S_ISFIFO(mode)) return translated("это именованный канал (FIFO), а не обычный файл");
+    if (S_ISSOCK(mode)) return translated("это сокет, а не обычный файл");
+    return translated("это устройство, а не обычный файл");
 }
 
 // Why opening `path` failed with `err`, told apart as far as the file system lets us: a
@@ -39,12 +40,12 @@ std::string openReason(const std::string& path, int err) {
         if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
             std::error_code ec;
             const auto target = std::filesystem::read_symlink(path, ec);
-            return "это ссылка на несуществующий файл «" + quotedText(target.string(), std::string::npos) + "»";
+            return substitute(translated("это ссылка на несуществующий файл «%1»"), {quotedText(target.string(), std::string::npos)});
         }
         std::filesystem::path folder = std::filesystem::path(path).parent_path();
         if (folder.empty()) folder = ".";
         if (::stat(folder.c_str(), &st) != 0 && errno == ENOENT)
-            return "нет папки «" + quotedText(folder.string(), std::string::npos) + "»";
+            return substitute(translated("нет папки «%1»"), {quotedText(folder.string(), std::string::npos)});
     }
     if (err == EISDIR) return kindOf(S_IFDIR);
     // A FIFO without a reader, or a device without its hardware, refuses a non-blocking open.
@@ -53,27 +54,32 @@ std::string openReason(const std::string& path, int err) {
     return systemErrorText(err);
 }
 
-[[noreturn]] void readFailed(const std::string& shownName, const std::string& verb, const std::string& reason,
-                             int err) {
-    throw FileError("Файл " + named(shownName) + " не удалось " + verb + ": " + reason + ".", reason, err);
+enum class Step { Open, Read };
+
+[[noreturn]] void readFailed(const std::string& shownName, Step step, const std::string& reason, int err) {
+    const char* pattern = step == Step::Open ? translated("Файл «%1» не удалось открыть: %2.")
+                                             : translated("Файл «%1» не удалось прочитать: %2.");
+    throw FileError(substitute(pattern, {quoted(shownName), reason}), reason, err);
 }
 
 // A file that cannot be opened for reading; a folder in its place gets the shorter sentence.
 [[noreturn]] void openRefused(const std::string& shownName, const std::string& reason, int err) {
-    if (reason == kindOf(S_IFDIR)) throw FileError("Файл " + named(shownName) + " — " + reason + ".", reason, err);
-    readFailed(shownName, "открыть", reason, err);
+    if (reason == kindOf(S_IFDIR))
+        throw FileError(substitute(translated("Файл «%1» — %2."), {quoted(shownName), reason}), reason, err);
+    readFailed(shownName, Step::Open, reason, err);
 }
 
 [[noreturn]] void openForReadingFailed(const std::string& path, const std::string& shownName, int err) {
     const std::string reason = openReason(path, err);
-    if (reason == systemErrorText(ENOENT)) throw FileError("Файл " + named(shownName) + " не найден.", reason, err);
+    if (reason == systemErrorText(ENOENT))
+        throw FileError(substitute(translated("Файл «%1» не найден."), {quoted(shownName)}), reason, err);
     openRefused(shownName, reason, err);
 }
 
 [[noreturn]] void writeFailed(const std::string& shownName, const std::string& reason, int err,
                              bool oldKept = false) {
-    throw FileError("Не удалось записать файл " + named(shownName) + ": " + reason + "." +
-                        (oldKept ? std::string(" ") + kOldFileKept : std::string()),
+    throw FileError(substitute(translated("Не удалось записать файл «%1»: %2."), {quoted(shownName), reason}) +
+                        (oldKept ? std::string(" ") + translated(kOldFileKept) : std::string()),
                     reason, err);
 }
 
@@ -153,7 +159,7 @@ InputFile::InputFile(const std::string& path, const std::string& shownName, File
     if (::fstat(fd_, &st) != 0) {
         const int err = errno;
         ::close(fd_);
-        readFailed(shownName, "открыть", systemErrorText(err), err);
+        readFailed(shownName, Step::Open, systemErrorText(err), err);
     }
     // Also what changed between the check above and the open.
     const std::string late = S_ISDIR(st.st_mode) || (kinds == FileKinds::RegularOnly && !S_ISREG(st.st_mode))
@@ -176,12 +182,12 @@ std::string InputFile::readAtMost(std::size_t limit, const std::string& tooLarge
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
-            readFailed(shownName_, "прочитать", systemErrorText(err), err);
+            readFailed(shownName_, Step::Read, systemErrorText(err), err);
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    if (done > limit) throw FileError(tooLarge, "файл слишком велик", 0);
+    if (done > limit) throw FileError(tooLarge, translated("файл слишком велик"), 0);
     bytes.resize(done);
     return bytes;
 }

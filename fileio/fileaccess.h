@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "language/language.h"
+
 namespace airduel {
 
 // What a program accepts under a file name. The window programs open nothing but regular
@@ -53,7 +55,7 @@ private:
 };
 
 // Said after a failed save of a file that existed: what it held is still there.
-inline constexpr const char* kOldFileKept = "Прежнее содержимое файла не изменено.";
+inline constexpr const char* kOldFileKept = TEXT_NOOP("Прежнее содержимое файла не изменено.");
 
 // A file written whole or not at all. A regular file (or a new name, or a link, which is
 // itself replaced) is written to a temporary file in the same folder, flushed to the disk

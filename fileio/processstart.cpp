@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "language/language.h"
 #include "scenariotext/quotedtext.h"
 
 namespace airduel {
@@ -28,7 +29,7 @@ void writeAllToStderr(const std::string& text) {
 }
 
 [[noreturn]] void onTerminate() {
-    std::string what = "неизвестное исключение";
+    std::string what = translated("неизвестное исключение");
     if (const std::exception_ptr e = std::current_exception()) {
         try {
             std::rethrow_exception(e);
@@ -37,9 +38,9 @@ void writeAllToStderr(const std::string& text) {
         } catch (...) {
         }
     } else {
-        what = "программа прервана";
+        what = translated("программа прервана");
     }
-    writeAllToStderr(std::string(gProgram) + ": внутренняя ошибка: " + what + ".\n");
+    writeAllToStderr(std::string(gProgram) + ": " + substitute(translated("внутренняя ошибка: %1."), {what}) + "\n");
     // Whatever state the program is in, nothing of it is run on the way out.
     std::_Exit(1);
 }

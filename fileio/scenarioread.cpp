@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenarioread.h"
 
+#include "language/language.h"
 #include "scenariotext/quotedtext.h"
 
 namespace airduel {
@@ -10,8 +11,8 @@ ScenarioFile readScenarioFile(const std::string& path, const std::string& shownN
     std::string bytes;
     try {
         bytes = readFile(path, name, kinds, kMaxScenarioFileBytes,
-                         "Файл «" + quotedText(name, std::string::npos) + "» слишком велик для файла сценария (больше " +
-                             std::to_string(kMaxScenarioFileBytes / 1024) + " КиБ).");
+                         substitute(translated("Файл «%1» слишком велик для файла сценария (больше %2 КиБ)."),
+                                    {quotedText(name, std::string::npos), std::to_string(kMaxScenarioFileBytes / 1024)}));
     } catch (const FileError& e) {
         throw ScenarioFileError(e.what(), 0);
     }

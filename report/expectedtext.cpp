@@ -27,6 +27,9 @@ std::string scoreText(const std::optional<double>& z, const std::string& decimal
     return z ? withDecimal(fixed(*z, 2), decimal) : "—";
 }
 
+// The fifth share's label in a line of shares: "; не засчитано".
+std::string notCounted() { return std::string("; ") + translated("не засчитано"); }
+
 }  // namespace
 
 std::array<long double, 5> expectedOrder(const ExpectedCounts& c) {
@@ -59,17 +62,17 @@ std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std:
     std::vector<std::string> lines{headerLine(e.trials)};
     if (!e.counts) {
         if (e.canFail) {
-            lines.push_back("Расчет может прерваться ошибкой: вероятность к концу серии " +
-                            expectedPercentText(e.faultProbability * 100, decimal) + "%");
+            lines.push_back(substitute(translated("Расчет может прерваться ошибкой: вероятность к концу серии %1%%"),
+                                       {expectedPercentText(e.faultProbability * 100, decimal)}));
         } else {
-            lines.push_back("Точные доли не определены: последовательность времен поражения не замкнулась");
+            lines.push_back(translated("Точные доли не определены: последовательность времен поражения не замкнулась"));
         }
         return lines;
     }
     const auto counts = expectedOrder(*e.counts);
     for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
         const std::string label = i < 4 ? std::to_string(i + 1) + ". " : std::string();
-        lines.push_back(label + outcomeText(kExpectedOrder[i]).caption + ": " +
+        lines.push_back(label + outcomeCaption(kExpectedOrder[i]) + ": " +
                         (e.trials > 0 ? expectedPercentText(expectedPercent(counts[i], e.trials), decimal) : "—") + "%");
     }
     return lines;
@@ -79,9 +82,9 @@ std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tall
     if (!e.counts) return exactReportLines(e, decimal).back();
     const auto expected = expectedOrder(*e.counts);
     const auto counted = countedOrder(tally, e.trials);
-    std::string line = "Точно:";
+    std::string line = translated("Точно:");
     for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
-        line += i < 4 ? " " + std::to_string(i + 1) + ")" : "; не засчитано";
+        line += i < 4 ? " " + std::to_string(i + 1) + ")" : notCounted();
         line += " " + expectedPercentText(expectedPercent(expected[i], e.trials), decimal) + "% (z " +
                 scoreText(standardScore(counted[i], e.trials, expected[i]), decimal) + ")";
     }
@@ -90,24 +93,25 @@ std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tall
 
 std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal) {
     if (!e.counts || e.trials <= 0) {
-        return e.canFail ? "ошибка возможна с вероятностью " + expectedPercentText(e.faultProbability * 100, decimal) + "%"
-                         : "не определено";
+        return e.canFail ? substitute(translated("ошибка возможна с вероятностью %1%%"),
+                                      {expectedPercentText(e.faultProbability * 100, decimal)})
+                         : std::string(translated("не определено"));
     }
     const auto c = expectedOrder(*e.counts);
     std::string text;
     for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
-        text += i < 4 ? (i ? " " : "") + std::to_string(i + 1) + ")" : "; не засчитано";
+        text += i < 4 ? (i ? " " : "") + std::to_string(i + 1) + ")" : notCounted();
         text += " " + expectedPercentText(expectedPercent(c[i], e.trials), decimal) + "%";
     }
     return text;
 }
 
 std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal) {
-    if (!shares) return "В пределе: не определено";
+    if (!shares) return translated("В пределе: не определено");
     const auto s = expectedOrder(*shares);
-    std::string line = "В пределе:";
+    std::string line = translated("В пределе:");
     for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
-        line += i < 4 ? " " + std::to_string(i + 1) + ")" : "; не засчитано";
+        line += i < 4 ? " " + std::to_string(i + 1) + ")" : notCounted();
         line += " " + expectedPercentText(s[i] * 100, decimal) + "%";
     }
     return line;

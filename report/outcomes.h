@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "language/language.h"
 #include "sim/trials.h"
 
 namespace airduel {
@@ -15,20 +16,23 @@ inline constexpr std::array<Outcome, 4> kReportOrder = {Outcome::BatteryDestroye
 
 struct OutcomeText {
     const char* id;       // batch program: JSON and CSV members, trace lines
-    const char* caption;  // report lines, viewer
+    const char* caption;  // report lines, viewer: the Russian source text (outcomeCaption translates it)
 };
 
 // A trial that counts as none of the four has its own identifier and caption.
 constexpr OutcomeText outcomeText(Outcome o) {
     switch (o) {
-        case Outcome::BatteryDestroyedOnly: return {"batteryDestroyedOnly", "Батарея ПВО гибнет - самолет выживает"};
-        case Outcome::AircraftDestroyedOnly: return {"aircraftDestroyedOnly", "Самолет гибнет - батарея ПВО выживает"};
-        case Outcome::BothDestroyed: return {"bothDestroyed", "Обе стороны гибнут"};
-        case Outcome::BothIntact: return {"bothIntact", "Обе стороны выживают"};
+        case Outcome::BatteryDestroyedOnly: return {"batteryDestroyedOnly", TEXT_NOOP("Батарея ПВО гибнет - самолет выживает")};
+        case Outcome::AircraftDestroyedOnly: return {"aircraftDestroyedOnly", TEXT_NOOP("Самолет гибнет - батарея ПВО выживает")};
+        case Outcome::BothDestroyed: return {"bothDestroyed", TEXT_NOOP("Обе стороны гибнут")};
+        case Outcome::BothIntact: return {"bothIntact", TEXT_NOOP("Обе стороны выживают")};
         case Outcome::None: break;
     }
-    return {"none", "Исход не засчитан"};
+    return {"none", TEXT_NOOP("Исход не засчитан")};
 }
+
+// The caption in the current language.
+inline const char* outcomeCaption(Outcome o) { return translated(outcomeText(o).caption); }
 
 // The tally's counters in report order.
 constexpr std::array<std::int32_t, 4> reportOrder(const OutcomeTally& t) {

@@ -10,7 +10,7 @@ namespace airduel {
 
 std::string headerLine(std::int32_t trials) {
     const std::string rule(24, '-');
-    return rule + " Количество испытаний: " + std::to_string(trials) + " " + rule;
+    return rule + " " + substitute(translated("Количество испытаний: %1"), {std::to_string(trials)}) + " " + rule;
 }
 
 std::array<std::string, 6> reportLines(std::int32_t trials, const OutcomeTally& tally, const std::string& decimal) {
@@ -18,7 +18,7 @@ std::array<std::string, 6> reportLines(std::int32_t trials, const OutcomeTally& 
     lines[0] = headerLine(trials);
     const auto counts = reportOrder(tally);
     for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
-        lines[i + 1] = std::to_string(i + 1) + ". " + outcomeText(kReportOrder[i]).caption + ": " +
+        lines[i + 1] = std::to_string(i + 1) + ". " + outcomeCaption(kReportOrder[i]) + ": " +
                        percentText(counts[i], trials, decimal) + "%";
     }
     return lines;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "language/language.h"
 #include "sim/scenario.h"
 
 namespace airduel {
@@ -18,14 +19,17 @@ inline constexpr std::array<const char*, Scenario::kFieldCount> kFieldNames = {
 
 // In field order, naming the side where the main window's captions do not.
 inline constexpr std::array<const char*, Scenario::kFieldCount> kFieldCaptions = {
-    "Скорость самолета",
-    "Интервал м/у пусками ракет самолета",
-    "Кол-во ракет в боекомплекте самолета",
-    "Мак. дальность полета ракеты самолета",
-    "Интервал м/у пусками ракет ЗРУ",
-    "Кол-во ракет в боекомплекте ЗРУ",
-    "Мак. дальность полета ракеты ЗРУ",
+    TEXT_NOOP("Скорость самолета"),
+    TEXT_NOOP("Интервал м/у пусками ракет самолета"),
+    TEXT_NOOP("Кол-во ракет в боекомплекте самолета"),
+    TEXT_NOOP("Мак. дальность полета ракеты самолета"),
+    TEXT_NOOP("Интервал м/у пусками ракет ЗРУ"),
+    TEXT_NOOP("Кол-во ракет в боекомплекте ЗРУ"),
+    TEXT_NOOP("Мак. дальность полета ракеты ЗРУ"),
 };
+
+// A field's caption in the current language.
+inline const char* fieldCaption(int field) { return translated(kFieldCaptions[static_cast<std::size_t>(field)]); }
 
 // Field index from a name in kFieldNames or a number 1-7.
 std::optional<int> fieldIndex(std::string_view text);

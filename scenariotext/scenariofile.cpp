@@ -3,12 +3,14 @@
 
 #include "quotedtext.h"
 
+#include "language/language.h"
+
 namespace airduel {
 
 namespace {
 
 std::string atLine(const std::string& name, int line) {
-    return "Файл «" + quotedText(name, std::string::npos) + "»" + ", строка " + std::to_string(line) + ": ";
+    return substitute(translated("Файл «%1», строка %2: "), {quotedText(name, std::string::npos), std::to_string(line)});
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ ScenarioTexts parseScenarioTexts(std::string_view bytes, const std::string& show
     std::size_t pos = 0;
     for (int line = 0; line < Scenario::kFieldCount; ++line) {
         if (pos >= bytes.size()) {
-            throw ScenarioFileError(atLine(shownName, line + 1) + "строки нет — в файле должно быть семь строк.",
+            throw ScenarioFileError(atLine(shownName, line + 1) + translated("строки нет — в файле должно быть семь строк."),
                                     line + 1);
         }
         const std::size_t lf = bytes.find('\n', pos);
@@ -44,7 +46,7 @@ ScenarioTexts parseScenarioTexts(std::string_view bytes, const std::string& show
     }
     if (pos < bytes.size()) {
         const int line = Scenario::kFieldCount + 1;
-        throw ScenarioFileError(atLine(shownName, line) + "лишняя строка — в файле должно быть ровно семь строк.", line);
+        throw ScenarioFileError(atLine(shownName, line) + translated("лишняя строка — в файле должно быть ровно семь строк."), line);
     }
     return texts;
 }

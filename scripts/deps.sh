@@ -9,11 +9,12 @@ set -euo pipefail
 # Data Visualization for the windows (Debian's Data Visualization CMake package is only found
 # with qt6-declarative-dev installed), Charts for the study window and the large results
 # chart, SVG for the study window, Qt's own Russian texts; Mesa's software OpenGL for the 3D
-# chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages.
+# chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages;
+# gettext's tools for the English catalogue.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
       qt6-charts-dev qt6-svg-dev qt6-translations-l10n
-      fonts-wine fonts-liberation fonts-dejavu-core pandoc)
+      fonts-wine fonts-liberation fonts-dejavu-core pandoc gettext)
 if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang

@@ -139,6 +139,22 @@ TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
     EXPECT_EQ(json::parse(doc.out)["error"], message);
 }
 
+// Only the text report and the messages speak the chosen language: JSON and CSV, which scripts
+// read, are the same in both, and Russian is what a run without the option prints.
+TEST(BatchProgram, LanguageChangesTheTextOnly) {
+    for (const char* args : {"--seed 1 --format json", "--seed 1 --format csv", "--seed 1 --method both --format csv",
+                             "--seed 1 --method exact --format json", "--seed 1 --vary 1=100,200 --trials 50 --format csv"}) {
+        const CliRun plain = cli(args);
+        EXPECT_EQ(plain.status, 0) << args;
+        EXPECT_EQ(cli(std::string(args) + " --language en").out, plain.out) << args;
+        EXPECT_EQ(cli(std::string(args) + " --language ru").out, plain.out) << args;
+    }
+    const CliRun english = cli("--seed 1 --trials 10 --language en", "LC_ALL=ru_RU.UTF-8 LANGUAGE=ru");
+    EXPECT_EQ(lines(english.out).at(0), "------------------------ Number of trials: 10 ------------------------");
+    const CliRun russian = cli("--seed 1 --trials 10", "LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 LANGUAGE=en");
+    EXPECT_EQ(lines(russian.out).at(0), "------------------------ Количество испытаний: 10 ------------------------");
+}
+
 TEST(BatchProgram, StandardOutputThatCannotBeWrittenIsAnError) {
     // A full disk under a redirected run: the caller's script must not see success.
     for (const char* args : {"--seed 1", "--seed 1 --format csv", "--seed 1 --format json",
@@ -147,6 +163,8 @@ TEST(BatchProgram, StandardOutputThatCannotBeWrittenIsAnError) {
         EXPECT_EQ(r.status, 1) << args;
         EXPECT_EQ(r.err, "Ошибка записи в стандартный вывод: нет места на устройстве.\n") << args;
     }
+    const CliRun english = cli("--seed 1 --language en", "LC_ALL=C", "/dev/full");
+    EXPECT_EQ(english.err, "Error writing to standard output: no space left on the device.\n");
 }
 
 // A disk that fills up while the trace is written (a file size limit of 8 KiB, its
@@ -343,6 +361,16 @@ const ErrorCase kErrorCases[] = {
     {"emptyThreads", "--vary 7=1:2 --threads= 2", 2, "--threads: the value is empty\n", ""},
     // After "--" nothing is an option; the parser itself refuses what follows.
     {"emptyAfterTheEnd", "-- --trace=", 2, "", ""},
+    // In English the messages are English; the parser's own, already English, stay as they are.
+    {"refusedEnglish", "--language en --inputs 200,2,3,1000,10,1001,1400", 1,
+     "The battery's missile count (1001) exceeds 1000: such a calculation is impossible.\n", ""},
+    {"missingConfigEnglish", "--language en --config /nonexistent/config.dat", 1,
+     "Could not open the file “/nonexistent/config.dat”: there is no folder “/nonexistent”.\n", ""},
+    {"traceCannotBeCreatedEnglish", "--language en --seed 1 --trace /nonexistent/trace.jsonl", 1,
+     "Could not create the trace file '/nonexistent/trace.jsonl': there is no folder “/nonexistent”.\n", ""},
+    {"invalidTextEnglish", "--language en --inputs 200,2,abc,1000,10,3,1400", 1, "'abc' is not a valid integer value.\n", ""},
+    {"unknownLanguage", "--language de", 2, "--language: de not in {ru,en}", ""},
+    {"emptyLanguage", "--language= --seed 1", 2, "--language: the value is empty\n", ""},
 };
 
 class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};
