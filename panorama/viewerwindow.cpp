@@ -3,9 +3,11 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,6 +16,8 @@
 #include <QRegularExpressionValidator>
 #include <QSlider>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,9 +26,9 @@
 #include <optional>
 
 #include "fileio/scenarioread.h"
+#include "launchlog.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
-#include "report/realtext.h"
 #include "scenariotext/intconv.h"
 
 namespace airduel::panorama {
@@ -39,14 +43,11 @@ constexpr double kLongestReplaySeconds = 30;
 
 const QString kCaption = QStringLiteral("Панорама — дуэль батареи ПВО и самолета");
 
-// The shortest text that reads back as the same double, so a value can be checked exactly.
-QString exact(double v) { return QString::fromStdString(realText(v)); }
-
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
     "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
 
-QString sideName(Side side) { return side == Side::Battery ? QStringLiteral("ЗРУ") : QStringLiteral("Самолет"); }
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
@@ -73,6 +74,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     big.setBold(true);
     outcome_->setFont(big);
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outcome_->setWordWrap(true);
     layout->addWidget(outcome_);
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
@@ -118,11 +120,21 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     newTrialButton_->setObjectName(QStringLiteral("newTrial"));
     sideLayout->addWidget(newTrialButton_);
 
+    // The replay interleaves the two sides by time, but a trial plays all the battery's launches
+    // first and the aircraft's after them; without this a hit aircraft firing on looks wrong.
+    auto* order = new QLabel(QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
+                                            "поэтому и сбитый самолет выпускает свои ракеты."),
+                             side);
+    order->setObjectName(QStringLiteral("firingOrder"));
+    order->setWordWrap(true);
+    sideLayout->addWidget(order);
+
     sideLayout->addWidget(new QLabel(QStringLiteral("Журнал пусков:"), side));
     log_ = new QPlainTextEdit(side);
     log_->setObjectName(QStringLiteral("log"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log_->viewport()->installEventFilter(this);
     sideLayout->addWidget(log_, 1);
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
@@ -173,6 +185,25 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
     outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
     syncControls();
+}
+
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == log_->viewport() && event->type() == QEvent::ToolTip) {
+        // Each line's figures in full.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QTextBlock block = log_->cursorForPosition(help->pos()).block();
+        QTextCursor first(block), last(block);
+        last.movePosition(QTextCursor::EndOfBlock);
+        const QRect top = log_->cursorRect(first), bottom = log_->cursorRect(last);
+        const QRect drawn(0, top.top(), log_->viewport()->width(), bottom.bottom() - top.top() + 1);
+        const int line = block.blockNumber();
+        if (line >= 0 && line < fullLog_.size() && drawn.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), fullLog_[line], log_->viewport(), drawn);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 ViewerWindow::~ViewerWindow() {
@@ -239,46 +270,29 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
 }
 
 void ViewerWindow::showTrial() {
-    const TrialRecord& r = timeline_->record();
-    outcome_->setText(r.outcome ? QString::fromUtf8(outcomeText(*r.outcome).caption)
-                                : QStringLiteral("Испытание прервано ошибкой"));
-    log_->setPlainText(logText());
+    shownLog_.clear();
+    fullLog_.clear();
+    for (const LogLine& line : launchLog(*timeline_)) {
+        shownLog_ << fromUtf8(line.shown);
+        fullLog_ << fromUtf8(line.full);
+    }
+    logHoldsOutcome_.reset();
 }
 
-QString ViewerWindow::logText() const {
+void ViewerWindow::showOutcome() {
     const TrialRecord& r = timeline_->record();
-    QStringList lines;
-    lines << QStringLiteral("Зерно: %1").arg(r.seed);
-    if (r.derived) {
-        lines << QStringLiteral("Момент разворота самолета: %1").arg(exact(r.turnTime));
-        lines << QStringLiteral("Предел стрельбы ЗРУ по времени: %1").arg(exact(r.horizon));
-    }
-    for (std::size_t i = 0; i < timeline_->missiles().size(); ++i) {
-        const MissileFlight& m = timeline_->missiles()[i];
-        const LaunchRecord& l = m.launch;
-        QString line = QStringLiteral("%1, ракета %2: пуск в %3 (такт %4), дальность %5, скорость %6, "
-                                      "вероятность %7, жребий %8 — ")
-                           .arg(sideName(l.side))
-                           .arg(l.number)
-                           .arg(exact(l.launchTime))
-                           .arg(l.clock)
-                           .arg(exact(l.rangeAtLaunch), exact(l.missileSpeed), exact(l.killProbability), exact(l.draw));
-        if (!l.hit)
-            line += QStringLiteral("промах, полет до %1").arg(exact(m.end));
-        else if (m.hitNotAfterLaunch)
-            line += QStringLiteral("поражение; время поражения %1 не позже пуска, показано в момент пуска")
-                        .arg(exact(l.hitTime));
-        else
-            line += QStringLiteral("поражение в %1").arg(exact(l.hitTime));
-        lines << line;
-    }
-    if (r.outcome) {
-        lines << QStringLiteral("Исход: %1 (сравнены времена поражения: ракетой самолета %2, ракетой ЗРУ %3)")
-                     .arg(QString::fromUtf8(outcomeText(*r.outcome).caption), exact(r.a), exact(r.b));
-    } else {
-        lines << QStringLiteral("Испытание прервано: %1").arg(QString::fromStdString(r.error));
-    }
-    return lines.join(u'\n');
+    // Told when the replay gets there, not before: the caption and the log's last line.
+    const bool reached = !r.outcome || time_ >= *timeline_->outcomeAt();
+    if (!r.outcome)
+        outcome_->setText(QStringLiteral("Испытание прервано ошибкой"));
+    else if (reached)
+        outcome_->setText(QString::fromUtf8(outcomeText(*r.outcome).caption));
+    else
+        outcome_->setText(QStringLiteral("Исход — когда закончатся полеты ракет (t = %1)")
+                              .arg(fromUtf8(replayTimeText(*timeline_, *timeline_->outcomeAt()))));
+    if (logHoldsOutcome_ == reached) return;  // keeps the reader's place in the log
+    logHoldsOutcome_ = reached;
+    log_->setPlainText((reached ? shownLog_ : shownLog_.mid(0, shownLog_.size() - 1)).join(u'\n'));
 }
 
 void ViewerWindow::syncControls() {
@@ -294,6 +308,7 @@ void ViewerWindow::setTime(double t) {
     if (!timeline_) return;
     time_ = t > timeline_->end() ? timeline_->end() : (t >= timeline_->start() ? t : timeline_->start());  // NaN: start
     view_->showTime(time_);
+    showOutcome();
     const long double span = static_cast<long double>(timeline_->end()) - timeline_->start();
     const long double share = std::clamp((static_cast<long double>(time_) - timeline_->start()) / span, 0.0L, 1.0L);
     const QSignalBlocker block(slider_);
