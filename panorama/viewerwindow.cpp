@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -46,6 +48,35 @@ const QString kCaption = QStringLiteral("Панорама — дуэль бат�
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
     "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
+
+struct Swatch {
+    const char* name;
+    QColor colour;
+    const char* text;
+};
+
+const Swatch kSwatches[] = {
+    {"swatchBattery", colours::kBattery, "ЗРУ и ее ракеты"},
+    {"swatchAircraft", colours::kAircraft, "самолет и его ракеты"},
+    {"swatchHit", colours::kHit, "поражение"},
+    {"swatchDestroyed", colours::kDestroyed, "пораженная сторона"},
+    {"swatchPath", colours::kPath, "путь самолета"},
+};
+
+// A square of the scene's colour framed in the theme's text colour, so that it stands out
+// from any background, dark or light, even where the colour itself does not.
+QPixmap swatchPicture(const QColor& colour, const QWidget& on) {
+    const int side = std::max(8, on.fontMetrics().height() * 3 / 4);
+    const qreal ratio = on.devicePixelRatioF();
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(on.palette().color(QPalette::WindowText), 1.5));
+    painter.setBrush(colour);
+    painter.drawRect(QRectF(0.75, 0.75, side - 1.5, side - 1.5));
+    return picture;
+}
 
 QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -90,16 +121,24 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     scenarioText_->setTextFormat(Qt::PlainText);
     sideLayout->addWidget(scenarioText_);
 
-    auto* legend = new QLabel(side);
+    auto* legend = new QWidget(side);
     legend->setObjectName(QStringLiteral("legend"));
-    auto swatch = [](const QColor& c, const QString& text) {
-        return QStringLiteral("<span style=\"color:%1\">■</span> %2").arg(c.name(), text);
-    };
-    legend->setText(swatch(colours::kBattery, QStringLiteral("ЗРУ и ее ракеты")) + QStringLiteral("<br>") +
-                    swatch(colours::kAircraft, QStringLiteral("самолет и его ракеты")) + QStringLiteral("<br>") +
-                    swatch(colours::kHit, QStringLiteral("поражение")) + QStringLiteral("<br>") +
-                    swatch(colours::kDestroyed, QStringLiteral("пораженная сторона")) + QStringLiteral("<br>") +
-                    swatch(colours::kPath, QStringLiteral("путь самолета")));
+    auto* legendLayout = new QGridLayout(legend);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    legendLayout->setVerticalSpacing(2);
+    int row = 0;
+    for (const Swatch& s : kSwatches) {
+        auto* swatch = new QLabel(legend);
+        swatch->setObjectName(QString::fromLatin1(s.name));
+        auto* text = new QLabel(QString::fromUtf8(s.text), legend);
+        text->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Text"));
+        legendLayout->addWidget(swatch, row, 0);
+        legendLayout->addWidget(text, row, 1);
+        swatches_.append(swatch);
+        ++row;
+    }
+    legendLayout->setColumnStretch(1, 1);
+    paintSwatches();
     sideLayout->addWidget(legend);
 
     auto* seedRow = new QHBoxLayout();
@@ -185,6 +224,16 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
     outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
     syncControls();
+}
+
+void ViewerWindow::paintSwatches() {
+    for (std::size_t i = 0; i < std::size(kSwatches); ++i)
+        swatches_[static_cast<qsizetype>(i)]->setPixmap(swatchPicture(kSwatches[i].colour, *this));
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !swatches_.isEmpty()) paintSwatches();
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -56,6 +56,7 @@ public:
     QAction* exitAction() const { return exitAction_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -63,6 +64,7 @@ private:
     void tick();
     void showTrial();
     void showOutcome();
+    void paintSwatches();
     void syncControls();
     void fromSlider(int value);
 
@@ -79,6 +81,7 @@ private:
     QSlider* slider_ = nullptr;
     QButtonGroup* speedGroup_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
+    QList<QLabel*> swatches_;
     QStringList shownLog_;
     QStringList fullLog_;
     std::optional<bool> logHoldsOutcome_;  // whether the log shows the outcome's line yet

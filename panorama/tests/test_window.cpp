@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's window driven as a user would: start-up from config.dat, the error box for a
 // bad file, the trial and its seed, the play controls, the outcome told when the replay gets
-// there, the log and its tooltips, and
+// there, the log and its tooltips, the window on small screens and under a dark theme, and
 // the 3D scene or, without OpenGL, the notice in its place.
 
 #include <sys/stat.h>
@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 
 #include "panorama/launchlog.h"
 #include "panorama/viewerwindow.h"
+#include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
 
@@ -56,6 +58,8 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 QString caption(const TrialRecord& r) { return QString::fromUtf8(outcomeText(*r.outcome).caption); }
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kSwatchNames[] = {"swatchBattery", "swatchAircraft", "swatchHit", "swatchDestroyed", "swatchPath"};
 
 }  // namespace
 
@@ -416,6 +420,42 @@ private slots:
         QVERIFY(order->isVisible());
         QCOMPARE(order->text(), QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
                                                "поэтому и сбитый самолет выпускает свои ракеты."));
+    }
+
+    void darkThemeKeepsEverySwatchReadable() {
+        // Under the desktop's own theme and, if that is light, under a dark one as well.
+        const QPalette original = QApplication::palette();
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        QList<QPalette> themes{original};
+        if (original.color(QPalette::Window).lightness() >= 128) themes << darkPalette();
+        for (const QPalette& theme : themes) {
+            QApplication::setPalette(theme);
+            window.reset();  // a window built under the theme, as at start-up
+            window = std::make_unique<ViewerWindow>();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QVERIFY(startWith(kInitialFile).isEmpty());
+            const bool dark = theme.color(QPalette::Window).lightness() < 128;
+            QWidget* client = window->centralWidget();
+            const QColor background = client->palette().color(QPalette::Window);
+            auto area = [&](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
+            for (const char* name : kSwatchNames) {
+                // A mark needs 3 : 1 against its background to be seen, a text 4.5 : 1.
+                const double mark = markContrast(client->grab(area(child<QLabel>(name))).toImage(), background);
+                QVERIFY2(mark >= 3, qPrintable(QStringLiteral("%1 (%2 theme): contrast %3 : 1")
+                                                   .arg(QString::fromLatin1(name), dark ? "dark" : "light")
+                                                   .arg(mark, 0, 'f', 2)));
+                const QString caption = QString::fromLatin1(name) + QStringLiteral("Text");
+                const double words = textContrast(client->grab(area(child<QLabel>(qPrintable(caption)))).toImage());
+                QVERIFY2(words >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(caption).arg(words, 0, 'f', 2)));
+            }
+            for (const char* name : {"firingOrder", "scenario", "outcome"}) {
+                const double words = textContrast(client->grab(area(child<QLabel>(name))).toImage());
+                QVERIFY2(words >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(name).arg(words, 0, 'f', 2)));
+            }
+            QWidget* lines = child<QPlainTextEdit>("log")->viewport();
+            QVERIFY(textContrast(lines->grab(QRect(0, 0, lines->width(), 40)).toImage()) >= 4.5);
+        }
     }
 
     void screenshot() {
