@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSlider>
 #include <QSplitter>
 #include <QTextBlock>
@@ -48,6 +49,12 @@ const QString kCaption = QStringLiteral("Панорама — дуэль бат�
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
     "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
+
+// The size the window opens at where the screen has room for it.
+constexpr QSize kPreferredSize(1180, 760);
+// Room left for the window manager's frame and title bar, which are not known before the
+// window is shown.
+constexpr QSize kFrameAllowance(16, 48);
 
 struct Swatch {
     const char* name;
@@ -84,7 +91,6 @@ QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(kCaption);
-    resize(1180, 760);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     openAction_ = file->addAction(QStringLiteral("Открыть..."));
@@ -224,6 +230,16 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
     outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
     syncControls();
+    fitToScreen();
+}
+
+void ViewerWindow::fitToScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QSize size = kPreferredSize.boundedTo(area.size() - kFrameAllowance).expandedTo(minimumSizeHint());
+    resize(size);
+    const QSize outer = size + kFrameAllowance;
+    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+         area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 void ViewerWindow::paintSwatches() {

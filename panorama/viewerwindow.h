@@ -64,6 +64,7 @@ private:
     void tick();
     void showTrial();
     void showOutcome();
+    void fitToScreen();
     void paintSwatches();
     void syncControls();
     void fromSlider(int value);

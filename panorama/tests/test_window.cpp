@@ -61,6 +61,9 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const kSwatchNames[] = {"swatchBattery", "swatchAircraft", "swatchHit", "swatchDestroyed", "swatchPath"};
 
+// Where `w` is on the screen.
+QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -420,6 +423,44 @@ private slots:
         QVERIFY(order->isVisible());
         QCOMPARE(order->text(), QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
                                                "поэтому и сбитый самолет выпускает свои ракеты."));
+    }
+
+    void windowFitsTheScreen() {
+        // Registered also on a 1024×600 screen and on 1920×1200 at scale 2; each registration
+        // names the screen it means, so a wrong set-up does not pass unnoticed.
+        const QRect area = window->screen()->availableGeometry();
+        const QByteArray meant = qgetenv("AIRDUEL_EXPECTED_SCREEN");
+        if (!meant.isEmpty())
+            QCOMPARE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), QString::fromLatin1(meant));
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QPushButton* play = child<QPushButton>("play");
+        auto verifyInside = [&] {
+            const QString where = QStringLiteral("frame %1,%2 %3×%4 on %5×%6")
+                                      .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                      .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                                      .arg(area.width()).arg(area.height());
+            QVERIFY2(area.contains(window->frameGeometry()), qPrintable(where));
+            QVERIFY(play->isVisible());
+            QVERIFY2(area.contains(onScreen(play)), qPrintable(where));
+            QVERIFY(onScreen(window.get()).contains(onScreen(play)));
+            QVERIFY(play->width() >= play->minimumSizeHint().width());
+        };
+        // As it opens.
+        verifyInside();
+        if (QTest::currentTestFailed()) return;
+
+        // Shrunk to the whole area, less the window manager's frame: the layout allows it, and
+        // the play button is still there to click.
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        const QSize target = area.size() - frame;
+        window->resize(target);
+        window->move(area.topLeft());
+        QTRY_COMPARE(window->size(), target);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), area.topLeft());
+        verifyInside();
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(window->playing());
+        window->pause();
     }
 
     void darkThemeKeepsEverySwatchReadable() {
