@@ -514,6 +514,26 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/panorama.png")));
     }
 
+    void screenshotMidReplay() {
+        if (QGuiApplication::platformName() != u"xcb") QSKIP("screenshots are taken under Xvfb only");
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        // Seed 7: the aircraft, hit at once, still fires; paused while its first missile is on
+        // its way, before the outcome is known.
+        QTest::mouseClick(child<QPushButton>("play"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->time() >= 2.8, 20000);
+        QTest::mouseClick(child<QPushButton>("play"), Qt::LeftButton);
+        QVERIFY(!window->playing());
+        QVERIFY(window->time() < *window->timeline()->outcomeAt());
+        QVERIFY(outcome().startsWith(QStringLiteral("Исход — когда")));
+        QTest::qWait(800);  // let the 3D scene render a frame
+        QDir().mkpath(QStringLiteral(PANORAMA_SCREENSHOTS));
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/viewer-replay.png")));
+    }
+
     void exitClosesTheWindow() {
         QVERIFY(window->isVisible());
         window->exitAction()->trigger();
