@@ -82,6 +82,13 @@ std::optional<double> Timeline::range(double t) const {
     }
 }
 
+std::optional<double> Timeline::outcomeAt() const {
+    if (!record_.outcome) return std::nullopt;
+    double last = start_;
+    for (const MissileFlight& m : missiles_) last = std::max(last, m.end);
+    return last;
+}
+
 double Timeline::bearing(double t) const {
     if (!record_.derived || !(t > record_.turnTime)) return 0;
     if (!(turnDuration_ > 0)) return kTurnAngle;

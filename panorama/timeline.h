@@ -107,6 +107,9 @@ public:
     // When each side is destroyed in the replay, if it is.
     std::optional<double> aircraftDownAt() const { return aircraftDownAt_; }
     std::optional<double> batteryDownAt() const { return batteryDownAt_; }
+    // When the replay reaches the outcome: once the last flight has ended. Empty when an
+    // error cut the trial short.
+    std::optional<double> outcomeAt() const;
 
     Frame frame(double t) const;
     // A box holding everything drawable over the whole replay, the ground and the altitude.

@@ -3,17 +3,24 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -22,9 +29,9 @@
 #include <optional>
 
 #include "fileio/scenarioread.h"
+#include "launchlog.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
-#include "report/realtext.h"
 #include "scenariotext/intconv.h"
 
 namespace airduel::panorama {
@@ -39,20 +46,51 @@ constexpr double kLongestReplaySeconds = 30;
 
 const QString kCaption = QStringLiteral("Панорама — дуэль батареи ПВО и самолета");
 
-// The shortest text that reads back as the same double, so a value can be checked exactly.
-QString exact(double v) { return QString::fromStdString(realText(v)); }
-
 const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
     "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
     "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
 
-QString sideName(Side side) { return side == Side::Battery ? QStringLiteral("ЗРУ") : QStringLiteral("Самолет"); }
+// The size the window opens at where the screen has room for it.
+constexpr QSize kPreferredSize(1180, 760);
+// Room left for the window manager's frame and title bar, which are not known before the
+// window is shown.
+constexpr QSize kFrameAllowance(16, 48);
+
+struct Swatch {
+    const char* name;
+    QColor colour;
+    const char* text;
+};
+
+const Swatch kSwatches[] = {
+    {"swatchBattery", colours::kBattery, "ЗРУ и ее ракеты"},
+    {"swatchAircraft", colours::kAircraft, "самолет и его ракеты"},
+    {"swatchHit", colours::kHit, "поражение"},
+    {"swatchDestroyed", colours::kDestroyed, "пораженная сторона"},
+    {"swatchPath", colours::kPath, "путь самолета"},
+};
+
+// A square of the scene's colour framed in the theme's text colour, so that it stands out
+// from any background, dark or light, even where the colour itself does not.
+QPixmap swatchPicture(const QColor& colour, const QWidget& on) {
+    const int side = std::max(8, on.fontMetrics().height() * 3 / 4);
+    const qreal ratio = on.devicePixelRatioF();
+    QPixmap picture(QSize(side, side) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setPen(QPen(on.palette().color(QPalette::WindowText), 1.5));
+    painter.setBrush(colour);
+    painter.drawRect(QRectF(0.75, 0.75, side - 1.5, side - 1.5));
+    return picture;
+}
+
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(kCaption);
-    resize(1180, 760);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
     openAction_ = file->addAction(QStringLiteral("Открыть..."));
@@ -73,6 +111,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     big.setBold(true);
     outcome_->setFont(big);
     outcome_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outcome_->setWordWrap(true);
     layout->addWidget(outcome_);
 
     auto* splitter = new QSplitter(Qt::Horizontal, central);
@@ -88,16 +127,24 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     scenarioText_->setTextFormat(Qt::PlainText);
     sideLayout->addWidget(scenarioText_);
 
-    auto* legend = new QLabel(side);
+    auto* legend = new QWidget(side);
     legend->setObjectName(QStringLiteral("legend"));
-    auto swatch = [](const QColor& c, const QString& text) {
-        return QStringLiteral("<span style=\"color:%1\">■</span> %2").arg(c.name(), text);
-    };
-    legend->setText(swatch(colours::kBattery, QStringLiteral("ЗРУ и ее ракеты")) + QStringLiteral("<br>") +
-                    swatch(colours::kAircraft, QStringLiteral("самолет и его ракеты")) + QStringLiteral("<br>") +
-                    swatch(colours::kHit, QStringLiteral("поражение")) + QStringLiteral("<br>") +
-                    swatch(colours::kDestroyed, QStringLiteral("пораженная сторона")) + QStringLiteral("<br>") +
-                    swatch(colours::kPath, QStringLiteral("путь самолета")));
+    auto* legendLayout = new QGridLayout(legend);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    legendLayout->setVerticalSpacing(2);
+    int row = 0;
+    for (const Swatch& s : kSwatches) {
+        auto* swatch = new QLabel(legend);
+        swatch->setObjectName(QString::fromLatin1(s.name));
+        auto* text = new QLabel(QString::fromUtf8(s.text), legend);
+        text->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Text"));
+        legendLayout->addWidget(swatch, row, 0);
+        legendLayout->addWidget(text, row, 1);
+        swatches_.append(swatch);
+        ++row;
+    }
+    legendLayout->setColumnStretch(1, 1);
+    paintSwatches();
     sideLayout->addWidget(legend);
 
     auto* seedRow = new QHBoxLayout();
@@ -118,11 +165,21 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     newTrialButton_->setObjectName(QStringLiteral("newTrial"));
     sideLayout->addWidget(newTrialButton_);
 
+    // The replay interleaves the two sides by time, but a trial plays all the battery's launches
+    // first and the aircraft's after them; without this a hit aircraft firing on looks wrong.
+    auto* order = new QLabel(QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
+                                            "поэтому и сбитый самолет выпускает свои ракеты."),
+                             side);
+    order->setObjectName(QStringLiteral("firingOrder"));
+    order->setWordWrap(true);
+    sideLayout->addWidget(order);
+
     sideLayout->addWidget(new QLabel(QStringLiteral("Журнал пусков:"), side));
     log_ = new QPlainTextEdit(side);
     log_->setObjectName(QStringLiteral("log"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log_->viewport()->installEventFilter(this);
     sideLayout->addWidget(log_, 1);
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
@@ -173,6 +230,45 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
 
     outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
     syncControls();
+    fitToScreen();
+}
+
+void ViewerWindow::fitToScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QSize size = kPreferredSize.boundedTo(area.size() - kFrameAllowance).expandedTo(minimumSizeHint());
+    resize(size);
+    const QSize outer = size + kFrameAllowance;
+    move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+         area.y() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+void ViewerWindow::paintSwatches() {
+    for (std::size_t i = 0; i < std::size(kSwatches); ++i)
+        swatches_[static_cast<qsizetype>(i)]->setPixmap(swatchPicture(kSwatches[i].colour, *this));
+}
+
+void ViewerWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !swatches_.isEmpty()) paintSwatches();
+}
+
+bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == log_->viewport() && event->type() == QEvent::ToolTip) {
+        // Each line's figures in full.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QTextBlock block = log_->cursorForPosition(help->pos()).block();
+        QTextCursor first(block), last(block);
+        last.movePosition(QTextCursor::EndOfBlock);
+        const QRect top = log_->cursorRect(first), bottom = log_->cursorRect(last);
+        const QRect drawn(0, top.top(), log_->viewport()->width(), bottom.bottom() - top.top() + 1);
+        const int line = block.blockNumber();
+        if (line >= 0 && line < fullLog_.size() && drawn.contains(help->pos()))
+            QToolTip::showText(help->globalPos(), fullLog_[line], log_->viewport(), drawn);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 ViewerWindow::~ViewerWindow() {
@@ -239,46 +335,29 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
 }
 
 void ViewerWindow::showTrial() {
-    const TrialRecord& r = timeline_->record();
-    outcome_->setText(r.outcome ? QString::fromUtf8(outcomeText(*r.outcome).caption)
-                                : QStringLiteral("Испытание прервано ошибкой"));
-    log_->setPlainText(logText());
+    shownLog_.clear();
+    fullLog_.clear();
+    for (const LogLine& line : launchLog(*timeline_)) {
+        shownLog_ << fromUtf8(line.shown);
+        fullLog_ << fromUtf8(line.full);
+    }
+    logHoldsOutcome_.reset();
 }
 
-QString ViewerWindow::logText() const {
+void ViewerWindow::showOutcome() {
     const TrialRecord& r = timeline_->record();
-    QStringList lines;
-    lines << QStringLiteral("Зерно: %1").arg(r.seed);
-    if (r.derived) {
-        lines << QStringLiteral("Момент разворота самолета: %1").arg(exact(r.turnTime));
-        lines << QStringLiteral("Предел стрельбы ЗРУ по времени: %1").arg(exact(r.horizon));
-    }
-    for (std::size_t i = 0; i < timeline_->missiles().size(); ++i) {
-        const MissileFlight& m = timeline_->missiles()[i];
-        const LaunchRecord& l = m.launch;
-        QString line = QStringLiteral("%1, ракета %2: пуск в %3 (такт %4), дальность %5, скорость %6, "
-                                      "вероятность %7, жребий %8 — ")
-                           .arg(sideName(l.side))
-                           .arg(l.number)
-                           .arg(exact(l.launchTime))
-                           .arg(l.clock)
-                           .arg(exact(l.rangeAtLaunch), exact(l.missileSpeed), exact(l.killProbability), exact(l.draw));
-        if (!l.hit)
-            line += QStringLiteral("промах, полет до %1").arg(exact(m.end));
-        else if (m.hitNotAfterLaunch)
-            line += QStringLiteral("поражение; время поражения %1 не позже пуска, показано в момент пуска")
-                        .arg(exact(l.hitTime));
-        else
-            line += QStringLiteral("поражение в %1").arg(exact(l.hitTime));
-        lines << line;
-    }
-    if (r.outcome) {
-        lines << QStringLiteral("Исход: %1 (сравнены времена поражения: ракетой самолета %2, ракетой ЗРУ %3)")
-                     .arg(QString::fromUtf8(outcomeText(*r.outcome).caption), exact(r.a), exact(r.b));
-    } else {
-        lines << QStringLiteral("Испытание прервано: %1").arg(QString::fromStdString(r.error));
-    }
-    return lines.join(u'\n');
+    // Told when the replay gets there, not before: the caption and the log's last line.
+    const bool reached = !r.outcome || time_ >= *timeline_->outcomeAt();
+    if (!r.outcome)
+        outcome_->setText(QStringLiteral("Испытание прервано ошибкой"));
+    else if (reached)
+        outcome_->setText(QString::fromUtf8(outcomeText(*r.outcome).caption));
+    else
+        outcome_->setText(QStringLiteral("Исход — когда закончатся полеты ракет (t = %1)")
+                              .arg(fromUtf8(replayTimeText(*timeline_, *timeline_->outcomeAt()))));
+    if (logHoldsOutcome_ == reached) return;  // keeps the reader's place in the log
+    logHoldsOutcome_ = reached;
+    log_->setPlainText((reached ? shownLog_ : shownLog_.mid(0, shownLog_.size() - 1)).join(u'\n'));
 }
 
 void ViewerWindow::syncControls() {
@@ -294,6 +373,7 @@ void ViewerWindow::setTime(double t) {
     if (!timeline_) return;
     time_ = t > timeline_->end() ? timeline_->end() : (t >= timeline_->start() ? t : timeline_->start());  // NaN: start
     view_->showTime(time_);
+    showOutcome();
     const long double span = static_cast<long double>(timeline_->end()) - timeline_->start();
     const long double share = std::clamp((static_cast<long double>(time_) - timeline_->start()) / span, 0.0L, 1.0L);
     const QSignalBlocker block(slider_);

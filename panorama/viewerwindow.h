@@ -4,6 +4,7 @@
 // seed that repeats it, the launch log, and the play controls.
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -54,13 +55,19 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* exitAction() const { return exitAction_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void chooseFile();
     void tick();
     void showTrial();
+    void showOutcome();
+    void fitToScreen();
+    void paintSwatches();
     void syncControls();
     void fromSlider(int value);
-    QString logText() const;
 
     QAction* openAction_ = nullptr;
     QAction* exitAction_ = nullptr;
@@ -75,6 +82,10 @@ private:
     QSlider* slider_ = nullptr;
     QButtonGroup* speedGroup_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
+    QList<QLabel*> swatches_;
+    QStringList shownLog_;
+    QStringList fullLog_;
+    std::optional<bool> logHoldsOutcome_;  // whether the log shows the outcome's line yet
 
     std::optional<ScenarioFile> config_;
     QString configName_;

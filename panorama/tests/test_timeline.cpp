@@ -184,6 +184,8 @@ private slots:
         QCOMPARE(a.aircraftDownAt(), std::optional<double>());
         QCOMPARE(a.start(), 0.0);
         QCOMPARE(a.end(), 12.0);  // the aircraft is back at its opening range
+        // The outcome is known once the last flight has ended, a miss here.
+        QCOMPARE(a.outcomeAt(), std::optional(11.052631578947368));
 
         // A hit time before the launch is drawn at the launch moment.
         const Timeline b(trialB());
@@ -193,6 +195,7 @@ private slots:
         QCOMPARE(b.missiles()[1].end, 2.00126283354591);
         QCOMPARE(b.aircraftDownAt(), std::optional(0.0));
         QCOMPARE(b.batteryDownAt(), std::optional(2.00126283354591));
+        QCOMPARE(b.outcomeAt(), std::optional(2.00126283354591));
     }
 
     void framesShowFlightsHitsAndLosses() {
@@ -300,6 +303,7 @@ private slots:
         QCOMPARE(timeline.end(), 1.0);
         QVERIFY(!timeline.aircraftAt(0));
         QVERIFY(timeline.frame(0.5).missiles.empty());
+        QCOMPARE(timeline.outcomeAt(), std::optional<double>());
     }
 
     void extremeInputsStayDrawable_data() {

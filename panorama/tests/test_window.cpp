@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's window driven as a user would: start-up from config.dat, the error box for a
-// bad file, the trial and its seed, the play controls, and the 3D scene or, without
-// OpenGL, the notice in its place.
+// bad file, the trial and its seed, the play controls, the outcome told when the replay gets
+// there, the log and its tooltips, the window on small screens and under a dark theme, and
+// the 3D scene or, without OpenGL, the notice in its place.
 
 #include <sys/stat.h>
 
@@ -19,16 +20,21 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
+#include "panorama/launchlog.h"
 #include "panorama/viewerwindow.h"
+#include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
 
@@ -51,6 +57,13 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 QString caption(const TrialRecord& r) { return QString::fromUtf8(outcomeText(*r.outcome).caption); }
 
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kSwatchNames[] = {"swatchBattery", "swatchAircraft", "swatchHit", "swatchDestroyed", "swatchPath"};
+
+// Where `w` is on the screen.
+QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -68,6 +81,11 @@ private:
         return w;
     }
     QString outcome() { return child<QLabel>("outcome")->text(); }
+    // The outcome once the slider is dragged to the end of the replay.
+    QString finalOutcome() {
+        child<QSlider>("time")->setValue(child<QSlider>("time")->maximum());
+        return outcome();
+    }
     QString seed() { return child<QLineEdit>("seed")->text(); }
 
     // Starts up as the program does, in the temporary folder holding `bytes` as config.dat.
@@ -143,26 +161,27 @@ private slots:
         bool ok = false;
         const std::uint64_t first = seed().toULongLong(&ok);
         QVERIFY(ok);
-        QCOMPARE(outcome(), caption(recordTrial(kInitial, first)));
         QVERIFY(child<QPlainTextEdit>("log")->toPlainText().startsWith(QStringLiteral("Зерно: %1\n").arg(first)));
         QCOMPARE(window->time(), window->timeline()->start());
+        QCOMPARE(finalOutcome(), caption(recordTrial(kInitial, first)));
 
         // A given seed: the same trial as the core gives on a fresh state.
         QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
         QCOMPARE(seed(), QStringLiteral("7"));
         const TrialRecord seven = recordTrial(kInitial, 7);
-        QCOMPARE(outcome(), caption(seven));
+        QCOMPARE(finalOutcome(), caption(seven));
         QCOMPARE(window->timeline()->missiles().size(), seven.launches.size());
         const QString log = child<QPlainTextEdit>("log")->toPlainText();
 
         // A new trial draws a new seed; typing the old one back repeats the old trial.
         QTest::mouseClick(child<QPushButton>("newTrial"), Qt::LeftButton);
         QVERIFY(seed() != QStringLiteral("7"));
-        QCOMPARE(outcome(), caption(recordTrial(kInitial, seed().toULongLong())));
+        QCOMPARE(finalOutcome(), caption(recordTrial(kInitial, seed().toULongLong())));
         QLineEdit* edit = child<QLineEdit>("seed");
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("7"));
         QTest::mouseClick(child<QPushButton>("repeat"), Qt::LeftButton);
+        QCOMPARE(finalOutcome(), caption(seven));
         QCOMPARE(child<QPlainTextEdit>("log")->toPlainText(), log);
     }
 
@@ -170,9 +189,14 @@ private slots:
         // Seed 7 as the core plays it: every launch has its line, and the outcome closes it.
         QVERIFY(startWith(kInitialFile).isEmpty());
         QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
-        const QStringList lines = child<QPlainTextEdit>("log")->toPlainText().split(u'\n');
         const TrialRecord r = recordTrial(kInitial, 7);
+        // The outcome's line waits, like the caption, until the replay reaches it.
+        const QStringList before = child<QPlainTextEdit>("log")->toPlainText().split(u'\n');
+        QCOMPARE(before.size(), 3 + static_cast<int>(r.launches.size()));
+        QCOMPARE(finalOutcome(), caption(r));
+        const QStringList lines = child<QPlainTextEdit>("log")->toPlainText().split(u'\n');
         QCOMPARE(lines.size(), 3 + static_cast<int>(r.launches.size()) + 1);
+        QCOMPARE(lines.mid(0, before.size()), before);
         QCOMPARE(lines[1], QStringLiteral("Момент разворота самолета: 6"));
         QCOMPARE(lines[2], QStringLiteral("Предел стрельбы ЗРУ по времени: 12"));
         QVERIFY(lines[3].startsWith(QStringLiteral("ЗРУ, ракета 1: пуск в 0 (такт 0), дальность 1400, скорость 1030, "
@@ -331,6 +355,150 @@ private slots:
         window->pause();
     }
 
+    void outcomeIsToldWhenTheReplayReachesIt() {
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        const QString told = caption(recordTrial(kInitial, 7));
+        // Seed 7: the last flight ends with a hit at 4.0014; until then nothing gives the
+        // outcome away.
+        const double at = *window->timeline()->outcomeAt();
+        QCOMPARE(at, 4.001394049712556);
+        const QString pending = QStringLiteral("Исход — когда закончатся полеты ракет (t = 4)");
+        QCOMPARE(outcome(), pending);
+
+        // Dragged along the slider: the caption exactly from that moment on, and hidden again
+        // when dragged back.
+        QSlider* slider = child<QSlider>("time");
+        for (int v = 0; v <= slider->maximum(); v += 125) {
+            slider->setValue(v);
+            QCOMPARE(outcome(), window->time() >= at ? told : pending);
+        }
+        slider->setValue(0);
+        QCOMPARE(outcome(), pending);
+
+        // Played through: it appears on its own.
+        QTest::mouseClick(child<QPushButton>("speed16"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>("play"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome(), told, 20000);
+        QVERIFY(window->time() >= at);
+        window->pause();
+
+        // A trial cut short by an error says so at once.
+        QCOMPARE(startWith("0\n2\n3\n1000\n10\n3\n1400\n").size(), 1);
+        QCOMPARE(outcome(), QStringLiteral("Испытание прервано ошибкой"));
+    }
+
+    void logIsRoundedWithEveryFigureInFullOnHover() {
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        QCOMPARE(finalOutcome(), caption(recordTrial(kInitial, 7)));
+        auto* log = child<QPlainTextEdit>("log");
+        // The window shows what the launch log formats (its texts are checked without a display).
+        const std::vector<LogLine> expected = launchLog(*window->timeline());
+        const QStringList shown = log->toPlainText().split(u'\n');
+        QCOMPARE(shown.size(), static_cast<qsizetype>(expected.size()));
+        int rounded = 0;
+        for (int i = 0; i < shown.size(); ++i) {
+            const LogLine& line = expected[static_cast<std::size_t>(i)];
+            QCOMPARE(shown[i], text(line.shown));
+            rounded += line.shown != line.full;
+            // Hovering over the line shows it in full.
+            const QTextCursor cursor(log->document()->findBlockByNumber(i));
+            log->setTextCursor(cursor);
+            log->ensureCursorVisible();
+            const QPoint at = log->cursorRect(cursor).center() + QPoint(20, 0);
+            QHelpEvent help(QEvent::ToolTip, at, log->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(log->viewport(), &help);
+            QTRY_COMPARE(QToolTip::text(), text(line.full));
+        }
+        QVERIFY(rounded > 0);
+        // Seed 7: the battery's hit time comes out a little before its launch.
+        QCOMPARE(shown[3], QStringLiteral("ЗРУ, ракета 1: пуск в 0 (такт 0), дальность 1400, скорость 1030, "
+                                          "вероятность 0.7, жребий 0.1255 — поражение сразу при пуске: расчетное "
+                                          "время поражения 0, на 0.000971 раньше пуска"));
+        QToolTip::hideText();
+
+        // The order of fire, said once beside the log.
+        auto* order = child<QLabel>("firingOrder");
+        QVERIFY(order->isVisible());
+        QCOMPARE(order->text(), QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
+                                               "поэтому и сбитый самолет выпускает свои ракеты."));
+    }
+
+    void windowFitsTheScreen() {
+        // Registered also on a 1024×600 screen and on 1920×1200 at scale 2; each registration
+        // names the screen it means, so a wrong set-up does not pass unnoticed.
+        const QRect area = window->screen()->availableGeometry();
+        const QByteArray meant = qgetenv("AIRDUEL_EXPECTED_SCREEN");
+        if (!meant.isEmpty())
+            QCOMPARE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), QString::fromLatin1(meant));
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QPushButton* play = child<QPushButton>("play");
+        auto verifyInside = [&] {
+            const QString where = QStringLiteral("frame %1,%2 %3×%4 on %5×%6")
+                                      .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
+                                      .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                                      .arg(area.width()).arg(area.height());
+            QVERIFY2(area.contains(window->frameGeometry()), qPrintable(where));
+            QVERIFY(play->isVisible());
+            QVERIFY2(area.contains(onScreen(play)), qPrintable(where));
+            QVERIFY(onScreen(window.get()).contains(onScreen(play)));
+            QVERIFY(play->width() >= play->minimumSizeHint().width());
+        };
+        // As it opens.
+        verifyInside();
+        if (QTest::currentTestFailed()) return;
+
+        // Shrunk to the whole area, less the window manager's frame: the layout allows it, and
+        // the play button is still there to click.
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        const QSize target = area.size() - frame;
+        window->resize(target);
+        window->move(area.topLeft());
+        QTRY_COMPARE(window->size(), target);
+        QTRY_COMPARE(window->frameGeometry().topLeft(), area.topLeft());
+        verifyInside();
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(window->playing());
+        window->pause();
+    }
+
+    void darkThemeKeepsEverySwatchReadable() {
+        // Under the desktop's own theme and, if that is light, under a dark one as well.
+        const QPalette original = QApplication::palette();
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        QList<QPalette> themes{original};
+        if (original.color(QPalette::Window).lightness() >= 128) themes << darkPalette();
+        for (const QPalette& theme : themes) {
+            QApplication::setPalette(theme);
+            window.reset();  // a window built under the theme, as at start-up
+            window = std::make_unique<ViewerWindow>();
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QVERIFY(startWith(kInitialFile).isEmpty());
+            const bool dark = theme.color(QPalette::Window).lightness() < 128;
+            QWidget* client = window->centralWidget();
+            const QColor background = client->palette().color(QPalette::Window);
+            auto area = [&](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
+            for (const char* name : kSwatchNames) {
+                // A mark needs 3 : 1 against its background to be seen, a text 4.5 : 1.
+                const double mark = markContrast(client->grab(area(child<QLabel>(name))).toImage(), background);
+                QVERIFY2(mark >= 3, qPrintable(QStringLiteral("%1 (%2 theme): contrast %3 : 1")
+                                                   .arg(QString::fromLatin1(name), dark ? "dark" : "light")
+                                                   .arg(mark, 0, 'f', 2)));
+                const QString caption = QString::fromLatin1(name) + QStringLiteral("Text");
+                const double words = textContrast(client->grab(area(child<QLabel>(qPrintable(caption)))).toImage());
+                QVERIFY2(words >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(caption).arg(words, 0, 'f', 2)));
+            }
+            for (const char* name : {"firingOrder", "scenario", "outcome"}) {
+                const double words = textContrast(client->grab(area(child<QLabel>(name))).toImage());
+                QVERIFY2(words >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(name).arg(words, 0, 'f', 2)));
+            }
+            QWidget* lines = child<QPlainTextEdit>("log")->viewport();
+            QVERIFY(textContrast(lines->grab(QRect(0, 0, lines->width(), 40)).toImage()) >= 4.5);
+        }
+    }
+
     void screenshot() {
         if (QGuiApplication::platformName() != u"xcb") QSKIP("screenshots are taken under Xvfb only");
         QVERIFY(startWith(kInitialFile).isEmpty());
@@ -344,6 +512,26 @@ private slots:
         const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/panorama.png")));
+    }
+
+    void screenshotMidReplay() {
+        if (QGuiApplication::platformName() != u"xcb") QSKIP("screenshots are taken under Xvfb only");
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        // Seed 7: the aircraft, hit at once, still fires; paused while its first missile is on
+        // its way, before the outcome is known.
+        QTest::mouseClick(child<QPushButton>("play"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->time() >= 2.8, 20000);
+        QTest::mouseClick(child<QPushButton>("play"), Qt::LeftButton);
+        QVERIFY(!window->playing());
+        QVERIFY(window->time() < *window->timeline()->outcomeAt());
+        QVERIFY(outcome().startsWith(QStringLiteral("Исход — когда")));
+        QTest::qWait(800);  // let the 3D scene render a frame
+        QDir().mkpath(QStringLiteral(PANORAMA_SCREENSHOTS));
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/viewer-replay.png")));
     }
 
     void exitClosesTheWindow() {

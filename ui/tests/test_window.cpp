@@ -30,7 +30,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <map>
 
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -43,6 +42,7 @@
 #include "qtshared/guardedapplication.h"
 #include "airduel/version.h"
 #include "qtshared/qttranslations.h"
+#include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "ui/aboutwindow.h"
 #include "ui/chartwindow.h"
@@ -131,49 +131,6 @@ void answerFileDialog(const QString& path, bool* answered) {
         timer->deleteLater();
     });
     timer->start();
-}
-
-// WCAG 2 relative luminance and contrast ratio.
-double luminance(const QColor& c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// How clearly the text in a picture of a control stands out: the background is the most
-// frequent colour, the text the pixel that differs from it most. 1 when nothing differs.
-double textContrast(const QImage& picture) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
-    QRgb background = 0;
-    int most = -1;
-    for (const auto& [rgb, n] : counts)
-        if (n > most) most = n, background = rgb;
-    double best = 1;
-    for (const auto& [rgb, n] : counts) best = std::max(best, contrastRatio(QColor(rgb), QColor(background)));
-    return best;
-}
-
-// A dark theme of the kind GTK's Adwaita dark gives Qt: light text on dark fields.
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(50, 50, 50), base(36, 36, 36), text(240, 240, 240);
-    for (auto [role, colour] : {std::pair{QPalette::Window, window}, {QPalette::WindowText, text}, {QPalette::Base, base},
-                                {QPalette::AlternateBase, window}, {QPalette::Text, text}, {QPalette::Button, window},
-                                {QPalette::ButtonText, text}, {QPalette::Highlight, QColor(21, 83, 158)},
-                                {QPalette::HighlightedText, text}, {QPalette::ToolTipBase, base},
-                                {QPalette::ToolTipText, text}, {QPalette::Light, QColor(70, 70, 70)},
-                                {QPalette::Mid, QColor(40, 40, 40)}, {QPalette::Dark, QColor(30, 30, 30)}})
-        p.setColor(role, colour);
-    return p;
 }
 
 // The batch program's standard output with `arguments`, in the C locale.
