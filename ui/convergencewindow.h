@@ -33,15 +33,6 @@ public:
     explicit ConvergenceWindow(const Scenario& s, QWidget* parent = nullptr);
     ~ConvergenceWindow() override;
 
-    QLabel* baseLabel;
-    QSpinBox* trials;
-    QLineEdit* seed;
-    QPushButton *runButton, *cancelButton;
-    QProgressBar* progress;
-    QChartView* view;
-    QLabel* status;
-    QPushButton *pngButton, *svgButton, *csvButton;
-
     bool running() const { return worker_.joinable(); }
     const ConvergenceRun& result() const { return run_; }
     std::uint64_t runSeed() const { return seed_; }
@@ -65,6 +56,16 @@ private:
     void finished(std::shared_ptr<ConvergenceRun> run);
     void draw();
     void stop();
+
+    // The parts, each with its object name ("trials", "runButton" ...).
+    QLabel* baseLabel;
+    QSpinBox* trials;
+    QLineEdit* seed;
+    QPushButton *runButton, *cancelButton;
+    QProgressBar* progress;
+    QChartView* view;
+    QLabel* status;
+    QPushButton *pngButton, *svgButton, *csvButton;
 
     Scenario scenario_;
     ConvergenceRun run_;

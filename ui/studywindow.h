@@ -38,25 +38,6 @@ public:
     explicit StudyWindow(const Scenario& base, QWidget* parent = nullptr);
     ~StudyWindow() override;
 
-    struct Axis {
-        QComboBox* field;
-        QSpinBox *from, *to, *step;
-    };
-    QLabel* baseLabel;
-    Axis first, second;
-    QCheckBox* secondOn;
-    QSpinBox* trials;
-    QComboBox* method;  // trials, exact, both
-    QLineEdit* seed;
-    QPushButton *buildButton, *cancelButton;
-    QProgressBar* progress;
-    QComboBox* outcome;  // the map's outcome
-    QStackedWidget* views;
-    StudyCurve* curve;
-    StudyMap* map;
-    QPushButton *pngButton, *svgButton, *csvButton;
-    QLabel* status;
-
     bool running() const { return worker_.joinable(); }
     const Study& study() const { return study_; }
     const std::vector<PointResult>& points() const { return points_; }
@@ -78,12 +59,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Axis {
+        QComboBox* field;
+        QSpinBox *from, *to, *step;
+    };
+
     void build();
     void cancel();
     void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
+
+    // The parts, each with its object name ("firstField", "buildButton" ...).
+    QLabel* baseLabel;
+    Axis first, second;
+    QCheckBox* secondOn;
+    QSpinBox* trials;
+    QComboBox* method;  // trials, exact, both
+    QLineEdit* seed;
+    QPushButton *buildButton, *cancelButton;
+    QProgressBar* progress;
+    QComboBox* outcome;  // the map's outcome
+    QStackedWidget* views;
+    StudyCurve* curve;
+    StudyMap* map;
+    QPushButton *pngButton, *svgButton, *csvButton;
+    QLabel* status;
 
     Scenario base_;
     Study study_;
