@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -31,6 +30,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -51,6 +52,7 @@
 #include "ui/mainwindow.h"
 #include "ui/programtitle.h"
 #include "ui/taskwindow.h"
+#include "tests/runprogram.h"
 #include "windowtesting.h"
 
 using namespace airduel;
@@ -177,14 +179,12 @@ QPalette darkPalette() {
 }
 
 // The batch program's standard output with `arguments`, in the C locale.
-QByteArray runBatchProgram(const QStringList& arguments) {
-    QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(AIRDUEL_CLI), arguments);
-    if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return "<failed: " + cli.readAllStandardError() + ">";
-    return cli.readAllStandardOutput();
+QByteArray runBatchProgram(const std::vector<std::string>& arguments) {
+    RunOptions options;
+    options.set = {{"LC_ALL", "C"}};
+    const ProgramRun run = runProgram(AIRDUEL_CLI, arguments, options);
+    if (run.status != 0) return QByteArray("<failed: ") + QByteArray::fromStdString(run.err) + ">";
+    return QByteArray::fromStdString(run.out);
 }
 
 }  // namespace
@@ -834,7 +834,7 @@ private slots:
             form->show();
             startCalculating();
             QTest::mouseClick(calculateButton(), Qt::LeftButton);
-            const QString cli = QString::fromUtf8(runBatchProgram({"--seed", QString::number(seed)}));
+            const QString cli = QString::fromUtf8(runBatchProgram({"--seed", std::to_string(seed)}));
             QStringList cliLines = cli.split(u'\n');
             QCOMPARE(cliLines.takeLast(), QString());  // after the last line feed
             QCOMPARE(listLines(resultsList()), cliLines);
