@@ -27,8 +27,8 @@
 #include "report/percent.h"
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
-#include "sim/random.h"
 #include "ui/exactfigures.h"
+#include "ui/runrow.h"
 #include "ui/studycurve.h"
 #include "ui/studyexport.h"
 
@@ -66,25 +66,8 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     trials->setValue(kDefaultConvergenceTrials);
     trials->setGroupSeparatorShown(true);
     trials->setAccelerated(true);
-    seed = new QLineEdit(QString::number(clockSeed()), this);
-    seed->setObjectName(QStringLiteral("seed"));
-    runButton = new QPushButton(QStringLiteral("Запустить"), this);
-    runButton->setObjectName(QStringLiteral("runButton"));
-    runButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setEnabled(false);
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("progress"));
-    progress->setValue(0);
-    auto* runRow = new QHBoxLayout;
-    runRow->addWidget(new QLabel(QStringLiteral("Испытаний:"), this));
-    runRow->addWidget(trials);
-    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
-    runRow->addWidget(seed);
-    runRow->addWidget(runButton);
-    runRow->addWidget(cancelButton);
-    runRow->addWidget(progress, 1);
+    runRow_ = makeRunRow(this, {{QStringLiteral("Испытаний:"), trials}}, QStringLiteral("Запустить"),
+                         QStringLiteral("runButton"));
 
     view = new QChartView(this);
     view->setObjectName(QStringLiteral("chartView"));
@@ -113,7 +96,7 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
-    layout->addLayout(runRow);
+    layout->addLayout(runRow_.layout);
     layout->addWidget(view, 1);
     layout->addLayout(saveRow);
     resize(1100, 700);
@@ -121,9 +104,9 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(done_.load()); });
-    connect(runButton, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] {
+    connect(progressTimer_, &QTimer::timeout, this, [this] { runRow_.progress->setValue(done_.load()); });
+    connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
+    connect(runRow_.cancel, &QPushButton::clicked, this, [this] {
         if (running()) worker_.request_stop();
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -163,14 +146,13 @@ void ConvergenceWindow::closeEvent(QCloseEvent* event) {
 
 void ConvergenceWindow::start() {
     if (running()) return;
-    seed_ = readSeed(seed->text());
+    seed_ = readSeed(runRow_.seed->text());
     total_ = trials->value();
     run_ = {};
     done_ = 0;
-    progress->setRange(0, total_);
-    progress->setValue(0);
-    runButton->setEnabled(false);
-    cancelButton->setEnabled(true);
+    runRow_.progress->setRange(0, total_);
+    runRow_.progress->setValue(0);
+    runRow_.setRunning(true);
     for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
     status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
     draw();
@@ -185,9 +167,8 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
     run_ = std::move(*run);
-    runButton->setEnabled(true);
-    cancelButton->setEnabled(false);
-    progress->setValue(done_.load());
+    runRow_.setRunning(false);
+    runRow_.progress->setValue(done_.load());
     const QLocale locale;
     const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;
     QString text;

@@ -14,12 +14,11 @@
 
 #include "scenariotext/scenariofile.h"
 #include "ui/convergencerun.h"
+#include "ui/runrow.h"
 
 class QChartView;
 class QLabel;
-class QLineEdit;
 class QLineSeries;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -60,12 +59,10 @@ private:
     // The parts, each with its object name ("trials", "runButton" ...).
     QLabel* baseLabel;
     QSpinBox* trials;
-    QLineEdit* seed;
-    QPushButton *runButton, *cancelButton;
-    QProgressBar* progress;
     QChartView* view;
     QLabel* status;
     QPushButton *pngButton, *svgButton, *csvButton;
+    RunRow runRow_;  // seed, buttons and progress above
 
     Scenario scenario_;
     ConvergenceRun run_;

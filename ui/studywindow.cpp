@@ -28,10 +28,10 @@
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
-#include "sim/random.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
+#include "ui/runrow.h"
 
 namespace airduel {
 
@@ -125,27 +125,8 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     method = new QComboBox(this);
     method->setObjectName(QStringLiteral("method"));
     method->addItems({QStringLiteral("испытания"), QStringLiteral("точный расчёт"), QStringLiteral("оба")});
-    seed = new QLineEdit(QString::number(clockSeed()), this);
-    seed->setObjectName(QStringLiteral("seed"));
-    buildButton = new QPushButton(QStringLiteral("Построить"), this);
-    buildButton->setObjectName(QStringLiteral("buildButton"));
-    buildButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setEnabled(false);
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("progress"));
-    progress->setValue(0);
-    auto* runRow = new QHBoxLayout;
-    runRow->addWidget(new QLabel(QStringLiteral("Метод:"), this));
-    runRow->addWidget(method);
-    runRow->addWidget(new QLabel(QStringLiteral("Испытаний в точке:"), this));
-    runRow->addWidget(trials);
-    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
-    runRow->addWidget(seed);
-    runRow->addWidget(buildButton);
-    runRow->addWidget(cancelButton);
-    runRow->addWidget(progress, 1);
+    runRow_ = makeRunRow(this, {{QStringLiteral("Метод:"), method}, {QStringLiteral("Испытаний в точке:"), trials}},
+                         QStringLiteral("Построить"), QStringLiteral("buildButton"));
 
     outcome = new QComboBox(this);
     outcome->setObjectName(QStringLiteral("outcome"));
@@ -188,7 +169,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
     layout->addLayout(grid);
-    layout->addLayout(runRow);
+    layout->addLayout(runRow_.layout);
     layout->addLayout(outcomeRow);
     layout->addWidget(views, 1);
     layout->addLayout(saveRow);
@@ -196,10 +177,11 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(static_cast<int>(done_.load())); });
+    connect(progressTimer_, &QTimer::timeout, this,
+            [this] { runRow_.progress->setValue(static_cast<int>(done_.load())); });
 
-    connect(buildButton, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
+    connect(runRow_.cancel, &QPushButton::clicked, this, [this] { cancel(); });
     auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
         return [=, this] {
             guarded([&] {
@@ -252,7 +234,7 @@ void StudyWindow::build() {
     Study s;
     s.base = base_;
     s.trials = trials->value();
-    s.seed = parseSeed(seed->text());
+    s.seed = parseSeed(runRow_.seed->text());
     try {
         for (const Axis* a : {&first, &second}) {
             if (a == &second && !secondOn->isChecked()) break;
@@ -273,10 +255,9 @@ void StudyWindow::build() {
     total_ = study_.pointCount();
     stopped_ = false;
     done_ = 0;
-    progress->setRange(0, static_cast<int>(total_));
-    progress->setValue(0);
-    buildButton->setEnabled(false);
-    cancelButton->setEnabled(true);
+    runRow_.progress->setRange(0, static_cast<int>(total_));
+    runRow_.progress->setValue(0);
+    runRow_.setRunning(true);
     for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
     status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
@@ -307,8 +288,7 @@ void StudyWindow::cancel() {
 void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
-    buildButton->setEnabled(true);
-    cancelButton->setEnabled(false);
+    runRow_.setRunning(false);
     const bool byTrials = method_ != ShareMethod::Exact;
     const bool exactToo = method_ != ShareMethod::Trials;
     rows_ = std::move(run->points);
@@ -320,7 +300,7 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
     }
     stopped_ = !run->complete();
     const std::size_t ready = rows_.size();
-    progress->setValue(static_cast<int>(ready));
+    runRow_.progress->setValue(static_cast<int>(ready));
     std::size_t failed = 0;
     if (byTrials) {
         for (const PointResult& p : points_) failed += p.failed;

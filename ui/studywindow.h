@@ -14,13 +14,12 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "ui/runrow.h"
 #include "ui/studyexact.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -77,15 +76,13 @@ private:
     QCheckBox* secondOn;
     QSpinBox* trials;
     QComboBox* method;  // trials, exact, both
-    QLineEdit* seed;
-    QPushButton *buildButton, *cancelButton;
-    QProgressBar* progress;
     QComboBox* outcome;  // the map's outcome
     QStackedWidget* views;
     StudyCurve* curve;
     StudyMap* map;
     QPushButton *pngButton, *svgButton, *csvButton;
     QLabel* status;
+    RunRow runRow_;  // seed, buttons and progress above
 
     Scenario base_;
     Study study_;
