@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 
 #include "report/outcomes.h"
@@ -34,22 +35,23 @@
 namespace airduel::testing {
 
 // The part of `parent` named `name`, as assistive technology finds it. A missing one fails
-// the test and ends the run: every step after it would only crash on the null.
+// the test where it was asked for and ends the run: every step after it would only crash on
+// the null.
 template <class T>
-T* child(const QObject* parent, const QString& name) {
+T* child(const QObject* parent, const QString& name, std::source_location at = std::source_location::current()) {
     T* found = parent->findChild<T*>(name);
     if (!found) {
         const QString what = QStringLiteral("no %1 named \"%2\" in %3")
                                  .arg(QLatin1String(T::staticMetaObject.className()), name, parent->objectName());
-        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(what), at.file_name(), static_cast<int>(at.line()));
         throw std::logic_error(what.toStdString());
     }
     return found;
 }
 
 template <class T>
-T* child(const QObject* parent, const char* name) {
-    return child<T>(parent, QString::fromLatin1(name));
+T* child(const QObject* parent, const char* name, std::source_location at = std::source_location::current()) {
+    return child<T>(parent, QString::fromLatin1(name), at);
 }
 
 inline QStringList listLines(const QListWidget* list) {
