@@ -97,18 +97,21 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
         a.to->setObjectName(QStringLiteral("%1To").arg(QLatin1String(prefix)));
         a.step->setObjectName(QStringLiteral("%1Step").arg(QLatin1String(prefix)));
         grid->addWidget(a.field, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("от"), this), row, 2);
-        grid->addWidget(a.from, row, 3);
-        grid->addWidget(new QLabel(QStringLiteral("до"), this), row, 4);
-        grid->addWidget(a.to, row, 5);
-        grid->addWidget(new QLabel(QStringLiteral("шаг"), this), row, 6);
-        grid->addWidget(a.step, row, 7);
+        int column = 2;
+        for (const auto& [text, box] : {std::pair{"от", a.from}, {"до", a.to}, {"шаг", a.step}}) {
+            auto* label = new QLabel(QString::fromUtf8(text), this);
+            label->setObjectName(box->objectName() + QStringLiteral("Label"));
+            grid->addWidget(label, row, column++);
+            grid->addWidget(box, row, column++);
+        }
         a.field->setCurrentIndex(field);
         suggestRange(a);
         connect(a.field, &QComboBox::currentIndexChanged, this, [this, a] { suggestRange(a); });
         return a;
     };
-    grid->addWidget(new QLabel(QStringLiteral("Параметр:"), this), 0, 0);
+    auto* firstLabel = new QLabel(QStringLiteral("Параметр:"), this);
+    firstLabel->setObjectName(QStringLiteral("firstLabel"));
+    grid->addWidget(firstLabel, 0, 0);
     first = makeAxis(0, "first", 6);
     secondOn = new QCheckBox(QStringLiteral("Второй параметр:"), this);
     secondOn->setObjectName(QStringLiteral("secondOn"));
@@ -133,6 +136,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     for (int k = 0; k < 4; ++k) outcome->addItem(outcomeCaption(k));
     outcome->setCurrentIndex(1);
     auto* outcomeLabel = new QLabel(QStringLiteral("Исход на карте:"), this);
+    outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
     auto* outcomeRow = new QHBoxLayout;
     outcomeRow->addWidget(outcomeLabel);
     outcomeRow->addWidget(outcome, 1);

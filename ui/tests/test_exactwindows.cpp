@@ -141,9 +141,7 @@ private slots:
         QLabel* longRun = child<QLabel>(w, "longRunLabel");
         QCOMPARE(table->rowCount(), 0);
         QVERIFY(heading->text().startsWith(QStringLiteral("Вычислений еще не было")));
-        for (QWidget* child : w->findChildren<QWidget*>()) {
-            if (child->parentWidget() == w) QVERIFY2(!child->objectName().isEmpty(), child->metaObject()->className());
-        }
+        verifyEveryPartNamed(w);
 
         // A seeded first Calculate against the core, from a fresh state.
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
@@ -356,6 +354,7 @@ private slots:
         QCOMPARE(action("ConvergenceAction")->text(), QStringLiteral("Сходимость…"));
         ConvergenceWindow* w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
+        verifyEveryPartNamed(w);
         QCOMPARE(child<QSpinBox>(w, "trials")->value(), 100000);
         QCOMPARE(child<QSpinBox>(w, "trials")->maximum(), 10000000);
         QVERIFY(!child<QLineEdit>(w, "seed")->text().isEmpty());

@@ -143,6 +143,7 @@ private slots:
         StudyWindow* w = openStudy();
         QVERIFY(w);
         QCOMPARE(child<QLabel>(w, "baseLabel")->text(), QStringLiteral("Исходный сценарий: 250, 2, 3, 1000, 10, 3, 1400"));
+        verifyEveryPartNamed(w);
         QVERIFY(w->minimumSize() != w->maximumSize());
         const QSize before = child<QStackedWidget>(w, "views")->size();
         w->resize(w->width() + 200, w->height() + 100);

@@ -240,6 +240,7 @@ private slots:
             QVERIFY2(w, name);
             QCOMPARE(w->geometry(), rect);
         }
+        verifyEveryPartNamed(form->centralWidget());
         const QStringList initial = {"200", "2", "3", "1000", "10", "3", "1400"};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(field(i)->text(), initial[i]);

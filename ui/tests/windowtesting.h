@@ -54,6 +54,13 @@ T* child(const QObject* parent, const char* name, std::source_location at = std:
     return child<T>(parent, QString::fromLatin1(name), at);
 }
 
+// Every part `window` holds directly has an object name to be found by.
+inline void verifyEveryPartNamed(const QWidget* window) {
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->parentWidget() == window) QVERIFY2(!part->objectName().isEmpty(), part->metaObject()->className());
+    }
+}
+
 inline QStringList listLines(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
