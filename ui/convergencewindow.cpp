@@ -4,7 +4,6 @@
 #include <QAreaSeries>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -29,6 +28,7 @@
 #include "scenariotext/intconv.h"
 #include "ui/exactfigures.h"
 #include "ui/runrow.h"
+#include "ui/saverow.h"
 #include "ui/studycurve.h"
 #include "ui/studyexport.h"
 
@@ -78,27 +78,15 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setTitle(QStringLiteral("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
 
-    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
-    pngButton->setObjectName(QStringLiteral("pngButton"));
-    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
-    svgButton->setObjectName(QStringLiteral("svgButton"));
-    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
-    csvButton->setObjectName(QStringLiteral("csvButton"));
-    status = new QLabel(this);
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(status, 1);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
-        b->setEnabled(false);
-        saveRow->addWidget(b);
-    }
+    saveRow_ = makeSaveRow(
+        this, QStringLiteral("convergence"), [this](const QString& path) { exportPng(path); },
+        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
     layout->addLayout(runRow_.layout);
     layout->addWidget(view, 1);
-    layout->addLayout(saveRow);
+    layout->addLayout(saveRow_.layout);
     resize(1100, 700);
     draw();
 
@@ -111,24 +99,6 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
-        return [=, this] {
-            guarded([&] {
-                const QString path =
-                    QFileDialog::getSaveFileName(this, title, QStringLiteral("convergence.") + suffix, filter);
-                if (!path.isEmpty()) (this->*save)(path);
-            });
-        };
-    };
-    connect(pngButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                   &ConvergenceWindow::exportPng));
-    connect(svgButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                   &ConvergenceWindow::exportSvg));
-    connect(csvButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-                   &ConvergenceWindow::exportCsv));
 }
 
 ConvergenceWindow::~ConvergenceWindow() { stop(); }
@@ -153,8 +123,8 @@ void ConvergenceWindow::start() {
     runRow_.progress->setRange(0, total_);
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
-    status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
+    saveRow_.setSaveable(false);
+    saveRow_.status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
     draw();
     progressTimer_->start();
     worker_ = std::jthread([this, s = scenario_, n = total_, seed = seed_](std::stop_token stop) {
@@ -182,8 +152,8 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
     if (run_.canFail)
         text += QStringLiteral(" Точных значений нет: серия может завершиться ошибкой (вероятность %1).")
                     .arg(probabilityText(run_.faultProbability, locale));
-    status->setText(text);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!run_.points.empty());
+    saveRow_.status->setText(text);
+    saveRow_.setSaveable(!run_.points.empty());
     draw();
     emit runFinished();
 }

@@ -15,6 +15,7 @@
 #include "scenariotext/scenariofile.h"
 #include "ui/convergencerun.h"
 #include "ui/runrow.h"
+#include "ui/saverow.h"
 
 class QChartView;
 class QLabel;
@@ -60,9 +61,8 @@ private:
     QLabel* baseLabel;
     QSpinBox* trials;
     QChartView* view;
-    QLabel* status;
-    QPushButton *pngButton, *svgButton, *csvButton;
-    RunRow runRow_;  // seed, buttons and progress above
+    RunRow runRow_;    // seed, buttons and progress above
+    SaveRow saveRow_;  // status and save buttons below
 
     Scenario scenario_;
     ConvergenceRun run_;

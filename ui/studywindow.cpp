@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +31,7 @@
 #include "studyexport.h"
 #include "studymap.h"
 #include "ui/runrow.h"
+#include "ui/saverow.h"
 
 namespace airduel {
 
@@ -154,21 +154,9 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     map->setPointText([this](std::size_t i) { return pointText(i); });
     connect(outcome, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
 
-    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
-    pngButton->setObjectName(QStringLiteral("pngButton"));
-    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
-    svgButton->setObjectName(QStringLiteral("svgButton"));
-    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
-    csvButton->setObjectName(QStringLiteral("csvButton"));
-    status = new QLabel(this);
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(status, 1);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
-        b->setEnabled(false);
-        saveRow->addWidget(b);
-    }
+    saveRow_ = makeSaveRow(
+        this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
+        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
@@ -176,7 +164,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     layout->addLayout(runRow_.layout);
     layout->addLayout(outcomeRow);
     layout->addWidget(views, 1);
-    layout->addLayout(saveRow);
+    layout->addLayout(saveRow_.layout);
     resize(1100, 700);
 
     progressTimer_ = new QTimer(this);
@@ -186,23 +174,6 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
 
     connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
     connect(runRow_.cancel, &QPushButton::clicked, this, [this] { cancel(); });
-    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
-        return [=, this] {
-            guarded([&] {
-                const QString path = QFileDialog::getSaveFileName(this, title, QStringLiteral("study.") + suffix, filter);
-                if (!path.isEmpty()) (this->*save)(path);
-            });
-        };
-    };
-    connect(pngButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                   &StudyWindow::exportPng));
-    connect(svgButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                   &StudyWindow::exportSvg));
-    connect(csvButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-                   &StudyWindow::exportCsv));
 }
 
 StudyWindow::~StudyWindow() { stop(); }
@@ -262,8 +233,9 @@ void StudyWindow::build() {
     runRow_.progress->setRange(0, static_cast<int>(total_));
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
-    status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
+    saveRow_.setSaveable(false);
+    saveRow_.status->setText(
+        QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
     progressTimer_->start();
 
@@ -320,8 +292,8 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
                                   .arg(total_)
                                   .arg(study_.trials);
     if (failed > 0) text += QStringLiteral(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
-    status->setText(text);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!points_.empty() || !exact_.empty());
+    saveRow_.status->setText(text);
+    saveRow_.setSaveable(!points_.empty() || !exact_.empty());
     showResults();
     emit studyFinished();
     if (failure) {

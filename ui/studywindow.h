@@ -15,6 +15,7 @@
 #include "study/study.h"
 #include "study/studyrun.h"
 #include "ui/runrow.h"
+#include "ui/saverow.h"
 #include "ui/studyexact.h"
 
 class QCheckBox;
@@ -80,9 +81,8 @@ private:
     QStackedWidget* views;
     StudyCurve* curve;
     StudyMap* map;
-    QPushButton *pngButton, *svgButton, *csvButton;
-    QLabel* status;
-    RunRow runRow_;  // seed, buttons and progress above
+    RunRow runRow_;    // seed, buttons and progress above
+    SaveRow saveRow_;  // status and save buttons below
 
     Scenario base_;
     Study study_;
