@@ -21,6 +21,8 @@ class QValueAxis;
 namespace airduel {
 
 class ChartWindow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ChartWindow(QWidget* parent);
 

@@ -35,6 +35,8 @@ public:
     std::optional<double> value(int row, Column column) const;
     bool marked(int row) const;
 
+private:
+    // Named "comparisonHeading", "comparisonTable", "comparisonNotes", "longRunLabel".
     QLabel* heading;
     QTableWidget* table;
     QLabel* notes;

@@ -4,7 +4,6 @@
 #include <QAreaSeries>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -27,8 +26,9 @@
 #include "report/percent.h"
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
-#include "sim/random.h"
 #include "ui/exactfigures.h"
+#include "ui/runrow.h"
+#include "ui/saverow.h"
 #include "ui/studycurve.h"
 #include "ui/studyexport.h"
 
@@ -66,25 +66,8 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     trials->setValue(kDefaultConvergenceTrials);
     trials->setGroupSeparatorShown(true);
     trials->setAccelerated(true);
-    seed = new QLineEdit(QString::number(clockSeed()), this);
-    seed->setObjectName(QStringLiteral("seed"));
-    runButton = new QPushButton(QStringLiteral("Запустить"), this);
-    runButton->setObjectName(QStringLiteral("runButton"));
-    runButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setEnabled(false);
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("progress"));
-    progress->setValue(0);
-    auto* runRow = new QHBoxLayout;
-    runRow->addWidget(new QLabel(QStringLiteral("Испытаний:"), this));
-    runRow->addWidget(trials);
-    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
-    runRow->addWidget(seed);
-    runRow->addWidget(runButton);
-    runRow->addWidget(cancelButton);
-    runRow->addWidget(progress, 1);
+    runRow_ = makeRunRow(this, {{QStringLiteral("Испытаний:"), trials}}, QStringLiteral("Запустить"),
+                         QStringLiteral("runButton"));
 
     view = new QChartView(this);
     view->setObjectName(QStringLiteral("chartView"));
@@ -95,57 +78,27 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setTitle(QStringLiteral("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
 
-    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
-    pngButton->setObjectName(QStringLiteral("pngButton"));
-    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
-    svgButton->setObjectName(QStringLiteral("svgButton"));
-    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
-    csvButton->setObjectName(QStringLiteral("csvButton"));
-    status = new QLabel(this);
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(status, 1);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
-        b->setEnabled(false);
-        saveRow->addWidget(b);
-    }
+    saveRow_ = makeSaveRow(
+        this, QStringLiteral("convergence"), [this](const QString& path) { exportPng(path); },
+        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
-    layout->addLayout(runRow);
+    layout->addLayout(runRow_.layout);
     layout->addWidget(view, 1);
-    layout->addLayout(saveRow);
+    layout->addLayout(saveRow_.layout);
     resize(1100, 700);
     draw();
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(done_.load()); });
-    connect(runButton, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] {
+    connect(progressTimer_, &QTimer::timeout, this, [this] { runRow_.progress->setValue(done_.load()); });
+    connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
+    connect(runRow_.cancel, &QPushButton::clicked, this, [this] {
         if (running()) worker_.request_stop();
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
-    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
-        return [=, this] {
-            guarded([&] {
-                const QString path =
-                    QFileDialog::getSaveFileName(this, title, QStringLiteral("convergence.") + suffix, filter);
-                if (!path.isEmpty()) (this->*save)(path);
-            });
-        };
-    };
-    connect(pngButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                   &ConvergenceWindow::exportPng));
-    connect(svgButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                   &ConvergenceWindow::exportSvg));
-    connect(csvButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-                   &ConvergenceWindow::exportCsv));
 }
 
 ConvergenceWindow::~ConvergenceWindow() { stop(); }
@@ -163,16 +116,15 @@ void ConvergenceWindow::closeEvent(QCloseEvent* event) {
 
 void ConvergenceWindow::start() {
     if (running()) return;
-    seed_ = readSeed(seed->text());
+    seed_ = readSeed(runRow_.seed->text());
     total_ = trials->value();
     run_ = {};
     done_ = 0;
-    progress->setRange(0, total_);
-    progress->setValue(0);
-    runButton->setEnabled(false);
-    cancelButton->setEnabled(true);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
-    status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
+    runRow_.progress->setRange(0, total_);
+    runRow_.progress->setValue(0);
+    runRow_.setRunning(true);
+    saveRow_.setSaveable(false);
+    saveRow_.status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
     draw();
     progressTimer_->start();
     worker_ = std::jthread([this, s = scenario_, n = total_, seed = seed_](std::stop_token stop) {
@@ -185,9 +137,8 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
     run_ = std::move(*run);
-    runButton->setEnabled(true);
-    cancelButton->setEnabled(false);
-    progress->setValue(done_.load());
+    runRow_.setRunning(false);
+    runRow_.progress->setValue(done_.load());
     const QLocale locale;
     const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;
     QString text;
@@ -201,8 +152,8 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
     if (run_.canFail)
         text += QStringLiteral(" Точных значений нет: серия может завершиться ошибкой (вероятность %1).")
                     .arg(probabilityText(run_.faultProbability, locale));
-    status->setText(text);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!run_.points.empty());
+    saveRow_.status->setText(text);
+    saveRow_.setSaveable(!run_.points.empty());
     draw();
     emit runFinished();
 }

@@ -14,12 +14,12 @@
 
 #include "scenariotext/scenariofile.h"
 #include "ui/convergencerun.h"
+#include "ui/runrow.h"
+#include "ui/saverow.h"
 
 class QChartView;
 class QLabel;
-class QLineEdit;
 class QLineSeries;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTimer;
@@ -32,15 +32,6 @@ class ConvergenceWindow : public QWidget {
 public:
     explicit ConvergenceWindow(const Scenario& s, QWidget* parent = nullptr);
     ~ConvergenceWindow() override;
-
-    QLabel* baseLabel;
-    QSpinBox* trials;
-    QLineEdit* seed;
-    QPushButton *runButton, *cancelButton;
-    QProgressBar* progress;
-    QChartView* view;
-    QLabel* status;
-    QPushButton *pngButton, *svgButton, *csvButton;
 
     bool running() const { return worker_.joinable(); }
     const ConvergenceRun& result() const { return run_; }
@@ -65,6 +56,13 @@ private:
     void finished(std::shared_ptr<ConvergenceRun> run);
     void draw();
     void stop();
+
+    // The parts, each with its object name ("trials", "runButton" ...).
+    QLabel* baseLabel;
+    QSpinBox* trials;
+    QChartView* view;
+    RunRow runRow_;    // seed, buttons and progress above
+    SaveRow saveRow_;  // status and save buttons below
 
     Scenario scenario_;
     ConvergenceRun run_;

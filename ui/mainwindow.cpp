@@ -3,11 +3,7 @@
 
 #include <QClipboard>
 #include <QDialog>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenu>
@@ -15,7 +11,6 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 
 #include <algorithm>
@@ -27,16 +22,14 @@
 #include "convergencewindow.h"
 #include "designedpalette.h"
 #include "fonts.h"
-#include "fileio/fileaccess.h"
-#include "fileio/scenarioread.h"
-#include "handoff/configfile.h"
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
-#include "report/csvrows.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
+#include "resultscsv.h"
+#include "scenariofiles.h"
 #include "scenariotext/refusal.h"
 #include "studywindow.h"
 
@@ -124,21 +117,6 @@ const InputPlace kInputPlaces[Scenario::kFieldCount] = {
 
 // Fields in the order the Tab key visits them (the reading order differs).
 constexpr int kTabOrder[Scenario::kFieldCount] = {3, 2, 1, 0, 5, 4, 6};
-
-// The folder the file dialogs open in: the last one used (in any run), else the current one.
-QSettings settings() { return QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")); }
-const QString kLastFolderKey = QStringLiteral("files/lastFolder");
-
-QString lastFolder() {
-    const QString folder = settings().value(kLastFolderKey).toString();
-    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::currentPath();
-}
-
-void rememberFolderOf(const QString& file) { settings().setValue(kLastFolderKey, QFileInfo(file).absolutePath()); }
-
-std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-const QString kScenarioFilter = QStringLiteral("Сценарии (*.dat);;Все файлы (*)");
 
 }  // namespace
 
@@ -524,12 +502,7 @@ QString MainWindow::reportText() const {
     return text;
 }
 
-std::string MainWindow::resultsCsv() const {
-    std::string csv = csvHeader(true);
-    for (std::size_t k = 0; k < lastRun_.size(); ++k)
-        csv += csvRows(static_cast<int>(k), lastRun_[k].trials, lastRun_[k].tally, seed_);
-    return csv;
-}
+std::string MainWindow::resultsCsv() const { return airduel::resultsCsv(lastRun_, seed_); }
 
 void MainWindow::onCopyAll() {
     if (resultsList->count() > 0) QGuiApplication::clipboard()->setText(reportText());
@@ -548,35 +521,17 @@ void MainWindow::onCopyLines() {
 }
 
 void MainWindow::onSaveCsv() {
-    if (lastRun_.empty()) return;
-    const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("airduel-%1.csv").arg(seed_));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результаты как CSV"), suggested,
-                                                      QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)"));
-    if (path.isEmpty()) return;
-    rememberFolderOf(path);
-    writeFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), resultsCsv(), FileKinds::RegularOnly);
+    if (!lastRun_.empty()) saveResultsCsv(this, resultsCsv(), seed_);
 }
 
 void MainWindow::onOpenScenario() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Открыть сценарий"), lastFolder(), kScenarioFilter);
-    if (path.isEmpty()) return;
-    rememberFolderOf(path);
-    // The batch program's reader: a file it refuses changes no field.
-    const ScenarioFile file =
-        readScenarioFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), FileKinds::RegularOnly);
-    for (std::size_t i = 0; i < inputEdits.size(); ++i) inputEdits[i]->setText(QString::fromStdString(file.texts[i]));
+    // A file the reader refuses changes no field.
+    const std::optional<ScenarioTexts> texts = openScenarioFile(this);
+    if (!texts) return;
+    for (std::size_t i = 0; i < inputEdits.size(); ++i) inputEdits[i]->setText(QString::fromStdString((*texts)[i]));
 }
 
-void MainWindow::onSaveScenario() {
-    const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("scenario.dat"));
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
-    if (path.isEmpty()) return;
-    rememberFolderOf(path);
-    writeFile(localPath(path), QDir::toNativeSeparators(path).toStdString(), configFileBytes(inputTexts()),
-              FileKinds::RegularOnly);
-}
+void MainWindow::onSaveScenario() { saveScenarioFile(this, inputTexts()); }
 
 void MainWindow::onOpenModel() { exportAndLaunch(inputTexts(), launcher_ ? *launcher_ : *ownLauncher_); }
 

@@ -43,32 +43,6 @@ public:
     // The random source's seed: `airduel-cli --seed` with it repeats the first Calculate.
     std::uint64_t seed() const { return seed_; }
 
-    // The window's parts, back to front. Each keeps its object name ("Shape1", "LabeledEdit1"
-    // ...), by which tests and assistive technology find it.
-    Shape* background;
-    Shape* calculateFrame;                 // around the Calculate button
-    QFrame* divider;                       // between the aircraft's and the battery's inputs
-    Shape* resultsFrame;                   // around the results list
-    std::array<Shape*, 7> inputBoxes;      // around the input fields
-    QLabel* legendTitle;
-    std::array<Shape*, 3> legendSwatches;  // the series' colours
-    std::array<QLabel*, 3> legendLabels;   // "- 400" ...
-    QLabel *aircraftHeading, *batteryHeading, *resultsHeading;
-    Shape* modelFrame;                     // around the 3D model button
-    QPushButton *calculateButton, *modelButton;
-    std::array<QLineEdit*, 7> inputEdits;  // in input-field order
-    std::array<QLabel*, 7> inputCaptions;
-    QWidget* chartWidget = nullptr;
-    QListWidget* resultsList;
-    QWidget* splashPanel = nullptr;
-    QWidget* splashPicture;
-    QMenu *fileMenu, *helpMenu;
-    QAction *startAction, *exitAction, *taskAction, *aboutAction;
-    // File menu items that work on the fields, enabled once the splash panel is gone.
-    QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;
-    // The results list's keys (Ctrl+C, Ctrl+A) and context menu items.
-    QAction *copyLineAction, *selectAllAction, *copyAllAction, *saveCsvAction;
-
     ResultsChart& chart() { return *chart_; }
     const Scenario& scenario() const { return scenario_; }
     ChartWindow* chartWindow() const { return chartWindow_; }  // null until first opened
@@ -126,6 +100,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, back to front. Each has its object name ("Shape1", "LabeledEdit1"
+    // ...), by which tests and assistive technology find it.
+    Shape* background;
+    Shape* calculateFrame;                 // around the Calculate button
+    QFrame* divider;                       // between the aircraft's and the battery's inputs
+    Shape* resultsFrame;                   // around the results list
+    std::array<Shape*, 7> inputBoxes;      // around the input fields
+    QLabel* legendTitle;
+    std::array<Shape*, 3> legendSwatches;  // the series' colours
+    std::array<QLabel*, 3> legendLabels;   // "- 400" ...
+    QLabel *aircraftHeading, *batteryHeading, *resultsHeading;
+    Shape* modelFrame;                     // around the 3D model button
+    QPushButton *calculateButton, *modelButton;
+    std::array<QLineEdit*, 7> inputEdits;  // in input-field order
+    std::array<QLabel*, 7> inputCaptions;
+    QWidget* chartWidget = nullptr;
+    QListWidget* resultsList;
+    QWidget* splashPanel = nullptr;
+    QWidget* splashPicture;
+    QMenu *fileMenu, *helpMenu;
+    QAction *startAction, *exitAction, *taskAction, *aboutAction;
+    // File menu items that work on the fields, enabled once the splash panel is gone.
+    QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;
+    // The results list's keys (Ctrl+C, Ctrl+A) and context menu items.
+    QAction *copyLineAction, *selectAllAction, *copyAllAction, *saveCsvAction;
+
     void buildControls();
     void buildMenu();
     void buildResultsMenu();

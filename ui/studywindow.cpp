@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,10 +27,11 @@
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
-#include "sim/random.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
+#include "ui/runrow.h"
+#include "ui/saverow.h"
 
 namespace airduel {
 
@@ -97,18 +97,21 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
         a.to->setObjectName(QStringLiteral("%1To").arg(QLatin1String(prefix)));
         a.step->setObjectName(QStringLiteral("%1Step").arg(QLatin1String(prefix)));
         grid->addWidget(a.field, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("от"), this), row, 2);
-        grid->addWidget(a.from, row, 3);
-        grid->addWidget(new QLabel(QStringLiteral("до"), this), row, 4);
-        grid->addWidget(a.to, row, 5);
-        grid->addWidget(new QLabel(QStringLiteral("шаг"), this), row, 6);
-        grid->addWidget(a.step, row, 7);
+        int column = 2;
+        for (const auto& [text, box] : {std::pair{"от", a.from}, {"до", a.to}, {"шаг", a.step}}) {
+            auto* label = new QLabel(QString::fromUtf8(text), this);
+            label->setObjectName(box->objectName() + QStringLiteral("Label"));
+            grid->addWidget(label, row, column++);
+            grid->addWidget(box, row, column++);
+        }
         a.field->setCurrentIndex(field);
         suggestRange(a);
         connect(a.field, &QComboBox::currentIndexChanged, this, [this, a] { suggestRange(a); });
         return a;
     };
-    grid->addWidget(new QLabel(QStringLiteral("Параметр:"), this), 0, 0);
+    auto* firstLabel = new QLabel(QStringLiteral("Параметр:"), this);
+    firstLabel->setObjectName(QStringLiteral("firstLabel"));
+    grid->addWidget(firstLabel, 0, 0);
     first = makeAxis(0, "first", 6);
     secondOn = new QCheckBox(QStringLiteral("Второй параметр:"), this);
     secondOn->setObjectName(QStringLiteral("secondOn"));
@@ -125,33 +128,15 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     method = new QComboBox(this);
     method->setObjectName(QStringLiteral("method"));
     method->addItems({QStringLiteral("испытания"), QStringLiteral("точный расчёт"), QStringLiteral("оба")});
-    seed = new QLineEdit(QString::number(clockSeed()), this);
-    seed->setObjectName(QStringLiteral("seed"));
-    buildButton = new QPushButton(QStringLiteral("Построить"), this);
-    buildButton->setObjectName(QStringLiteral("buildButton"));
-    buildButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Отмена"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setEnabled(false);
-    progress = new QProgressBar(this);
-    progress->setObjectName(QStringLiteral("progress"));
-    progress->setValue(0);
-    auto* runRow = new QHBoxLayout;
-    runRow->addWidget(new QLabel(QStringLiteral("Метод:"), this));
-    runRow->addWidget(method);
-    runRow->addWidget(new QLabel(QStringLiteral("Испытаний в точке:"), this));
-    runRow->addWidget(trials);
-    runRow->addWidget(new QLabel(QStringLiteral("Зерно:"), this));
-    runRow->addWidget(seed);
-    runRow->addWidget(buildButton);
-    runRow->addWidget(cancelButton);
-    runRow->addWidget(progress, 1);
+    runRow_ = makeRunRow(this, {{QStringLiteral("Метод:"), method}, {QStringLiteral("Испытаний в точке:"), trials}},
+                         QStringLiteral("Построить"), QStringLiteral("buildButton"));
 
     outcome = new QComboBox(this);
     outcome->setObjectName(QStringLiteral("outcome"));
     for (int k = 0; k < 4; ++k) outcome->addItem(outcomeCaption(k));
     outcome->setCurrentIndex(1);
     auto* outcomeLabel = new QLabel(QStringLiteral("Исход на карте:"), this);
+    outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
     auto* outcomeRow = new QHBoxLayout;
     outcomeRow->addWidget(outcomeLabel);
     outcomeRow->addWidget(outcome, 1);
@@ -169,54 +154,26 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     map->setPointText([this](std::size_t i) { return pointText(i); });
     connect(outcome, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
 
-    pngButton = new QPushButton(QStringLiteral("Сохранить PNG…"), this);
-    pngButton->setObjectName(QStringLiteral("pngButton"));
-    svgButton = new QPushButton(QStringLiteral("Сохранить SVG…"), this);
-    svgButton->setObjectName(QStringLiteral("svgButton"));
-    csvButton = new QPushButton(QStringLiteral("Сохранить CSV…"), this);
-    csvButton->setObjectName(QStringLiteral("csvButton"));
-    status = new QLabel(this);
-    status->setObjectName(QStringLiteral("status"));
-    status->setWordWrap(true);
-    auto* saveRow = new QHBoxLayout;
-    saveRow->addWidget(status, 1);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) {
-        b->setEnabled(false);
-        saveRow->addWidget(b);
-    }
+    saveRow_ = makeSaveRow(
+        this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
+        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
     layout->addLayout(grid);
-    layout->addLayout(runRow);
+    layout->addLayout(runRow_.layout);
     layout->addLayout(outcomeRow);
     layout->addWidget(views, 1);
-    layout->addLayout(saveRow);
+    layout->addLayout(saveRow_.layout);
     resize(1100, 700);
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { progress->setValue(static_cast<int>(done_.load())); });
+    connect(progressTimer_, &QTimer::timeout, this,
+            [this] { runRow_.progress->setValue(static_cast<int>(done_.load())); });
 
-    connect(buildButton, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-    auto saveAs = [this](const QString& title, const QString& filter, const QString& suffix, auto save) {
-        return [=, this] {
-            guarded([&] {
-                const QString path = QFileDialog::getSaveFileName(this, title, QStringLiteral("study.") + suffix, filter);
-                if (!path.isEmpty()) (this->*save)(path);
-            });
-        };
-    };
-    connect(pngButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Изображение PNG (*.png)"), QStringLiteral("png"),
-                   &StudyWindow::exportPng));
-    connect(svgButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить график"), QStringLiteral("Рисунок SVG (*.svg)"), QStringLiteral("svg"),
-                   &StudyWindow::exportSvg));
-    connect(csvButton, &QPushButton::clicked, this,
-            saveAs(QStringLiteral("Сохранить данные"), QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv"),
-                   &StudyWindow::exportCsv));
+    connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
+    connect(runRow_.cancel, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
 StudyWindow::~StudyWindow() { stop(); }
@@ -252,7 +209,7 @@ void StudyWindow::build() {
     Study s;
     s.base = base_;
     s.trials = trials->value();
-    s.seed = parseSeed(seed->text());
+    s.seed = parseSeed(runRow_.seed->text());
     try {
         for (const Axis* a : {&first, &second}) {
             if (a == &second && !secondOn->isChecked()) break;
@@ -273,12 +230,12 @@ void StudyWindow::build() {
     total_ = study_.pointCount();
     stopped_ = false;
     done_ = 0;
-    progress->setRange(0, static_cast<int>(total_));
-    progress->setValue(0);
-    buildButton->setEnabled(false);
-    cancelButton->setEnabled(true);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(false);
-    status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
+    runRow_.progress->setRange(0, static_cast<int>(total_));
+    runRow_.progress->setValue(0);
+    runRow_.setRunning(true);
+    saveRow_.setSaveable(false);
+    saveRow_.status->setText(
+        QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
     progressTimer_->start();
 
@@ -307,8 +264,7 @@ void StudyWindow::cancel() {
 void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
-    buildButton->setEnabled(true);
-    cancelButton->setEnabled(false);
+    runRow_.setRunning(false);
     const bool byTrials = method_ != ShareMethod::Exact;
     const bool exactToo = method_ != ShareMethod::Trials;
     rows_ = std::move(run->points);
@@ -320,7 +276,7 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
     }
     stopped_ = !run->complete();
     const std::size_t ready = rows_.size();
-    progress->setValue(static_cast<int>(ready));
+    runRow_.progress->setValue(static_cast<int>(ready));
     std::size_t failed = 0;
     if (byTrials) {
         for (const PointResult& p : points_) failed += p.failed;
@@ -336,8 +292,8 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
                                   .arg(total_)
                                   .arg(study_.trials);
     if (failed > 0) text += QStringLiteral(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
-    status->setText(text);
-    for (QPushButton* b : {pngButton, svgButton, csvButton}) b->setEnabled(!points_.empty() || !exact_.empty());
+    saveRow_.status->setText(text);
+    saveRow_.setSaveable(!points_.empty() || !exact_.empty());
     showResults();
     emit studyFinished();
     if (failure) {

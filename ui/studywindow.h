@@ -14,13 +14,13 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "ui/runrow.h"
+#include "ui/saverow.h"
 #include "ui/studyexact.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
@@ -37,25 +37,6 @@ class StudyWindow : public QWidget {
 public:
     explicit StudyWindow(const Scenario& base, QWidget* parent = nullptr);
     ~StudyWindow() override;
-
-    struct Axis {
-        QComboBox* field;
-        QSpinBox *from, *to, *step;
-    };
-    QLabel* baseLabel;
-    Axis first, second;
-    QCheckBox* secondOn;
-    QSpinBox* trials;
-    QComboBox* method;  // trials, exact, both
-    QLineEdit* seed;
-    QPushButton *buildButton, *cancelButton;
-    QProgressBar* progress;
-    QComboBox* outcome;  // the map's outcome
-    QStackedWidget* views;
-    StudyCurve* curve;
-    StudyMap* map;
-    QPushButton *pngButton, *svgButton, *csvButton;
-    QLabel* status;
 
     bool running() const { return worker_.joinable(); }
     const Study& study() const { return study_; }
@@ -78,12 +59,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Axis {
+        QComboBox* field;
+        QSpinBox *from, *to, *step;
+    };
+
     void build();
     void cancel();
     void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
+
+    // The parts, each with its object name ("firstField", "buildButton" ...).
+    QLabel* baseLabel;
+    Axis first, second;
+    QCheckBox* secondOn;
+    QSpinBox* trials;
+    QComboBox* method;  // trials, exact, both
+    QComboBox* outcome;  // the map's outcome
+    QStackedWidget* views;
+    StudyCurve* curve;
+    StudyMap* map;
+    RunRow runRow_;    // seed, buttons and progress above
+    SaveRow saveRow_;  // status and save buttons below
 
     Scenario base_;
     Study study_;

@@ -55,27 +55,6 @@ namespace {
 
 const Scenario kInitial{200, 2, 3, 1000, 10, 3, 1400};
 
-void saveScreenshot(QWidget* window, const QString& name) {
-    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
-    QApplication::processEvents();
-    QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
-}
-
-void choose(QComboBox* box, const char* text) {
-    const int i = box->findText(QString::fromUtf8(text));
-    QVERIFY2(i >= 0, text);
-    box->setFocus();
-    box->setCurrentIndex(i);
-}
-
-void setSpin(QSpinBox* spin, int value) {
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(value));
-    QTest::keyClick(spin, Qt::Key_Tab);
-    QCOMPARE(spin->value(), value);
-}
-
 // The series of one Calculate from `state`, which they carry on.
 std::vector<OutcomeTally> calculate(const Scenario& s, EngagementState& state, PcgSource& source) {
     std::vector<OutcomeTally> out;
@@ -85,32 +64,16 @@ std::vector<OutcomeTally> calculate(const Scenario& s, EngagementState& state, P
 
 }  // namespace
 
-class ExactWindowsTest : public QObject {
+class ExactWindowsTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> form;
-
-    // The main window's parts, found by name as a user's assistive technology finds them.
-    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
-    QPushButton* calculateButton() const { return form->findChild<QPushButton*>(QStringLiteral("SpeedButton1")); }
-    QListWidget* resultsList() const { return form->findChild<QListWidget*>(QStringLiteral("ListBox1")); }
-    QLineEdit* field(int i) const { return form->findChild<QLineEdit*>(QStringLiteral("LabeledEdit%1").arg(i + 1)); }
-
-    template <class W>
-    W* openFromMenu(const char* name) {
-        form->findChild<QAction*>(QString::fromLatin1(name))->trigger();
-        QApplication::processEvents();
-        const auto windows = form->findChildren<W*>();
-        if (windows.size() != 1) return nullptr;
-        return QTest::qWaitForWindowExposed(windows[0]) ? windows[0] : nullptr;
-    }
-
     // Checks the comparison window against the core for a Calculate that started on `start`.
     static void compareWithCore(const ComparisonWindow* w, const Scenario& s, const EngagementState& start,
                                 const std::vector<OutcomeTally>& tallies) {
+        QTableWidget* table = child<QTableWidget>(w, "comparisonTable");
         const CommandExpectation e = expectCommand(s, start, kSeriesSizes);
-        QCOMPARE(w->table->rowCount(), 15);
+        QCOMPARE(table->rowCount(), 15);
         for (int k = 0; k < 3; ++k) {
             const std::int32_t n = kSeriesSizes[static_cast<std::size_t>(k)];
             const auto counts = groupCounts(tallies[static_cast<std::size_t>(k)], n);
@@ -118,13 +81,13 @@ private:
             for (int g = 0; g < 5; ++g) {
                 const int row = ComparisonWindow::row(k, g);
                 const auto gi = static_cast<std::size_t>(g);
-                QCOMPARE(w->table->item(row, ComparisonWindow::SeriesColumn)->text(), QString::number(n));
-                QCOMPARE(w->table->item(row, ComparisonWindow::OutcomeColumn)->text(), groupCaption(g));
+                QCOMPARE(table->item(row, ComparisonWindow::SeriesColumn)->text(), QString::number(n));
+                QCOMPARE(table->item(row, ComparisonWindow::OutcomeColumn)->text(), groupCaption(g));
                 QCOMPARE(w->value(row, ComparisonWindow::EstimateColumn), std::optional(percentValue(counts[gi], n)));
                 QCOMPARE(w->value(row, ComparisonWindow::IntervalColumn), std::optional(wilson95(counts[gi], n).low));
                 const double p = static_cast<double>(expectedPercent(exact[gi], n));
                 QCOMPARE(w->value(row, ComparisonWindow::ExactColumn), std::optional(p));
-                QCOMPARE(w->table->item(row, ComparisonWindow::ExactColumn)->text(),
+                QCOMPARE(table->item(row, ComparisonWindow::ExactColumn)->text(),
                          QString::number(p, 'f', 3) + QStringLiteral(" %"));
                 const double q = p / 100;
                 if (q > 0 && q < 1) {
@@ -135,7 +98,7 @@ private:
                     QCOMPARE(w->marked(row), std::abs(z) > 3);
                 } else {
                     QVERIFY(!w->value(row, ComparisonWindow::ScoreColumn));
-                    QCOMPARE(w->table->item(row, ComparisonWindow::ScoreColumn)->text(), QString());
+                    QCOMPARE(table->item(row, ComparisonWindow::ScoreColumn)->text(), QString());
                     QVERIFY(!w->marked(row));
                 }
             }
@@ -144,14 +107,8 @@ private:
 
 private slots:
     void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        form = std::make_unique<MainWindow>(7);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        action("N2")->trigger();
-    }
-    void cleanup() { form.reset(); }
+    void init() { open(true); }
+    void cleanup() { close(); }
 
     void tooltipsCarryTheExactShare() {
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
@@ -173,17 +130,18 @@ private slots:
     }
 
     void comparisonWindowFollowsEachCalculate() {
-        auto* menu = form->findChild<QMenu*>(QStringLiteral("StudyMenu"));
-        QVERIFY(menu->actions().contains(action("ComparisonAction")));
+        QVERIFY(menu("StudyMenu")->actions().contains(action("ComparisonAction")));
         QCOMPARE(action("ComparisonAction")->text(),
                  QStringLiteral("Сравнение с точным расчётом…"));
         ComparisonWindow* w = openFromMenu<ComparisonWindow>("ComparisonAction");
         QVERIFY(w);
-        QCOMPARE(w->table->rowCount(), 0);
-        QVERIFY(w->heading->text().startsWith(QStringLiteral("Вычислений еще не было")));
-        for (QWidget* child : w->findChildren<QWidget*>()) {
-            if (child->parentWidget() == w) QVERIFY2(!child->objectName().isEmpty(), child->metaObject()->className());
-        }
+        QTableWidget* table = child<QTableWidget>(w, "comparisonTable");
+        QLabel* heading = child<QLabel>(w, "comparisonHeading");
+        QLabel* notes = child<QLabel>(w, "comparisonNotes");
+        QLabel* longRun = child<QLabel>(w, "longRunLabel");
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY(heading->text().startsWith(QStringLiteral("Вычислений еще не было")));
+        verifyEveryPartNamed(w);
 
         // A seeded first Calculate against the core, from a fresh state.
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
@@ -193,9 +151,9 @@ private slots:
         std::vector<OutcomeTally> tallies = calculate(kInitial, state, source);
         compareWithCore(w, kInitial, start, tallies);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(w->heading->text().contains(QStringLiteral("№ 1, зерно 7")));
-        QVERIFY(w->longRun->text().contains(QStringLiteral("85.176 %")));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("comparison"));
+        QVERIFY(heading->text().contains(QStringLiteral("№ 1, зерно 7")));
+        QVERIFY(longRun->text().contains(QStringLiteral("85.176 %")));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("comparison"));
 
         // The next Calculate, on other inputs, starts where the first left the state: the
         // exact figures follow the window's history.
@@ -207,7 +165,7 @@ private slots:
         tallies = calculate(second, state, source);
         compareWithCore(w, second, start, tallies);
         if (QTest::currentTestFailed()) return;
-        QVERIFY(w->heading->text().contains(QStringLiteral("после предыдущих вычислений")));
+        QVERIFY(heading->text().contains(QStringLiteral("после предыдущих вычислений")));
         QVERIFY(expectCommand(second, start, kSeriesSizes).series[0].counts->aircraftDestroyedOnly !=
                 expectCommand(second, EngagementState{}, kSeriesSizes).series[0].counts->aircraftDestroyedOnly);
 
@@ -216,14 +174,14 @@ private slots:
         setField(field(0), QStringLiteral("0"));
         const QStringList boxes = texts(closeErrorBoxes([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); }));
         QCOMPARE(boxes, QStringList{QStringLiteral("Floating point division by zero.")});
-        QCOMPARE(w->table->rowCount(), 0);
-        QVERIFY2(w->notes->text().contains(QStringLiteral("Вычисление прервано ошибкой")), qPrintable(w->notes->text()));
-        QVERIFY(w->notes->text().contains(QStringLiteral("Точный расчет невозможен: Floating point division by zero")));
+        QCOMPARE(table->rowCount(), 0);
+        QVERIFY2(notes->text().contains(QStringLiteral("Вычисление прервано ошибкой")), qPrintable(notes->text()));
+        QVERIFY(notes->text().contains(QStringLiteral("Точный расчет невозможен: Floating point division by zero")));
 
         // Esc closes it; the menu brings the same window back.
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        QTest::keyClick(w->table, Qt::Key_Escape);
+        QTest::keyClick(table, Qt::Key_Escape);
         QTRY_VERIFY(!w->isVisible());
         QCOMPARE(openFromMenu<ComparisonWindow>("ComparisonAction"), w);
     }
@@ -245,7 +203,7 @@ private slots:
             QVERIFY(mark->at(1).x() <= 2 - 0.25 + (k + 1) * 0.5 / 3 + 1e-9);
         }
         QVERIFY(QTest::qWaitForWindowExposed(large));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart-exact"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(large, QStringLiteral("large-chart-exact"));
     }
 
     void studyWindowDrawsExactCurvesAndMaps() {
@@ -253,25 +211,26 @@ private slots:
         QApplication::processEvents();
         StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        QCOMPARE(w->method->count(), 3);
-        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->first.from, 500);
-        setSpin(w->first.to, 5000);
-        setSpin(w->first.step, 250);
-        setSpin(w->trials, 4000);
-        choose(w->method, "точный расчёт");
+        StudyCurve* curve = child<StudyCurve>(w, "curve");
+        QCOMPARE(child<QComboBox>(w, "method")->count(), 3);
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(child<QSpinBox>(w, "firstFrom"), 500);
+        setSpin(child<QSpinBox>(w, "firstTo"), 5000);
+        setSpin(child<QSpinBox>(w, "firstStep"), 250);
+        setSpin(child<QSpinBox>(w, "trials"), 4000);
+        choose(child<QComboBox>(w, "method"), "точный расчёт");
         QSignalSpy done(w, &StudyWindow::studyFinished);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(done.wait(60000));
         QCOMPARE(w->studyMethod(), ShareMethod::Exact);
         QCOMPARE(w->exactPoints().size(), std::size_t{19});
         QVERIFY(w->points().empty());
 
         // Each point's one series on a fresh state, straight from the core; lines, no bands.
-        const QChart* chart = w->curve->chart();
+        const QChart* chart = curve->chart();
         for (QAbstractSeries* s : chart->series()) QVERIFY(!qobject_cast<QAreaSeries*>(s));
         for (int k = 0; k < 4; ++k) {
-            const QLineSeries* line = w->curve->exactLines()[k];
+            const QLineSeries* line = curve->exactLines()[k];
             QVERIFY(line);
             QCOMPARE(line->count(), 19);
             for (int i = 0; i < 19; ++i) {
@@ -281,9 +240,9 @@ private slots:
                 QCOMPARE(line->at(i).x(), 500.0 + 250 * i);
                 QCOMPARE(line->at(i).y(), *expectedShare(e, k));
             }
-            QVERIFY(!w->curve->lines()[k]);
+            QVERIFY(!curve->lines()[k]);
         }
-        QVERIFY(w->status->text().startsWith(QStringLiteral("Готово. Точек: 19, точный расчет")));
+        QVERIFY(child<QLabel>(w, "status")->text().startsWith(QStringLiteral("Готово. Точек: 19, точный расчет")));
         // Its CSV: the batch program's for --method exact.
         QTemporaryDir dir;
         w->exportCsv(dir.filePath(QStringLiteral("exact.csv")));
@@ -298,26 +257,26 @@ private slots:
         QCOMPARE(fifth.size(), header.size());
         QCOMPARE(fifth[0], QByteArray("4"));
         QCOMPARE(fifth[1], QByteArray("1500"));  // 500 + 4 steps of 250
-        QCOMPARE(fifth[header.indexOf("bothDestroyedExpectedPercent")].toDouble(), w->curve->exactLines()[2]->at(4).y());
+        QCOMPARE(fifth[header.indexOf("bothDestroyedExpectedPercent")].toDouble(), curve->exactLines()[2]->at(4).y());
         QCOMPARE(fifth[header.indexOf("faultProbability")], QByteArray("0"));
         QCOMPARE(fifth.last(), QByteArray());
 
         // Both: the exact lines under the trials' points and their bands.
-        setField(w->seed, QStringLiteral("2024"));
-        choose(w->method, "оба");
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        choose(child<QComboBox>(w, "method"), "оба");
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(done.wait(60000));
         QCOMPARE(w->points().size(), std::size_t{19});
         QCOMPARE(w->exactPoints().size(), std::size_t{19});
         int bands = 0;
         for (QAbstractSeries* s : chart->series()) bands += qobject_cast<QAreaSeries*>(s) != nullptr;
         QCOMPARE(bands, 4);
-        QCOMPARE(w->curve->trialPoints()[2]->count(), 19);
-        QCOMPARE(w->curve->trialPoints()[2]->at(4).y(), percentValue(w->points()[4].tally.bothDestroyed, 4000));
-        QCOMPARE(w->curve->exactLines()[2]->count(), 19);
+        QCOMPARE(curve->trialPoints()[2]->count(), 19);
+        QCOMPARE(curve->trialPoints()[2]->at(4).y(), percentValue(w->points()[4].tally.bothDestroyed, 4000));
+        QCOMPARE(curve->exactLines()[2]->count(), 19);
         QVERIFY(w->pointText(4).contains(QStringLiteral("Точный расчет:\n1. ")));
         QVERIFY(w->pointText(4).contains(QStringLiteral("Испытаний: 4000")));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-both"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-both"));
 
         // An exact map: every cell its exact share, the point that can fault grey.
         w->close();
@@ -328,33 +287,34 @@ private slots:
         QApplication::processEvents();
         w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        choose(w->first.field, "Скорость самолета");
-        setSpin(w->first.from, -3795);
-        setSpin(w->first.to, -3715);
-        setSpin(w->first.step, 40);
-        QTest::mouseClick(w->secondOn, Qt::LeftButton);
-        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->second.from, 5);
-        setSpin(w->second.to, 3005);
-        setSpin(w->second.step, 1000);
-        setSpin(w->trials, 1000);
-        choose(w->method, "точный расчёт");
+        StudyMap* map = child<StudyMap>(w, "map");
+        choose(child<QComboBox>(w, "firstField"), "Скорость самолета");
+        setSpin(child<QSpinBox>(w, "firstFrom"), -3795);
+        setSpin(child<QSpinBox>(w, "firstTo"), -3715);
+        setSpin(child<QSpinBox>(w, "firstStep"), 40);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(child<QSpinBox>(w, "secondFrom"), 5);
+        setSpin(child<QSpinBox>(w, "secondTo"), 3005);
+        setSpin(child<QSpinBox>(w, "secondStep"), 1000);
+        setSpin(child<QSpinBox>(w, "trials"), 1000);
+        choose(child<QComboBox>(w, "method"), "точный расчёт");
         QSignalSpy mapDone(w, &StudyWindow::studyFinished);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(mapDone.wait(60000));
-        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->map));
-        QCOMPARE(w->map->columns() * w->map->rows(), 12);
-        const QImage shot = w->map->grab().toImage();
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(map));
+        QCOMPARE(map->columns() * map->rows(), 12);
+        const QImage shot = map->grab().toImage();
         for (std::size_t i = 0; i < 12; ++i) {
             const ExactPoint p = exactPoint(w->study(), i);
-            const double share = p.share(w->map->outcome()).value_or(NAN);
-            QCOMPARE(std::isnan(w->map->shareOf(i)), std::isnan(share));
-            if (!std::isnan(share)) QCOMPARE(w->map->shareOf(i), share);
-            if (!std::isnan(share)) QCOMPARE(shot.pixelColor(w->map->cellRect(i).center().toPoint()), StudyMap::shareColour(share));
+            const double share = p.share(map->outcome()).value_or(NAN);
+            QCOMPARE(std::isnan(map->shareOf(i)), std::isnan(share));
+            if (!std::isnan(share)) QCOMPARE(map->shareOf(i), share);
+            if (!std::isnan(share)) QCOMPARE(shot.pixelColor(map->cellRect(i).center().toPoint()), StudyMap::shareColour(share));
         }
         // Speed -3755 with battery range 5: the first hit divides by zero.
         const std::size_t failing = 1 * 4 + 0;
-        QVERIFY(std::isnan(w->map->shareOf(failing)));
+        QVERIFY(std::isnan(map->shareOf(failing)));
         QVERIFY2(w->pointText(failing).contains(QStringLiteral("может завершиться ошибкой (вероятность ошибки к концу серии 100")),
                  qPrintable(w->pointText(failing)));
     }
@@ -365,35 +325,42 @@ private slots:
         QApplication::processEvents();
         StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        choose(w->first.field, "Мак. дальность полета ракеты самолета");
-        setSpin(w->first.from, 400);
-        setSpin(w->first.to, 3000);
-        setSpin(w->first.step, 26);
-        QTest::mouseClick(w->secondOn, Qt::LeftButton);
-        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->second.from, 400);
-        setSpin(w->second.to, 3000);
-        setSpin(w->second.step, 26);
-        setSpin(w->trials, 2000);
-        choose(w->method, "точный расчёт");
+        QSpinBox* firstFrom = child<QSpinBox>(w, "firstFrom");
+        QSpinBox* firstTo = child<QSpinBox>(w, "firstTo");
+        QSpinBox* firstStep = child<QSpinBox>(w, "firstStep");
+        QSpinBox* secondFrom = child<QSpinBox>(w, "secondFrom");
+        QSpinBox* secondTo = child<QSpinBox>(w, "secondTo");
+        QSpinBox* secondStep = child<QSpinBox>(w, "secondStep");
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты самолета");
+        setSpin(firstFrom, 400);
+        setSpin(firstTo, 3000);
+        setSpin(firstStep, 26);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(secondFrom, 400);
+        setSpin(secondTo, 3000);
+        setSpin(secondStep, 26);
+        setSpin(child<QSpinBox>(w, "trials"), 2000);
+        choose(child<QComboBox>(w, "method"), "точный расчёт");
         QSignalSpy done(w, &StudyWindow::studyFinished);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(done.wait(60000));
         QCOMPARE(w->exactPoints().size(), std::size_t{101 * 101});
-        choose(w->outcome, "3. Обе стороны гибнут");
-        saveScreenshot(w, QStringLiteral("study-exact-map"));
+        choose(child<QComboBox>(w, "outcome"), "3. Обе стороны гибнут");
+        saveWidgetShot(w, QStringLiteral("study-exact-map"));
     }
 
     void convergenceViewRunsAndCancels() {
         QCOMPARE(action("ConvergenceAction")->text(), QStringLiteral("Сходимость…"));
         ConvergenceWindow* w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
-        QCOMPARE(w->trials->value(), 100000);
-        QCOMPARE(w->trials->maximum(), 10000000);
-        QVERIFY(!w->seed->text().isEmpty());
-        setField(w->seed, QStringLiteral("5"));
+        verifyEveryPartNamed(w);
+        QCOMPARE(child<QSpinBox>(w, "trials")->value(), 100000);
+        QCOMPARE(child<QSpinBox>(w, "trials")->maximum(), 10000000);
+        QVERIFY(!child<QLineEdit>(w, "seed")->text().isEmpty());
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("5"));
         QSignalSpy done(w, &ConvergenceWindow::runFinished);
-        QTest::mouseClick(w->runButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "runButton"), Qt::LeftButton);
         QVERIFY(done.wait(60000));
         const ConvergenceRun& run = w->result();
         QVERIFY(!run.stopped);
@@ -419,12 +386,12 @@ private slots:
                 QCOMPARE(exact->at(i).y(), static_cast<double>(expected / n * 100));
             }
         }
-        QVERIFY(qobject_cast<QLogValueAxis*>(w->view->chart()->axes(Qt::Horizontal).value(0)));
-        QCOMPARE(w->status->text(), QStringLiteral("Готово: 100000 испытаний, зерно 5."));
+        QVERIFY(qobject_cast<QLogValueAxis*>(child<QChartView>(w, "chartView")->chart()->axes(Qt::Horizontal).value(0)));
+        QCOMPARE(child<QLabel>(w, "status")->text(), QStringLiteral("Готово: 100000 испытаний, зерно 5."));
         const std::string csv = w->csvText();
         QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(run.points.size()) + 1);
         QVERIFY(csv.ends_with(",5\n"));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("convergence"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("convergence"));
 
         // A long run of a slow scenario stops at «Отмена», keeping what it reached.
         w->close();
@@ -434,25 +401,26 @@ private slots:
         for (int i = 0; i < 7; ++i) setField(field(i), slow[i]);
         w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
         QVERIFY(w);
-        setSpin(w->trials, 10000000);
+        setSpin(child<QSpinBox>(w, "trials"), 10000000);
         QSignalSpy stopped(w, &ConvergenceWindow::runFinished);
-        QTest::mouseClick(w->runButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "runButton"), Qt::LeftButton);
         QVERIFY(w->running());
-        QVERIFY(!w->runButton->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(w->progress->value() > 0, 30000);
-        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+        QVERIFY(!child<QPushButton>(w, "runButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(w, "progress")->value() > 0, 30000);
+        QTest::mouseClick(child<QPushButton>(w, "cancelButton"), Qt::LeftButton);
         if (stopped.isEmpty()) QVERIFY(stopped.wait(5000));
         QVERIFY(!w->running());
         QVERIFY(w->result().stopped);
         QVERIFY(w->result().points.size() < 200);
-        QVERIFY2(w->status->text().startsWith(QStringLiteral("Прервано после ")), qPrintable(w->status->text()));
-        QVERIFY(w->runButton->isEnabled());
+        const QString stoppedText = child<QLabel>(w, "status")->text();
+        QVERIFY2(stoppedText.startsWith(QStringLiteral("Прервано после ")), qPrintable(stoppedText));
+        QVERIFY(child<QPushButton>(w, "runButton")->isEnabled());
 
         // Esc closes it.
         QPointer<ConvergenceWindow> alive(w);
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        QTest::keyClick(w->trials, Qt::Key_Escape);
+        QTest::keyClick(child<QSpinBox>(w, "trials"), Qt::Key_Escape);
         QTRY_VERIFY(alive.isNull());
     }
 };

@@ -44,14 +44,16 @@
 #include "ui/studyexport.h"
 #include "ui/studymap.h"
 #include "ui/studywindow.h"
+#include "windowtesting.h"
 
 using namespace airduel;
+using namespace airduel::testing;
 
 namespace {
 
 // Runs `action`, which is expected to open one error box; returns its text.
 QString closeErrorBox(const std::function<void()>& action) {
-    const QStringList seen = testing::texts(testing::closeErrorBoxes(action));
+    const QStringList seen = texts(closeErrorBoxes(action));
     return seen.size() == 1 ? seen[0] : QStringLiteral("<%1 boxes>").arg(seen.size());
 }
 
@@ -76,39 +78,6 @@ void saveThroughDialog(QPushButton* button, const QString& path) {
     QVERIFY(answered);
 }
 
-void choose(QComboBox* box, const char* text) {
-    const int i = box->findText(QString::fromUtf8(text));
-    QVERIFY2(i >= 0, text);
-    box->setFocus();
-    box->setCurrentIndex(i);
-}
-
-void setSpin(QSpinBox* spin, int value) {
-    spin->setFocus();
-    spin->selectAll();
-    QTest::keyClicks(spin, QString::number(value));
-    QTest::keyClick(spin, Qt::Key_Tab);
-    QCOMPARE(spin->value(), value);
-}
-
-void setField(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-QStringList listLines(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
-void saveScreenshot(QWidget* window, const QString& name) {
-    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
-    QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
-}
-
 struct PaintCounter : QObject {
     int paints = 0;
     bool eventFilter(QObject*, QEvent* e) override {
@@ -119,52 +88,43 @@ struct PaintCounter : QObject {
 
 }  // namespace
 
-class StudyWindowTest : public QObject {
+class StudyWindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> form;
     QTemporaryDir dir;
 
-    StudyWindow* openStudy() {
-        form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger();
-        QApplication::processEvents();
-        const auto windows = form->findChildren<StudyWindow*>();
-        if (windows.size() != 1) return nullptr;
-        StudyWindow* w = windows[0];
-        if (!QTest::qWaitForWindowExposed(w)) return nullptr;
-        return w;
-    }
+    StudyWindow* openStudy() { return openFromMenu<StudyWindow>("StudyAction"); }
 
     // Builds and waits for the result.
     static bool build(StudyWindow* w) {
         QSignalSpy done(w, &StudyWindow::studyFinished);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         return done.wait(120000);
     }
 
     static void oneInput(StudyWindow* w) {
-        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->first.from, 500);
-        setSpin(w->first.to, 5000);
-        setSpin(w->first.step, 250);
-        setSpin(w->trials, 4000);
-        setField(w->seed, QStringLiteral("2024"));
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(child<QSpinBox>(w, "firstFrom"), 500);
+        setSpin(child<QSpinBox>(w, "firstTo"), 5000);
+        setSpin(child<QSpinBox>(w, "firstStep"), 250);
+        setSpin(child<QSpinBox>(w, "trials"), 4000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
     }
 
     static void twoInputs(StudyWindow* w) {
-        choose(w->first.field, "Мак. дальность полета ракеты самолета");
-        setSpin(w->first.from, 400);
-        setSpin(w->first.to, 3000);
-        setSpin(w->first.step, 100);
-        QTest::mouseClick(w->secondOn, Qt::LeftButton);
-        QVERIFY(w->second.field->isEnabled());
-        choose(w->second.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->second.from, 400);
-        setSpin(w->second.to, 3000);
-        setSpin(w->second.step, 100);
-        setSpin(w->trials, 2000);
-        setField(w->seed, QStringLiteral("2024"));
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты самолета");
+        setSpin(child<QSpinBox>(w, "firstFrom"), 400);
+        setSpin(child<QSpinBox>(w, "firstTo"), 3000);
+        setSpin(child<QSpinBox>(w, "firstStep"), 100);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        QVERIFY(child<QComboBox>(w, "secondField")->isEnabled());
+        choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(child<QSpinBox>(w, "secondFrom"), 400);
+        setSpin(child<QSpinBox>(w, "secondTo"), 3000);
+        setSpin(child<QSpinBox>(w, "secondStep"), 100);
+        setSpin(child<QSpinBox>(w, "trials"), 2000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
     }
 
 private slots:
@@ -172,38 +132,31 @@ private slots:
         QVERIFY(dir.isValid());
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        form = std::make_unique<MainWindow>(7);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        form->startAction->trigger();
-    }
-    void cleanup() { form.reset(); }
+    void init() { open(true); }
+    void cleanup() { close(); }
 
     void menuOpensAResizableWindowOnTheFields() {
-        auto* menu = form->findChild<QMenu*>(QStringLiteral("StudyMenu"));
-        QVERIFY(menu);
-        QCOMPARE(menu->title(), QStringLiteral("&Исследование"));  // Alt+И opens it
-        QCOMPARE(form->findChild<QAction*>(QStringLiteral("StudyAction"))->text(),
+        QCOMPARE(menu("StudyMenu")->title(), QStringLiteral("&Исследование"));  // Alt+И opens it
+        QCOMPARE(action("StudyAction")->text(),
                  QStringLiteral("Зависимость от параметра…"));
-        setField(form->inputEdits[0], QStringLiteral(" $FA"));  // converted as Calculate does: 250
+        setField(field(0), QStringLiteral(" $FA"));  // converted as Calculate does: 250
         StudyWindow* w = openStudy();
         QVERIFY(w);
-        QCOMPARE(w->baseLabel->text(), QStringLiteral("Исходный сценарий: 250, 2, 3, 1000, 10, 3, 1400"));
+        QCOMPARE(child<QLabel>(w, "baseLabel")->text(), QStringLiteral("Исходный сценарий: 250, 2, 3, 1000, 10, 3, 1400"));
+        verifyEveryPartNamed(w);
         QVERIFY(w->minimumSize() != w->maximumSize());
-        const QSize before = w->views->size();
+        const QSize before = child<QStackedWidget>(w, "views")->size();
         w->resize(w->width() + 200, w->height() + 100);
-        QTRY_VERIFY(w->views->width() > before.width());
-        QCOMPARE(w->first.field->count(), 7);
-        QCOMPARE(w->first.field->currentText(), QStringLiteral("Мак. дальность полета ракеты ЗРУ"));
-        QVERIFY(!w->cancelButton->isEnabled());
-        QVERIFY(!w->csvButton->isEnabled());
+        QTRY_VERIFY(child<QStackedWidget>(w, "views")->width() > before.width());
+        QCOMPARE(child<QComboBox>(w, "firstField")->count(), 7);
+        QCOMPARE(child<QComboBox>(w, "firstField")->currentText(), QStringLiteral("Мак. дальность полета ракеты ЗРУ"));
+        QVERIFY(!child<QPushButton>(w, "cancelButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "csvButton")->isEnabled());
     }
 
     void aBadFieldShowsTheErrorBoxAndOpensNothing() {
-        setField(form->inputEdits[2], QStringLiteral("abc"));
-        const QString text = closeErrorBox([&] { form->findChild<QAction*>(QStringLiteral("StudyAction"))->trigger(); });
+        setField(field(2), QStringLiteral("abc"));
+        const QString text = closeErrorBox([&] { action("StudyAction")->trigger(); });
         QCOMPARE(text, QStringLiteral("'abc' is not a valid integer value."));
         QVERIFY(form->findChildren<StudyWindow*>().isEmpty());
     }
@@ -212,10 +165,9 @@ private slots:
     void aStudyTheFormCannotRunShowsItsReason() {
         StudyWindow* w = openStudy();
         QVERIFY(w);
-        auto spinNamed = [w](const char* name) { return w->findChild<QSpinBox*>(QLatin1String(name)); };
+        auto spinNamed = [w](const char* name) { return child<QSpinBox>(w, name); };
         auto pressBuild = [w] {
-            return closeErrorBox([w] { QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("buildButton")),
-                                                         Qt::LeftButton); });
+            return closeErrorBox([w] { QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton); });
         };
         setSpin(spinNamed("firstFrom"), 0);
         setSpin(spinNamed("firstTo"), 2000000);
@@ -224,30 +176,31 @@ private slots:
         QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 2000001 (можно не больше 1000000)"));
 
         setSpin(spinNamed("firstTo"), 1000);
-        QTest::mouseClick(w->findChild<QCheckBox*>(QStringLiteral("secondOn")), Qt::LeftButton);
-        choose(w->findChild<QComboBox*>(QStringLiteral("secondField")), "Мак. дальность полета ракеты ЗРУ");
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
         QCOMPARE(pressBuild(), QStringLiteral("Второй параметр совпадает с первым."));
 
-        choose(w->findChild<QComboBox*>(QStringLiteral("secondField")), "Скорость самолета");
+        choose(child<QComboBox>(w, "secondField"), "Скорость самолета");
         setSpin(spinNamed("secondFrom"), 1);
         setSpin(spinNamed("secondTo"), 1000);
         setSpin(spinNamed("secondStep"), 1);
         QCOMPARE(pressBuild(), QStringLiteral("Слишком много точек: 1001000 (можно не больше 1000000)"));
 
         setSpin(spinNamed("secondTo"), 2);
-        setField(w->findChild<QLineEdit*>(QStringLiteral("seed")), QStringLiteral("-1"));
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("-1"));
         QCOMPARE(pressBuild(),
                  QStringLiteral("Зерно '-1' должно быть целым числом от 0 до 18446744073709551615."));
-        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("buildButton"))->isEnabled());
+        QVERIFY(child<QPushButton>(w, "buildButton")->isEnabled());
     }
 
     void oneInputDrawsFourSharesWithTheirBands() {
         StudyWindow* w = openStudy();
         QVERIFY(w);
+        StudyCurve* curve = child<StudyCurve>(w, "curve");
         oneInput(w);
         QVERIFY(build(w));
-        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->curve));
-        QCOMPARE(w->progress->value(), 19);
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(curve));
+        QCOMPARE(child<QProgressBar>(w, "progress")->value(), 19);
 
         // The same study straight from the core.
         Study s;
@@ -258,19 +211,19 @@ private slots:
         const StudyRun run = runStudy(s);
         QCOMPARE(run.points.size(), std::size_t{19});
 
-        QChart* chart = w->curve->chart();
+        QChart* chart = curve->chart();
         int lines = 0;
         for (QAbstractSeries* series : chart->series()) lines += qobject_cast<QLineSeries*>(series) != nullptr;
         QCOMPARE(lines, 4);
         for (int k = 0; k < 4; ++k) {
-            const QLineSeries* line = w->curve->lines()[k];
+            const QLineSeries* line = curve->lines()[k];
             QCOMPARE(line->count(), 19);
             for (int i = 0; i < 19; ++i) {
                 QCOMPARE(line->at(i).x(), 500.0 + 250 * i);
                 QCOMPARE(line->at(i).y(), percentValue(reportOrder(run.points[i].tally)[k], 4000));
             }
         }
-        QCOMPARE(w->curve->lines()[1]->name(), QStringLiteral("2. Самолет гибнет - батарея ПВО выживает"));
+        QCOMPARE(curve->lines()[1]->name(), QStringLiteral("2. Самолет гибнет - батарея ПВО выживает"));
         // The legend names the four shares; the bands have no entries of their own.
         auto shownMarkers = [chart] {
             QStringList names;
@@ -288,9 +241,9 @@ private slots:
         QCOMPARE(y[0]->titleText(), QStringLiteral("Доля исходов, %"));
 
         // Hovering over a point of a line shows that point's figures.
-        const QPointF at = chart->mapToPosition(w->curve->lines()[1]->at(4), w->curve->lines()[1]);
-        const QPoint inView = w->curve->mapFromScene(chart->mapToScene(at));
-        QTest::mouseMove(w->curve->viewport(), inView);
+        const QPointF at = chart->mapToPosition(curve->lines()[1]->at(4), curve->lines()[1]);
+        const QPoint inView = curve->mapFromScene(chart->mapToScene(at));
+        QTest::mouseMove(curve->viewport(), inView);
         QTRY_VERIFY(QToolTip::isVisible());
         const QString tip = QToolTip::text();
         QVERIFY2(tip.startsWith(QStringLiteral("Мак. дальность полета ракеты ЗРУ = 1500\nИспытаний: 4000\n1. ")), qPrintable(tip));
@@ -298,39 +251,40 @@ private slots:
         QVERIFY2(tip.contains(QStringLiteral("2. Самолет гибнет - батарея ПВО выживает: %1 %")
                                   .arg(QString::fromStdString(percentText(second, 4000, ".")))),
                  qPrintable(tip));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-curve"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-curve"));
     }
 
     void twoInputsDrawAMapOfTheChosenOutcome() {
         StudyWindow* w = openStudy();
         QVERIFY(w);
+        StudyMap* map = child<StudyMap>(w, "map");
         twoInputs(w);
         QVERIFY(build(w));
-        QCOMPARE(w->currentView(), static_cast<QWidget*>(w->map));
-        QCOMPARE(w->map->columns(), 27);
-        QCOMPARE(w->map->rows(), 27);
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(map));
+        QCOMPARE(map->columns(), 27);
+        QCOMPARE(map->rows(), 27);
         QCOMPARE(w->points().size(), std::size_t{27 * 27});
-        QVERIFY(w->outcome->isEnabled());
-        QCOMPARE(w->map->outcome(), 1);
-        choose(w->outcome, "3. Обе стороны гибнут");
-        QCOMPARE(w->map->outcome(), 2);
+        QVERIFY(child<QComboBox>(w, "outcome")->isEnabled());
+        QCOMPARE(map->outcome(), 1);
+        choose(child<QComboBox>(w, "outcome"), "3. Обе стороны гибнут");
+        QCOMPARE(map->outcome(), 2);
 
         // Point 27 * 10 + 6: aircraft range 1400, battery range 1000; its cell shows its share.
         const std::size_t index = 27 * 10 + 6;
         const PointResult& p = w->points()[index];
         QCOMPARE(p.index, index);
-        const QRectF cell = w->map->cellRect(index);
-        QCOMPARE(w->map->pointAt(cell.center()), static_cast<int>(index));
-        const QImage shot = w->map->grab().toImage();
+        const QRectF cell = map->cellRect(index);
+        QCOMPARE(map->pointAt(cell.center()), static_cast<int>(index));
+        const QImage shot = map->grab().toImage();
         QCOMPARE(shot.pixelColor(cell.center().toPoint()),
                  StudyMap::shareColour(percentValue(p.tally.bothDestroyed, 2000)));
-        QHelpEvent help(QEvent::ToolTip, cell.center().toPoint(), w->map->mapToGlobal(cell.center().toPoint()));
-        QApplication::sendEvent(w->map, &help);
+        QHelpEvent help(QEvent::ToolTip, cell.center().toPoint(), map->mapToGlobal(cell.center().toPoint()));
+        QApplication::sendEvent(map, &help);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Мак. дальность полета ракеты самолета = 1400\n"
                                                             "Мак. дальность полета ракеты ЗРУ = 1000\n")),
                  qPrintable(QToolTip::text()));
-        if (QGuiApplication::platformName() == u"xcb") saveScreenshot(w, QStringLiteral("study-map"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map"));
     }
 
     // Runs of one colour up a column are one shape each; every cell still shows its share.
@@ -414,18 +368,18 @@ private slots:
                 QVERIFY(build(w));
             }
             const QString base = dir.filePath(QStringLiteral("view%1").arg(view));
-            saveThroughDialog(w->pngButton, base + QStringLiteral(".png"));
+            saveThroughDialog(child<QPushButton>(w, "pngButton"), base + QStringLiteral(".png"));
             const QImage png(base + QStringLiteral(".png"));
             QCOMPARE(png.size(), w->currentView()->size() * w->currentView()->devicePixelRatio());
             QVERIFY(png.pixelColor(png.width() / 2, png.height() / 2) != png.pixelColor(1, 1) ||
                     png.pixelColor(png.width() / 3, png.height() / 3) != png.pixelColor(1, 1));
 
-            saveThroughDialog(w->svgButton, base + QStringLiteral(".svg"));
+            saveThroughDialog(child<QPushButton>(w, "svgButton"), base + QStringLiteral(".svg"));
             QSvgRenderer svg(base + QStringLiteral(".svg"));
             QVERIFY(svg.isValid());
             QCOMPARE(svg.viewBox().size(), w->currentView()->size());
 
-            saveThroughDialog(w->csvButton, base + QStringLiteral(".csv"));
+            saveThroughDialog(child<QPushButton>(w, "csvButton"), base + QStringLiteral(".csv"));
             QFile csv(base + QStringLiteral(".csv"));
             QVERIFY(csv.open(QIODevice::ReadOnly));
             const QList<QByteArray> rows = csv.readAll().split('\n');
@@ -441,42 +395,42 @@ private slots:
     void cancelStopsTheStudyAndKeepsWhatFinished() {
         // A slow approach: each point takes a noticeable time, so the study is still running.
         const char* fields[7] = {"1", "3", "50", "1000", "7", "50", "30000"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], QString::fromLatin1(fields[i]));
+        for (int i = 0; i < 7; ++i) setField(field(i), QString::fromLatin1(fields[i]));
         StudyWindow* w = openStudy();
         QVERIFY(w);
-        choose(w->first.field, "Мак. дальность полета ракеты ЗРУ");
-        setSpin(w->first.from, 20000);
-        setSpin(w->first.to, 39900);
-        setSpin(w->first.step, 100);
-        setSpin(w->trials, 200000);
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setSpin(child<QSpinBox>(w, "firstFrom"), 20000);
+        setSpin(child<QSpinBox>(w, "firstTo"), 39900);
+        setSpin(child<QSpinBox>(w, "firstStep"), 100);
+        setSpin(child<QSpinBox>(w, "trials"), 200000);
         PaintCounter counter;
-        w->progress->installEventFilter(&counter);
+        child<QProgressBar>(w, "progress")->installEventFilter(&counter);
         QSignalSpy done(w, &StudyWindow::studyFinished);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(w->running());
-        QVERIFY(!w->buildButton->isEnabled());
-        QVERIFY(w->cancelButton->isEnabled());
+        QVERIFY(!child<QPushButton>(w, "buildButton")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "cancelButton")->isEnabled());
         // The window thread is free: the progress bar moves and is repainted while the study runs.
-        QTRY_VERIFY_WITH_TIMEOUT(w->progress->value() >= 1, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QProgressBar>(w, "progress")->value() >= 1, 60000);
         QTRY_VERIFY(counter.paints >= 2);
         QVERIFY(w->running());
-        QTest::mouseClick(w->cancelButton, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(w, "cancelButton"), Qt::LeftButton);
         QVERIFY(done.wait(5000));
         QVERIFY(!w->running());
         const std::size_t finished = w->points().size();
         QVERIFY(finished >= 1 && finished < 200);
-        QCOMPARE(static_cast<std::size_t>(w->progress->value()), finished);
-        QCOMPARE(w->status->text(), QStringLiteral("Расчет прерван, готово точек: %1 из 200.").arg(finished));
-        QCOMPARE(w->curve->lines()[0]->count(), static_cast<int>(finished));
-        QVERIFY(w->buildButton->isEnabled());
-        QVERIFY(w->csvButton->isEnabled());
+        QCOMPARE(static_cast<std::size_t>(child<QProgressBar>(w, "progress")->value()), finished);
+        QCOMPARE(child<QLabel>(w, "status")->text(), QStringLiteral("Расчет прерван, готово точек: %1 из 200.").arg(finished));
+        QCOMPARE(child<StudyCurve>(w, "curve")->lines()[0]->count(), static_cast<int>(finished));
+        QVERIFY(child<QPushButton>(w, "buildButton")->isEnabled());
+        QVERIFY(child<QPushButton>(w, "csvButton")->isEnabled());
     }
 
     void closingARunningStudyEndsIt() {
         StudyWindow* w = openStudy();
         QVERIFY(w);
-        setSpin(w->trials, 2000000000);
-        QTest::mouseClick(w->buildButton, Qt::LeftButton);
+        setSpin(child<QSpinBox>(w, "trials"), 2000000000);
+        QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(w->running());
         QPointer<StudyWindow> alive(w);
         w->close();
@@ -484,14 +438,14 @@ private slots:
     }
 
     void theMainWindowsResultsAndStreamAreUntouched() {
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        const QStringList first = listLines(form->resultsList);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const QStringList first = listLines(resultsList());
         StudyWindow* w = openStudy();
         QVERIFY(w);
         twoInputs(w);
         QVERIFY(build(w));
-        QCOMPARE(listLines(form->resultsList), first);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QCOMPARE(listLines(resultsList()), first);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
 
         // Two Calculates in a row on one state and one source seeded 7, as if no study ran.
         EngagementState st;
@@ -505,7 +459,7 @@ private slots:
                     expected << QString::fromStdString(line);
             }
         }
-        QCOMPARE(listLines(form->resultsList), expected);
+        QCOMPARE(listLines(resultsList()), expected);
         QCOMPARE(form->scenario().batteryMissileRange, 1400);
     }
 };

@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -30,6 +29,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -51,6 +52,7 @@
 #include "ui/mainwindow.h"
 #include "ui/programtitle.h"
 #include "ui/taskwindow.h"
+#include "tests/runprogram.h"
 #include "windowtesting.h"
 
 using namespace airduel;
@@ -134,57 +136,50 @@ void answerFileDialog(const QString& path, bool* answered) {
 }
 
 // The batch program's standard output with `arguments`, in the C locale.
-QByteArray runBatchProgram(const QStringList& arguments) {
-    QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(AIRDUEL_CLI), arguments);
-    if (!cli.waitForFinished(60000) || cli.exitCode() != 0) return "<failed: " + cli.readAllStandardError() + ">";
-    return cli.readAllStandardOutput();
+QByteArray runBatchProgram(const std::vector<std::string>& arguments) {
+    RunOptions options;
+    options.set = {{"LC_ALL", "C"}};
+    const ProgramRun run = runProgram(AIRDUEL_CLI, arguments, options);
+    if (run.status != 0) return QByteArray("<failed: ") + QByteArray::fromStdString(run.err) + ">";
+    return QByteArray::fromStdString(run.out);
 }
 
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MainWindow> form;
-
     void startCalculating() {
-        form->startAction->trigger();
+        action("N2")->trigger();
         QApplication::processEvents();
     }
+    QWidget* splashPanel() const { return child<QWidget>(form.get(), "Panel1"); }
+    QLabel* label(const char* name) const { return child<QLabel>(form.get(), name); }
 
 private slots:
-    void init() {
-        QLocale::setDefault(QLocale::c());
-        form = std::make_unique<MainWindow>(7);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void cleanup() { form.reset(); }
+    void init() { open(false); }
+    void cleanup() { close(); }
 
     void splashCoversEverythingUntilStarted() {
-        QVERIFY(form->splashPanel->isVisible());
-        QCOMPARE(form->splashPanel->geometry(), QRect(0, 0, 693, 436));
-        QVERIFY(!form->chartWidget->isVisible());  // the native chart window would show through
+        QVERIFY(splashPanel()->isVisible());
+        QCOMPARE(splashPanel()->geometry(), QRect(0, 0, 693, 436));
+        QVERIFY(!chartWidget()->isVisible());  // the native chart window would show through
         // A click where the Calculate button lies reaches the splash, not the button.
         QTest::mouseClick(form->centralWidget()->childAt(200, 160), Qt::LeftButton);
-        QCOMPARE(form->resultsList->count(), 0);
-        QCOMPARE(form->focusWidget(), form->inputEdits[3]);
+        QCOMPARE(resultsList()->count(), 0);
+        QCOMPARE(form->focusWidget(), field(3));
         // The picture itself covers the panel: the sky, not the silver background, at the top.
         QCOMPARE(QImage(QStringLiteral(":/airduel/splash/splash.jpg")).size(), QSize(1024, 768));
-        const QImage panel = form->splashPanel->grab().toImage();
+        const QImage panel = splashPanel()->grab().toImage();
         const QColor sky = panel.pixelColor(20, 20);
         QVERIFY2(sky.blue() > sky.red() + 40, qPrintable(sky.name()));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("splash"));
         startCalculating();
-        QVERIFY(!form->splashPanel->isVisible());
-        QVERIFY(form->chartWidget->isVisible());
+        QVERIFY(!splashPanel()->isVisible());
+        QVERIFY(chartWidget()->isVisible());
         startCalculating();  // choosing it again changes nothing
-        QVERIFY(!form->splashPanel->isVisible());
+        QVERIFY(!splashPanel()->isVisible());
     }
 
     void layoutAndCaptions() {
@@ -202,61 +197,62 @@ private slots:
             QVERIFY2(w, name);
             QCOMPARE(w->geometry(), rect);
         }
+        verifyEveryPartNamed(form->centralWidget());
         const QStringList initial = {"200", "2", "3", "1000", "10", "3", "1400"};
         for (int i = 0; i < 7; ++i) {
-            QCOMPARE(form->inputEdits[i]->text(), initial[i]);
-            QCOMPARE(form->inputCaptions[i]->y(), form->inputEdits[i]->y() - 16);
-            QCOMPARE(form->inputCaptions[i]->buddy(), form->inputEdits[i]);
+            QCOMPARE(field(i)->text(), initial[i]);
+            QCOMPARE(caption(i)->y(), field(i)->y() - 16);
+            QCOMPARE(caption(i)->buddy(), field(i));
         }
-        QCOMPARE(form->legendLabels[1]->text(), QStringLiteral("- 800"));
-        QCOMPARE(form->calculateButton->text(), QStringLiteral("Вычислить"));
-        QCOMPARE(form->calculateButton->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(form->startAction->text(), QStringLiteral("Начать вычисления"));
-        QCOMPARE(form->taskAction->text(), QStringLiteral("Задание на выполнение КП"));
+        QCOMPARE(label("Label2")->text(), QStringLiteral("- 800"));
+        QCOMPARE(calculateButton()->text(), QStringLiteral("Вычислить"));
+        QCOMPARE(calculateButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(action("N2")->text(), QStringLiteral("Начать вычисления"));
+        QCOMPARE(action("N5")->text(), QStringLiteral("Задание на выполнение КП"));
     }
 
     void calculateFillsListAndChart() {
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         const Expected e = expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral("."));
-        QCOMPARE(listLines(form->resultsList), e.lines);
+        QCOMPARE(listLines(resultsList()), e.lines);
         for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k), e.bars[k]);
-        QVERIFY(form->resultsList->item(3)->toolTip().startsWith(QStringLiteral("95 % доверительный интервал: ")));
-        QCOMPARE(form->resultsList->item(0)->toolTip(), QString());
+        QVERIFY(resultsList()->item(3)->toolTip().startsWith(QStringLiteral("95 % доверительный интервал: ")));
+        QCOMPARE(resultsList()->item(0)->toolTip(), QString());
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(form.get(), QStringLiteral("main"));
 
         // A second press replaces everything; the state carries on, so compare with the
         // continued sequence.
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        QCOMPARE(form->resultsList->count(), 18);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QCOMPARE(resultsList()->count(), 18);
         for (int k = 0; k < 3; ++k) QCOMPARE(form->chart().bars(k).size(), 4);
     }
 
     void typedInputsAreRead() {
         startCalculating();
         const QStringList texts = {"300", "  2", "+3", "$3E8", "10", "3", "1400"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], texts[i]);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) setField(field(i), texts[i]);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         QCOMPARE(form->scenario().values(), (std::array<std::int32_t, 7>{300, 2, 3, 1000, 10, 3, 1400}));
-        QCOMPARE(listLines(form->resultsList),
+        QCOMPARE(listLines(resultsList()),
                  expectedFor(7, Scenario{300, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(".")).lines);
     }
 
     void invalidTextShowsErrorBoxAndKeepsResults() {
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        const QStringList before = listLines(form->resultsList);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const QStringList before = listLines(resultsList());
         const QList<double> bars = form->chart().bars(1);
-        setField(form->inputEdits[2], QStringLiteral("abc"));
-        setField(form->inputEdits[5], QStringLiteral("xyz"));
-        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
+        setField(field(2), QStringLiteral("abc"));
+        setField(field(5), QStringLiteral("xyz"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("'abc' is not a valid integer value."));
         QCOMPARE(box.title, programTitle());
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QCOMPARE(box.buttons, 1);
-        QCOMPARE(listLines(form->resultsList), before);
+        QCOMPARE(listLines(resultsList()), before);
         QCOMPARE(form->chart().bars(1), bars);
         // The fields before the invalid one were stored.
         QCOMPARE(form->scenario().aircraftMissileCount, 3);
@@ -264,34 +260,34 @@ private slots:
 
     void errorInsideASeriesClearsAndStops() {
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        setField(form->inputEdits[0], QStringLiteral("0"));
-        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        setField(field(0), QStringLiteral("0"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
-        QCOMPARE(form->resultsList->count(), 0);
+        QCOMPARE(resultsList()->count(), 0);
         for (int k = 0; k < 3; ++k) QVERIFY(form->chart().bars(k).isEmpty());
         // The program goes on.
-        setField(form->inputEdits[0], QStringLiteral("200"));
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        QCOMPARE(form->resultsList->count(), 18);
+        setField(field(0), QStringLiteral("200"));
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QCOMPARE(resultsList()->count(), 18);
     }
 
     void moreThanAThousandMissilesIsRefusedBeforeClearing() {
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        const QStringList before = listLines(form->resultsList);
-        setField(form->inputEdits[5], QStringLiteral("1001"));
-        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->calculateButton, Qt::LeftButton); });
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const QStringList before = listLines(resultsList());
+        setField(field(5), QStringLiteral("1001"));
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); });
         QVERIFY(box.text.contains(QStringLiteral("1001")));
-        QCOMPARE(listLines(form->resultsList), before);
+        QCOMPARE(listLines(resultsList()), before);
     }
 
     void enterRunsNothing() {
         startCalculating();
-        form->inputEdits[3]->setFocus();
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Return);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Enter);
-        QCOMPARE(form->resultsList->count(), 0);
+        field(3)->setFocus();
+        QTest::keyClick(field(3), Qt::Key_Return);
+        QTest::keyClick(field(3), Qt::Key_Enter);
+        QCOMPARE(resultsList()->count(), 0);
     }
 
     void tabOrderFollowsTheFields() {
@@ -305,10 +301,10 @@ private slots:
                 w = w->nextInFocusChain();
             return w;
         };
-        const QList<QWidget*> expected = {form->inputEdits[2], form->inputEdits[1], form->inputEdits[0],
-                                          form->inputEdits[5], form->inputEdits[4], form->inputEdits[6],
-                                          form->resultsList, form->inputEdits[3]};
-        QWidget* at = form->inputEdits[3];
+        const QList<QWidget*> expected = {field(2), field(1), field(0),
+                                          field(5), field(4), field(6),
+                                          resultsList(), field(3)};
+        QWidget* at = field(3);
         for (QWidget* next : expected) {
             at = nextTabStop(at);
             QCOMPARE(at, next);
@@ -320,10 +316,10 @@ private slots:
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(form.get(), &change);
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        QCOMPARE(listLines(form->resultsList),
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QCOMPARE(listLines(resultsList()),
                  expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(",")).lines);
-        QVERIFY(form->resultsList->item(3)->toolTip().contains(u','));
+        QVERIFY(resultsList()->item(3)->toolTip().contains(u','));
         QCOMPARE(barMark(37.5, QLocale()), QStringLiteral("37,5"));
     }
 
@@ -332,11 +328,11 @@ private slots:
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(name(form->inputEdits[0]), QStringLiteral("Скорость самолета"));
-        QCOMPARE(name(form->inputEdits[6]), QStringLiteral("Мак-ая дальность полета рак."));
-        QCOMPARE(name(form->resultsList), QStringLiteral("Результаты испытаний"));
-        QCOMPARE(name(form->modelButton), QStringLiteral("3D модель"));
-        QVERIFY(!name(form->splashPicture).isEmpty());
+        QCOMPARE(name(field(0)), QStringLiteral("Скорость самолета"));
+        QCOMPARE(name(field(6)), QStringLiteral("Мак-ая дальность полета рак."));
+        QCOMPARE(name(resultsList()), QStringLiteral("Результаты испытаний"));
+        QCOMPARE(name(modelButton()), QStringLiteral("3D модель"));
+        QVERIFY(!name(child<QWidget>(form.get(), "Image1")).isEmpty());
     }
 
     void titleFromProgramFileName() {
@@ -375,7 +371,7 @@ private slots:
             scrolledTo = bar->value();
             task.close();
         });
-        form->taskAction->trigger();  // queued: returns at once, the window opens from the event loop
+        action("N5")->trigger();  // queued: returns at once, the window opens from the event loop
         QVERIFY(!modal);
         QTRY_VERIFY(modal != nullptr);
         QCOMPARE(modal, &task);
@@ -387,7 +383,7 @@ private slots:
             scrollOnReopen = task.taskText->verticalScrollBar()->value();
             task.close();
         });
-        form->taskAction->trigger();
+        action("N5")->trigger();
         QTRY_VERIFY(scrollOnReopen >= 0);
         QCOMPARE(scrollOnReopen, scrolledTo);
 
@@ -397,7 +393,7 @@ private slots:
             modal = QApplication::activeModalWidget();
             QTest::mouseClick(about.closeButton, Qt::LeftButton);
         });
-        form->aboutAction->trigger();
+        action("N6")->trigger();
         QTRY_VERIFY(modal != nullptr);
         QCOMPARE(modal, &about);
         QTRY_VERIFY(!about.isVisible());
@@ -409,17 +405,17 @@ private slots:
         form->setViewerLauncher(&launcher);
         startCalculating();
         // Works before any Calculate, and does not read the fields as numbers.
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
         QCOMPARE(readAll(QStringLiteral("config.dat")),
                  QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
         QCOMPARE(launcher.requests.size(), 1);
         QCOMPARE(launcher.requests[0], (LaunchRequest{"Panorama", {}, QDir::currentPath().toStdString()}));
-        QCOMPARE(form->resultsList->count(), 0);
+        QCOMPARE(resultsList()->count(), 0);
 
-        setField(form->inputEdits[0], QStringLiteral(" 2x0 "));
-        setField(form->inputEdits[6], QString());
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        setField(field(0), QStringLiteral(" 2x0 "));
+        setField(field(6), QString());
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
         QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray(" 2x0 \r\n2\r\n3\r\n1000\r\n10\r\n3\r\n\r\n"));
         QCOMPARE(launcher.requests.size(), 3);
     }
@@ -433,7 +429,7 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
         QCOMPARE(readAll(victim), QByteArray("the user's own file\n"));
         QVERIFY(!QFileInfo(QStringLiteral("config.dat")).isSymLink());
         QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
@@ -450,7 +446,7 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        const SeenBox box = closeErrorBox([&] { QTest::mouseClick(modelButton(), Qt::LeftButton); });
         QDir::setCurrent(previous);
         QCOMPARE(box.text, QStringLiteral("File access denied."));
         QVERIFY(launcher.requests.isEmpty());
@@ -465,13 +461,13 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        SeenBox box = closeErrorBox([&] { QTest::mouseClick(modelButton(), Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("File access denied: «config.dat» — это именованный канал (FIFO), а не обычный файл."));
         QVERIFY(launcher.requests.isEmpty());
 
         QVERIFY(QFile::remove(QStringLiteral("config.dat")));
         QVERIFY(QDir().mkdir(QStringLiteral("config.dat")));
-        box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        box = closeErrorBox([&] { QTest::mouseClick(modelButton(), Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("File access denied: «config.dat» — это папка, а не файл."));
         QVERIFY(launcher.requests.isEmpty());
 
@@ -481,7 +477,7 @@ private slots:
         bool answered = false;
         const QList<SeenBox> boxes = closeErrorBoxes([&] {
             answerFileDialog(fifo, &answered);
-            form->openScenarioAction->trigger();
+            action("OpenScenarioItem")->trigger();
             QVERIFY(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
         });
         QCOMPARE(boxes.size(), 1);
@@ -501,7 +497,7 @@ private slots:
         DetachedLauncher launcher(programFolder.path().toStdString());
         form->setViewerLauncher(&launcher);
         startCalculating();
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(QStringLiteral("started.txt")),
                                   QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"), 10000);
         QVERIFY(!QFile::exists(QStringLiteral("planted-file-ran")));
@@ -514,15 +510,15 @@ private slots:
         DetachedLauncher launcher(emptyFolder.path().toStdString());
         form->setViewerLauncher(&launcher);
         startCalculating();
-        SeenBox box = closeErrorBox([&] { QTest::mouseClick(form->modelButton, Qt::LeftButton); });
+        SeenBox box = closeErrorBox([&] { QTest::mouseClick(modelButton(), Qt::LeftButton); });
         QCOMPARE(box.text, QStringLiteral("Не удалось запустить программу просмотра Panorama: файл не найден."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(readAll(QStringLiteral("config.dat")), QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
 
         // Not executable: found last, in the current folder, and refused by the system.
         writeFile(QStringLiteral("Panorama"), "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner);
-        setField(form->inputEdits[0], QStringLiteral("300"));
-        box = closeErrorBox([&] { form->modelAction->trigger(); });
+        setField(field(0), QStringLiteral("300"));
+        box = closeErrorBox([&] { action("ModelItem")->trigger(); });
         QCOMPARE(box.text, QStringLiteral("Не удалось запустить программу просмотра Panorama: доступ запрещён."));
         QVERIFY(readAll(QStringLiteral("config.dat")).startsWith("300\r\n"));
     }
@@ -540,7 +536,7 @@ private slots:
         RecordingLauncher launcher;
         form->setViewerLauncher(&launcher);
         startCalculating();
-        QTest::mouseClick(form->modelButton, Qt::LeftButton);
+        QTest::mouseClick(modelButton(), Qt::LeftButton);
         QCOMPARE(readAll(expected + QStringLiteral("/config.dat")),
                  QByteArray("200\r\n2\r\n3\r\n1000\r\n10\r\n3\r\n1400\r\n"));
         QCOMPARE(launcher.requests.size(), 1);
@@ -548,68 +544,68 @@ private slots:
     }
 
     void keysOnTheSplashReachNoField() {
-        QVERIFY(form->splashPanel->isVisible());
-        QCOMPARE(form->focusWidget(), form->inputEdits[3]);
-        QTest::keyClicks(form->inputEdits[3], QStringLiteral("777"));
-        QTest::keyClick(form->inputEdits[3], Qt::Key_F, Qt::AltModifier);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Escape);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Backspace);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Tab);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
+        QVERIFY(splashPanel()->isVisible());
+        QCOMPARE(form->focusWidget(), field(3));
+        QTest::keyClicks(field(3), QStringLiteral("777"));
+        QTest::keyClick(field(3), Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(field(3), Qt::Key_Escape);
+        QTest::keyClick(field(3), Qt::Key_Backspace);
+        QTest::keyClick(field(3), Qt::Key_Tab);
+        QTest::keyClick(field(3), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(field(3), Qt::Key_F9);
         QApplication::processEvents();
-        QCOMPARE(form->inputEdits[3]->text(), QStringLiteral("1000"));
-        QCOMPARE(form->focusWidget(), form->inputEdits[3]);  // the focus stays where it was
-        QCOMPARE(form->resultsList->count(), 0);
-        form->fileMenu->close();
+        QCOMPARE(field(3)->text(), QStringLiteral("1000"));
+        QCOMPARE(form->focusWidget(), field(3));  // the focus stays where it was
+        QCOMPARE(resultsList()->count(), 0);
+        menu("N1")->close();
         // Once uncovered, the same field takes the keys.
         startCalculating();
-        QTest::keyClicks(form->inputEdits[3], QStringLiteral("7"));
-        QCOMPARE(form->inputEdits[3]->text(), QStringLiteral("10007"));
+        QTest::keyClicks(field(3), QStringLiteral("7"));
+        QCOMPARE(field(3)->text(), QStringLiteral("10007"));
     }
 
     void commandsFromTheKeyboardAndTheMenu() {
-        QCOMPARE(form->fileMenu->title(), QStringLiteral("&Файл"));
-        QCOMPARE(form->helpMenu->title(), QStringLiteral("&Справка"));
+        QCOMPARE(menu("N1")->title(), QStringLiteral("&Файл"));
+        QCOMPARE(menu("N4")->title(), QStringLiteral("&Справка"));
         QStringList items;
-        for (QAction* a : form->fileMenu->actions())
+        for (QAction* a : menu("N1")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
         QCOMPARE(items, (QStringList{"Начать вычисления|", "Вычислить|F9", "3D модель|", "Диаграмма в отдельном окне|",
                                      "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-", "Выход|"}));
-        QCOMPARE(form->calculateAction->shortcuts(),
+        QCOMPARE(action("CalculateItem")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)}));
 
         // Covered: the items are off and F9 runs nothing.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        for (QAction* a : {form->calculateAction, form->modelAction, form->chartWindowAction, form->openScenarioAction,
-                           form->saveScenarioAction})
+        for (QAction* a : {action("CalculateItem"), action("ModelItem"), action("ChartWindowItem"),
+                           action("OpenScenarioItem"), action("SaveScenarioItem")})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
-        QCOMPARE(form->resultsList->count(), 0);
+        QTest::keyClick(field(3), Qt::Key_F9);
+        QCOMPARE(resultsList()->count(), 0);
 
         startCalculating();
-        QTest::keyClick(form->inputEdits[3], Qt::Key_Return);
-        QCOMPARE(form->resultsList->count(), 0);  // Enter alone runs nothing
-        QTest::keyClick(form->inputEdits[3], Qt::Key_F9);
+        QTest::keyClick(field(3), Qt::Key_Return);
+        QCOMPARE(resultsList()->count(), 0);  // Enter alone runs nothing
+        QTest::keyClick(field(3), Qt::Key_F9);
         const Expected e = expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral("."));
-        QCOMPARE(listLines(form->resultsList), e.lines);
-        form->resultsList->clear();
-        QTest::keyClick(form->inputEdits[0], Qt::Key_Return, Qt::ControlModifier);
-        QCOMPARE(form->resultsList->count(), 18);
+        QCOMPARE(listLines(resultsList()), e.lines);
+        resultsList()->clear();
+        QTest::keyClick(field(0), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(resultsList()->count(), 18);
 
         // The menus open with Alt and their underlined letter.
         QTest::sendKeyEvent(QTest::Click, form.get(), Qt::Key(0x0424), QStringLiteral("ф"), Qt::AltModifier);  // Alt+Ф
-        QTRY_VERIFY(form->fileMenu->isVisible());
-        form->fileMenu->close();
+        QTRY_VERIFY(menu("N1")->isVisible());
+        menu("N1")->close();
         QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
-        QTRY_VERIFY(form->helpMenu->isVisible());
-        form->helpMenu->close();
+        QTRY_VERIFY(menu("N4")->isVisible());
+        menu("N4")->close();
     }
 
     void qtTextsAreRussian() {
         startCalculating();
-        std::unique_ptr<QMenu> menu(form->inputEdits[0]->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(field(0)->createStandardContextMenu());
         QStringList texts;
         for (QAction* a : menu->actions())
             if (!a->isSeparator()) texts << a->text().section(u'\t', 0, 0);
@@ -617,7 +613,7 @@ private slots:
                                      "В&ставить", "Удалить", "Выделить всё"}));
         if (QGuiApplication::platformName() != u"xcb") return;
         // The menu as the user meets it, for the README.
-        QLineEdit* edit = form->inputEdits[3];
+        QLineEdit* edit = field(3);
         edit->setFocus();
         edit->selectAll();
         const QPoint at = edit->rect().center();
@@ -645,9 +641,9 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        form->resultsList->setFocus();  // no text cursor blinking in a field
-        form->resultsList->setCurrentRow(2);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        resultsList()->setFocus();  // no text cursor blinking in a field
+        resultsList()->setCurrentRow(2);
         TaskWindow task(form.get());
         AboutWindow about(form.get());
         about.setSeed(form->seed());
@@ -666,15 +662,16 @@ private slots:
         };
         QList<Area> areas;
         QWidget* client = form->centralWidget();
-        for (QLineEdit* e : form->inputEdits) areas << Area{e->objectName(), client, e->geometry()};
-        for (QLabel* l : form->inputCaptions) areas << Area{l->objectName(), client, l->geometry()};
-        for (QPushButton* b : {form->calculateButton, form->modelButton}) areas << Area{b->objectName(), client, b->geometry()};
-        for (QLabel* l : {form->legendTitle, form->legendLabels[0], form->aircraftHeading, form->resultsHeading})
+        for (int i = 0; i < 7; ++i) areas << Area{field(i)->objectName(), client, field(i)->geometry()};
+        for (int i = 0; i < 7; ++i) areas << Area{caption(i)->objectName(), client, caption(i)->geometry()};
+        for (QPushButton* b : {calculateButton(), modelButton()}) areas << Area{b->objectName(), client, b->geometry()};
+        // The legend's title and first line, the aircraft's and the results' headings.
+        for (QLabel* l : {label("Label4"), label("Label1"), label("Label5"), label("Label7")})
             areas << Area{l->objectName(), client, l->geometry()};
-        QWidget* lines = form->resultsList->viewport();
-        areas << Area{QStringLiteral("ListBox1 line"), lines, form->resultsList->visualItemRect(form->resultsList->item(1))};
+        QWidget* lines = resultsList()->viewport();
+        areas << Area{QStringLiteral("ListBox1 line"), lines, resultsList()->visualItemRect(resultsList()->item(1))};
         areas << Area{QStringLiteral("ListBox1 selected line"), lines,
-                      form->resultsList->visualItemRect(form->resultsList->item(2))};
+                      resultsList()->visualItemRect(resultsList()->item(2))};
         areas << Area{QStringLiteral("Memo1"), task.taskText->viewport(), QRect(0, 0, 400, 60)};
         for (QLabel* l : {about.titleLabel, about.modelNote, about.purposeLabel, about.versionLabel})
             areas << Area{QStringLiteral("Form3 ") + l->objectName(), &about, l->geometry()};
@@ -698,11 +695,11 @@ private slots:
         QTemporaryDir dir;
         startCalculating();
         const QStringList texts = {"300", " 4", "+5", "$3E8", "12", "6", "x"};
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], texts[i]);
+        for (int i = 0; i < 7; ++i) setField(field(i), texts[i]);
         const QString saved = dir.filePath(QStringLiteral("scenario.dat"));
         bool answered = false;
         answerFileDialog(saved, &answered);
-        form->saveScenarioAction->trigger();
+        action("SaveScenarioItem")->trigger();
         QTRY_VERIFY(answered);
         QTRY_COMPARE(readAll(saved), QByteArray("300\r\n 4\r\n+5\r\n$3E8\r\n12\r\n6\r\nx\r\n"));
         QCOMPARE(QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).value("files/lastFolder").toString(),
@@ -712,10 +709,10 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other.dat"));
         writeFile(other, "1\n2\n3\n4\n5\n6\n7");
         answerFileDialog(other, &answered);
-        form->openScenarioAction->trigger();
+        action("OpenScenarioItem")->trigger();
         QTRY_VERIFY(answered);
-        QTRY_COMPARE(form->inputEdits[6]->text(), QStringLiteral("7"));
-        for (int i = 0; i < 7; ++i) QCOMPARE(form->inputEdits[i]->text(), QString::number(i + 1));
+        QTRY_COMPARE(field(6)->text(), QStringLiteral("7"));
+        for (int i = 0; i < 7; ++i) QCOMPARE(field(i)->text(), QString::number(i + 1));
 
         // A file the reader refuses gives its message and changes no field.
         const std::pair<QByteArray, QString> bad[] = {
@@ -726,21 +723,21 @@ private slots:
             writeFile(dir.filePath(QStringLiteral("bad.dat")), bytes);
             const QList<SeenBox> boxes = closeErrorBoxes([&] {
                 answerFileDialog(dir.filePath(QStringLiteral("bad.dat")), &answered);
-                form->openScenarioAction->trigger();
+                action("OpenScenarioItem")->trigger();
                 QVERIFY(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
             });
             QCOMPARE(boxes.size(), 1);
             QVERIFY2(boxes[0].text.contains(says), qPrintable(boxes[0].text));
             QVERIFY(boxes[0].text.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("bad.dat")))));
-            for (int i = 0; i < 7; ++i) QCOMPARE(form->inputEdits[i]->text(), QString::number(i + 1));
+            for (int i = 0; i < 7; ++i) QCOMPARE(field(i)->text(), QString::number(i + 1));
         }
     }
 
     void resultsListCopiesAndSavesAsCsv() {
         startCalculating();
-        QVERIFY(!form->copyAllAction->isEnabled() || form->resultsList->count() == 0);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        const QStringList lines = listLines(form->resultsList);
+        QVERIFY(!action("CopyAllItem")->isEnabled() || resultsList()->count() == 0);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const QStringList lines = listLines(resultsList());
         QCOMPARE(lines.size(), 18);
 
         // The context menu holds the two items.
@@ -751,15 +748,15 @@ private slots:
             for (QAction* a : menu->actions()) menuItems << a->text() + (a->isEnabled() ? "" : " (off)");
             menu->close();
         });
-        emit form->resultsList->customContextMenuRequested(QPoint(10, 10));
+        emit resultsList()->customContextMenuRequested(QPoint(10, 10));
         QCOMPARE(menuItems, (QStringList{"Копировать всё", "Сохранить как CSV…"}));
 
         QClipboard* clipboard = QGuiApplication::clipboard();
-        form->copyAllAction->trigger();
+        action("CopyAllItem")->trigger();
         QCOMPARE(clipboard->text(), lines.join(u'\n') + u'\n');
 
         // Ctrl+C copies the selected line; Ctrl+A selects every line.
-        QListWidget* list = form->resultsList;
+        QListWidget* list = resultsList();
         form->activateWindow();  // keyboard shortcuts work in the active window
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         list->setFocus();
@@ -776,7 +773,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("results.csv"));
         bool answered = false;
         answerFileDialog(path, &answered);
-        form->saveCsvAction->trigger();
+        action("SaveCsvItem")->trigger();
         QTRY_VERIFY(answered);
         QTRY_VERIFY(QFile::exists(path));
         const QList<QByteArray> rows = readAll(path).split('\n');
@@ -794,11 +791,11 @@ private slots:
             QCOMPARE(form->seed(), seed);
             form->show();
             startCalculating();
-            QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-            const QString cli = QString::fromUtf8(runBatchProgram({"--seed", QString::number(seed)}));
+            QTest::mouseClick(calculateButton(), Qt::LeftButton);
+            const QString cli = QString::fromUtf8(runBatchProgram({"--seed", std::to_string(seed)}));
             QStringList cliLines = cli.split(u'\n');
             QCOMPARE(cliLines.takeLast(), QString());  // after the last line feed
-            QCOMPARE(listLines(form->resultsList), cliLines);
+            QCOMPARE(listLines(resultsList()), cliLines);
             // The About window shows the seed and the version.
             AboutWindow about(form.get());
             about.setSeed(form->seed());
@@ -812,11 +809,11 @@ private slots:
 
     void largeChartShowsTheSameSeriesWithOutcomeNames() {
         startCalculating();
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         QVERIFY(!form->chartWindow());
         // Through the window, as the system delivers a double click: the 3D view itself lets
         // input pass to the widget that holds it.
-        const QPoint onChart = form->chartWidget->mapTo(form.get(), form->chartWidget->rect().center());
+        const QPoint onChart = chartWidget()->mapTo(form.get(), chartWidget()->rect().center());
         QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, onChart);
         ChartWindow* large = form->chartWindow();
         QVERIFY(large);
@@ -830,23 +827,23 @@ private slots:
         QVERIFY(large->minimumSize() != large->maximumSize());
         large->resize(1000, 640);
         QTRY_COMPARE(large->size(), QSize(1000, 640));
-        QCOMPARE(form->chartWidget->geometry(), QRect(456, 8, 225, 169));
+        QCOMPARE(chartWidget()->geometry(), QRect(456, 8, 225, 169));
 
         // It follows the next Calculate, and the menu item brings it back once closed.
         const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};  // every outcome occurs
-        for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], spread[i]);
-        QTest::mouseClick(form->calculateButton, Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) setField(field(i), spread[i]);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart"));
         large->close();
-        form->chartWindowAction->trigger();
+        action("ChartWindowItem")->trigger();
         QVERIFY(large->isVisible());
         QCOMPARE(form->chartWindow(), large);
     }
 
     void exitClosesTheWindow() {
         QVERIFY(form->isVisible());
-        form->exitAction->trigger();
+        action("N3")->trigger();
         QVERIFY(!form->isVisible());
     }
 };

@@ -127,14 +127,16 @@ private slots:
         MainWindow form(seed);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.startAction->trigger();
-        for (int i = 0; i < 7; ++i) setField(form.inputEdits[i], kSlowestTexts[i]);
+        child<QAction>(&form, "N2")->trigger();
+        for (int i = 0; i < 7; ++i) setField(child<QLineEdit>(&form, QStringLiteral("LabeledEdit%1").arg(i + 1)), kSlowestTexts[i]);
         form.activateWindow();  // F9 reaches the window it is pressed in
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWidget* typingIn = QApplication::focusWidget();  // the last field filled in
-        QCOMPARE(typingIn, form.inputEdits[6]);
-        RedrawCounter redraws(form.chartWidget);
+        QCOMPARE(typingIn, child<QLineEdit>(&form, "LabeledEdit7"));
+        RedrawCounter redraws(child<QWidget>(&form, "Chart1"));
         CalculateReference reference(seed);
+        QPushButton* calculate = child<QPushButton>(&form, "SpeedButton1");
+        const QListWidget* results = child<QListWidget>(&form, "ListBox1");
 
         qint64 residentAtSettled = -1;
         qsizetype objectsAtSettled = -1;
@@ -143,7 +145,7 @@ private slots:
             const int drawnBefore = redraws.count();
             const QList<SeenBox> boxes = closeErrorBoxes([&] {
                 if (n % 2 != 0) {
-                    QTest::mouseClick(form.calculateButton, Qt::LeftButton);
+                    QTest::mouseClick(calculate, Qt::LeftButton);
                 } else {
                     QTest::keyClick(typingIn, Qt::Key_F9);
                 }
@@ -153,7 +155,7 @@ private slots:
                      qPrintable(QStringLiteral("Calculate %1 was not drawn").arg(n)));
 
             const Expected e = reference.next(kSlowest, QStringLiteral("."));
-            const QStringList shown = listLines(form.resultsList);
+            const QStringList shown = listLines(results);
             QVERIFY2(shown == e.lines, qPrintable(QStringLiteral("Calculate %1 shows %2 lines, not %3:\n%4")
                                                       .arg(n)
                                                       .arg(shown.size())

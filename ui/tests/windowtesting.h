@@ -1,16 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shared by the main window's tests: typing into a field as a user does, reading the results
-// list, and the lines and bars a run of Calculates must show.
+// Shared by the window tests: finding a window's parts by name, a main window to start from,
+// typing into a field as a user does, reading the results list, and the lines and bars a run
+// of Calculates must show.
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QList>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 
 #include <cstdint>
+#include <memory>
+#include <source_location>
+#include <stdexcept>
 
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -18,8 +30,36 @@
 #include "sim/random.h"
 #include "report/seriessizes.h"
 #include "sim/trials.h"
+#include "ui/mainwindow.h"
 
 namespace airduel::testing {
+
+// The part of `parent` named `name`, as assistive technology finds it. A missing one fails
+// the test where it was asked for and ends the run: every step after it would only crash on
+// the null.
+template <class T>
+T* child(const QObject* parent, const QString& name, std::source_location at = std::source_location::current()) {
+    T* found = parent->findChild<T*>(name);
+    if (!found) {
+        const QString what = QStringLiteral("no %1 named \"%2\" in %3")
+                                 .arg(QLatin1String(T::staticMetaObject.className()), name, parent->objectName());
+        QTest::qFail(qPrintable(what), at.file_name(), static_cast<int>(at.line()));
+        throw std::logic_error(what.toStdString());
+    }
+    return found;
+}
+
+template <class T>
+T* child(const QObject* parent, const char* name, std::source_location at = std::source_location::current()) {
+    return child<T>(parent, QString::fromLatin1(name), at);
+}
+
+// Every part `window` holds directly has an object name to be found by.
+inline void verifyEveryPartNamed(const QWidget* window) {
+    for (const QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->parentWidget() == window) QVERIFY2(!part->objectName().isEmpty(), part->metaObject()->className());
+    }
+}
 
 inline QStringList listLines(const QListWidget* list) {
     QStringList out;
@@ -33,6 +73,66 @@ inline void setField(QLineEdit* edit, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
+
+inline void choose(QComboBox* box, const char* text) {
+    const int i = box->findText(QString::fromUtf8(text));
+    QVERIFY2(i >= 0, text);
+    box->setFocus();
+    box->setCurrentIndex(i);
+}
+
+inline void setSpin(QSpinBox* spin, int value) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(value));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QCOMPARE(spin->value(), value);
+}
+
+#ifdef AIRDUEL_SCREENSHOTS
+// A picture of `window` for the README, into the build's screenshot folder.
+inline void saveWidgetShot(QWidget* window, const QString& name) {
+    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+    QApplication::processEvents();
+    QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
+}
+#endif
+
+// A main window seeded 7 in the C locale, and its parts by name. Test classes derive from it
+// beside QObject and call open() from init() and close() from cleanup().
+class MainWindowFixture {
+protected:
+    std::unique_ptr<MainWindow> form;
+
+    // Shown; `uncover` also chooses "Начать вычисления".
+    void open(bool uncover) {
+        QLocale::setDefault(QLocale::c());
+        form = std::make_unique<MainWindow>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        if (uncover) action("N2")->trigger();
+    }
+    void close() { form.reset(); }
+
+    QAction* action(const char* name) const { return child<QAction>(form.get(), name); }
+    QMenu* menu(const char* name) const { return child<QMenu>(form.get(), name); }
+    QLineEdit* field(int i) const { return child<QLineEdit>(form.get(), QStringLiteral("LabeledEdit%1").arg(i + 1)); }
+    QLabel* caption(int i) const { return child<QLabel>(form.get(), QStringLiteral("LabeledEdit%1Label").arg(i + 1)); }
+    QPushButton* calculateButton() const { return child<QPushButton>(form.get(), "SpeedButton1"); }
+    QPushButton* modelButton() const { return child<QPushButton>(form.get(), "SpeedButton2"); }
+    QListWidget* resultsList() const { return child<QListWidget>(form.get(), "ListBox1"); }
+    QWidget* chartWidget() const { return child<QWidget>(form.get(), "Chart1"); }
+
+    // The one window of type W that the menu item `name` opens, once shown; null if not.
+    template <class W>
+    W* openFromMenu(const char* name) {
+        action(name)->trigger();
+        QApplication::processEvents();
+        const auto windows = form->findChildren<W*>();
+        if (windows.size() != 1) return nullptr;
+        return QTest::qWaitForWindowExposed(windows[0]) ? windows[0] : nullptr;
+    }
+};
 
 // What one Calculate shows: the results list's lines and the chart's rows of bars.
 struct Expected {
