@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <iterator>
@@ -39,6 +40,7 @@
 #include "report/seriessizes.h"
 #include "scenariotext/refusal.h"
 #include "studywindow.h"
+#include "uncountedline.h"
 
 namespace airduel {
 
@@ -331,8 +333,15 @@ void MainWindow::buildMenu() {
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this), &QShortcut::activated, this, openMenu(fileMenu));
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this), &QShortcut::activated, this, openMenu(helpMenu));
     buildResultsMenu();
-    // The client area stays 693 x 436 below the menu bar.
-    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
+    // The trials counted nowhere go in a line of their own beneath the client area, which
+    // stays 693 x 436 below the menu bar.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setPalette(designedPalette(kSilver));
+    statusBar()->setAutoFillBackground(true);
+    uncounted_ = new UncountedLine(statusBar());
+    statusBar()->addWidget(uncounted_, 1);
+    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void MainWindow::buildResultsMenu() {
@@ -435,8 +444,9 @@ void MainWindow::onCalculate() {
         throw std::runtime_error(refusalText(e));  // for the error box
     }
     clearReport();
-    clearChart();
     lastRun_.clear();
+    clearChart();
+    uncounted_->setRun(lastRun_, locale_);
     // From a copy of the state as this Calculate finds it: the exact figures follow the
     // window's history, as its trials do.
     exact_ = exactCommand(scenario_, state_, kSeriesSizes);
@@ -450,6 +460,7 @@ void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     lastRun_.push_back({trials, tally});
     appendChartRow(seriesIndex, trials, tally);
     appendReport(trials, tally);
+    uncounted_->setRun(lastRun_, locale_);
 }
 
 void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
@@ -484,16 +495,7 @@ void MainWindow::clearChart() {
 }
 
 void MainWindow::refreshChartWindow() {
-    if (!chartWindow_) return;
-    chartWindow_->setRows({chart_->bars(0), chart_->bars(1), chart_->bars(2)});
-    std::array<std::optional<std::array<double, 4>>, 3> marks;
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        const SeriesExpectation* e = exactSeries(exact_, k);
-        if (!e || !e->counts || chart_->bars(static_cast<int>(k)).isEmpty()) continue;
-        marks[k].emplace();
-        for (int o = 0; o < 4; ++o) (*marks[k])[static_cast<std::size_t>(o)] = *expectedShare(*e, o);
-    }
-    chartWindow_->setExact(marks);
+    if (chartWindow_) chartWindow_->showRun(lastRun_, exact_);
 }
 
 void MainWindow::onShowComparison() {

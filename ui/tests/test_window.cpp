@@ -864,10 +864,10 @@ private slots:
         ChartWindow* large = form->chartWindow();
         QVERIFY(large);
         QVERIFY(QTest::qWaitForWindowExposed(large));
-        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k).mid(0, 4), form->chart().bars(k));
         QCOMPARE(large->outcomeNames(),
                  (QStringList{"1. Батарея ПВО гибнет - самолет выживает", "2. Самолет гибнет - батарея ПВО выживает",
-                              "3. Обе стороны гибнут", "4. Обе стороны выживают"}));
+                              "3. Обе стороны гибнут", "4. Обе стороны выживают", "5. Исход не засчитан"}));
         QCOMPARE(large->seriesNames(), (QStringList{"400 испытаний", "800 испытаний", "1000 испытаний"}));
         // Resizable, unlike the main window; the small chart stays as it was.
         QVERIFY(large->minimumSize() != large->maximumSize());
@@ -879,7 +879,7 @@ private slots:
         const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};  // every outcome occurs
         for (int i = 0; i < 7; ++i) setField(form->inputEdits[i], spread[i]);
         QTest::mouseClick(form->calculateButton, Qt::LeftButton);
-        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k).mid(0, 4), form->chart().bars(k));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart"));
         large->close();
         form->chartWindowAction->trigger();
