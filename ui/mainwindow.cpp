@@ -28,6 +28,7 @@
 #include "convergencewindow.h"
 #include "designedpalette.h"
 #include "fonts.h"
+#include "handoutreport.h"
 #include "fileio/fileaccess.h"
 #include "fileio/scenarioread.h"
 #include "handoff/configfile.h"
@@ -292,6 +293,29 @@ void MainWindow::buildMenu() {
     saveScenarioAction->setShortcut(QKeySequence::Save);
     for (QAction* a : {calculateAction, modelAction, chartWindowAction, openScenarioAction, saveScenarioAction})
         a->setEnabled(false);
+    fileMenu->addSeparator();
+    // The report of the last Calculate, once there is one.
+    QAction* reportAction = fileMenu->addAction(QStringLiteral("Сохранить отчёт (PDF)…"));
+    reportAction->setObjectName(QStringLiteral("SaveReportItem"));
+    QAction* printAction = fileMenu->addAction(QStringLiteral("Печать…"));
+    printAction->setObjectName(QStringLiteral("PrintItem"));
+    printAction->setShortcut(QKeySequence::Print);
+    for (QAction* a : {reportAction, printAction}) {
+        a->setEnabled(false);
+        connect(this, &MainWindow::calculated, a, [this, a] { a->setEnabled(!lastRun_.empty()); });
+    }
+    const PaintReport paintReport = [this](QPagedPaintDevice& device) {
+        paintRunReport(device, *this, QDateTime::currentDateTime());
+    };
+    connect(reportAction, &QAction::triggered, this, [this, paintReport] {
+        guarded([&] {
+            const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("airduel-%1.pdf").arg(seed_));
+            const QString path = saveReportPdf(this, suggested, paintReport);
+            if (!path.isEmpty()) rememberFolderOf(path);
+        });
+    }, Qt::QueuedConnection);
+    connect(printAction, &QAction::triggered, this, [this, paintReport] { guarded([&] { printReport(this, paintReport); }); },
+            Qt::QueuedConnection);
     fileMenu->addSeparator();
     exitAction = fileMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N3"));

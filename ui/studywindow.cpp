@@ -29,6 +29,7 @@
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
 #include "sim/random.h"
+#include "handoutreport.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
@@ -184,6 +185,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
         b->setEnabled(false);
         saveRow->addWidget(b);
     }
+    addStudyReportButtons(this, saveRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
@@ -281,6 +283,7 @@ void StudyWindow::build() {
     status->setText(QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
     progressTimer_->start();
+    emit studyStarted();
 
     // One run of the study core: with the exact method each point carries its expectation
     // (and, with both, its trials beside it), as the batch program computes it.

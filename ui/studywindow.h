@@ -72,6 +72,7 @@ public:
     void exportCsv(const QString& path);
 
 signals:
+    void studyStarted();
     void studyFinished();
 
 protected:

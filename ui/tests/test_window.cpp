@@ -618,7 +618,8 @@ private slots:
         for (QAction* a : form->fileMenu->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
         QCOMPARE(items, (QStringList{"Начать вычисления|", "Вычислить|F9", "3D модель|", "Диаграмма в отдельном окне|",
-                                     "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-", "Выход|"}));
+                                     "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-",
+                                     "Сохранить отчёт (PDF)…|", "Печать…|Ctrl+P", "-", "Выход|"}));
         QCOMPARE(form->calculateAction->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)}));
 
