@@ -16,7 +16,9 @@ UncountedLine::UncountedLine(QWidget* parent) : QWidget(parent) {
     text_->setObjectName(QStringLiteral("UncountedLine"));
     text_->setFont(fonts::tahoma(false));
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    why_ = new QLabel(QStringLiteral("<a href=\"why\">Почему?</a>"), this);
+    // The link's colour is named: a label takes it from the application's palette, which a
+    // dark theme makes unreadable on the window's silver.
+    why_ = new QLabel(QStringLiteral("<a href=\"why\" style=\"color: #0000c0;\">Почему?</a>"), this);
     why_->setObjectName(QStringLiteral("UncountedWhy"));
     why_->setFont(fonts::tahoma(false));
     why_->setTextFormat(Qt::RichText);

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "qtshared/errorbox.h"
@@ -62,6 +64,32 @@ std::vector<FinishedSeries> coreRun(std::uint64_t seed, const Scenario& s) {
     std::vector<FinishedSeries> out;
     for (std::int32_t n : kSeriesSizes) out.push_back({n, runTrialSeries(s, state, source, n)});
     return out;
+}
+
+// WCAG 2 contrast of the text in a picture of a control: the background is the most
+// frequent colour, the text the pixel that differs from it most.
+double textContrast(const QImage& picture) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](int v) {
+            const double x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y) | 0xff000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (const auto& [rgb, n] : counts)
+        if (n > most) most = n, background = rgb;
+    double best = 1;
+    const double lb = luminance(QColor(background));
+    for (const auto& [rgb, n] : counts) {
+        const double l = luminance(QColor(rgb));
+        best = std::max(best, (std::max(l, lb) + 0.05) / (std::min(l, lb) + 0.05));
+    }
+    return best;
 }
 
 // Answers the next file dialog with `path` as a user would type it and press the button.
@@ -201,6 +229,29 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
         QCOMPARE(line->text(), QString());
         QVERIFY(!why->isVisible());
+    }
+
+    void uncountedLineReadableUnderADarkTheme() {
+        // A dark palette of the kind GTK's Adwaita dark gives Qt, for a window built under it.
+        const QPalette original = QApplication::palette();
+        QPalette dark;
+        for (auto [role, colour] : {std::pair{QPalette::Window, QColor(50, 50, 50)}, {QPalette::WindowText, QColor(240, 240, 240)},
+                                    {QPalette::Base, QColor(36, 36, 36)}, {QPalette::Text, QColor(240, 240, 240)},
+                                    {QPalette::Button, QColor(50, 50, 50)}, {QPalette::ButtonText, QColor(240, 240, 240)},
+                                    {QPalette::Link, QColor(42, 130, 218)}})
+            dark.setColor(role, colour);
+        QApplication::setPalette(dark);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        form = std::make_unique<MainWindow>(7);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        action("N2")->trigger();
+        calculate(kMostlyNowhereTexts);
+        for (const char* name : {"UncountedLine", "UncountedWhy"}) {
+            auto* label = part<QLabel>(QString::fromLatin1(name));
+            const double ratio = textContrast(label->grab().toImage());
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(QLatin1String(name)).arg(ratio)));
+        }
     }
 
     void largeChartShowsTheFifthGroupOnAFullAxis() {
