@@ -19,9 +19,10 @@ if [[ "${1:-}" == test ]]; then
   # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
   # with its sanitizer and fuzzer runtimes, lintian for the package check, and valgrind for
-  # the benchmarks' instruction counts (bench/instructions.sh).
+  # the benchmarks' instruction counts (bench/instructions.sh), poppler's pdftotext and
+  # pdftoppm to read the PDF reports back.
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth qt6-gtk-platformtheme desktop-file-utils clang
-         libclang-rt-14-dev lintian appstream valgrind)
+         libclang-rt-14-dev lintian appstream valgrind poppler-utils)
 fi
 
 sudo_=()

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
+#include <tuple>
 
 #include "report/csvrows.h"
 #include "report/errortext.h"
@@ -12,6 +14,7 @@
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/systemerror.h"
+#include "report/uncounted.h"
 
 using namespace airduel;
 
@@ -117,6 +120,34 @@ TEST(Wilson, IntervalContainsTheShare) {
     EXPECT_NEAR(w.high, 88.17, 0.01);
     EXPECT_NEAR(wilson95(0, 400).low, 0, 1e-12);
     EXPECT_NEAR(wilson95(0, 400).high, 0.951, 0.001);
+}
+
+TEST(Uncounted, LineOverTheSeriesThatFinished) {
+    // 400: 51 nowhere; 800: 104; 1000: 129; and the extremes of a whole series.
+    const FinishedSeries run[] = {{400, {0, 10, 300, 39}}, {800, {0, 21, 600, 75}}, {1000, {2, 25, 744, 100}}};
+    EXPECT_EQ(uncountedTrials(400, run[0].tally), 51);
+    EXPECT_EQ(uncountedTrials(1000, run[2].tally), 129);
+    EXPECT_EQ(uncountedTrials(400, OutcomeTally{0, 0, 0, 0}), 400);
+    EXPECT_EQ(uncountedTrials(1000, OutcomeTally{1000, 0, 0, 0}), 0);
+    EXPECT_EQ(uncountedLine(run, ","), "Ни в один исход не попали: 400 — 12,750%, 800 — 13,000%, 1000 — 12,900%");
+    // A Calculate stopped by a fault after its first series: that series alone.
+    EXPECT_EQ(uncountedLine(std::span(run, 1), "."), "Ни в один исход не попали: 400 — 12.750%");
+    EXPECT_EQ(uncountedLine({}, "."), "");
+    // Two sentences, the second saying what becomes of such a trial.
+    const std::string why = uncountedReason();
+    EXPECT_EQ(std::count(why.begin(), why.end(), '.'), 2) << why;
+    EXPECT_EQ(why.substr(why.size() - std::string("ни в один из четырёх исходов.").size()), "ни в один из четырёх исходов.");
+}
+
+TEST(Uncounted, ShareWithItsInterval) {
+    const std::tuple<std::int32_t, std::int32_t, const char*, const char*> cases[] = {
+        {51, 400, ",", "12,750% (9,8–16,4 %)"},
+        {104, 800, ".", "13.000% (10.8–15.5 %)"},
+        {0, 400, ".", "0.000% (0.0–1.0 %)"},
+        {1000, 1000, ",", "100,000% (99,6–100,0 %)"},
+    };
+    for (const auto& [count, trials, decimal, text] : cases)
+        EXPECT_EQ(shareWithInterval(count, trials, decimal), text) << count << "/" << trials;
 }
 
 TEST(CsvRows, HeaderAndRowsWithAndWithoutTheSeed) {

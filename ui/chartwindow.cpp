@@ -6,6 +6,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include <cmath>
 
 #include "report/outcomes.h"
+#include "report/percent.h"
 #include "report/seriessizes.h"
 #include "ui/chart/resultschart.h"
 
@@ -61,9 +64,11 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     outcomes_ = new QBarCategoryAxis;
     // Each name on two lines, broken after its dash, so four fit side by side.
     QStringList names;
-    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
-        QString name = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[i]).caption));
+    for (std::size_t i = 0; i < kGroups; ++i) {
+        const Outcome o = i < kReportOrder.size() ? kReportOrder[i] : Outcome::None;
+        QString name = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromUtf8(outcomeText(o).caption));
         name.replace(QStringLiteral(" - "), QStringLiteral(" -<br>"));
+        name.replace(QStringLiteral("Исход не засчитан"), QStringLiteral("Исход<br>не засчитан"));
         names << name;
     }
     outcomes_->append(names);
@@ -110,25 +115,63 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     view->setObjectName(QStringLiteral("ChartView"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(windowTitle());
+    // A full axis by default, so that a small share never looks like most of the trials.
+    fitBox_ = new QCheckBox(QStringLiteral("Масштаб по данным"), this);
+    fitBox_->setObjectName(QStringLiteral("FitScaleBox"));
+    fitBox_->setToolTip(QStringLiteral("Ось долей до самого высокого столбца, а не от 0 до 100 %"));
+    connect(fitBox_, &QCheckBox::toggled, this, [this] { fitAxis(); });
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->addWidget(view, 1);
+    auto* options = new QHBoxLayout;
+    options->setContentsMargins(12, 0, 12, 0);
+    options->addWidget(fitBox_);
+    options->addStretch(1);
+    layout->addLayout(options);
+    fitAxis();
 }
 
 void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {
-    double top = 0;
     for (std::size_t k = 0; k < sets_.size(); ++k) {
         sets_[k]->remove(0, sets_[k]->count());
         sets_[k]->append(rows[k]);
-        for (double v : rows[k]) top = std::max(top, v);
     }
-    // Room above the tallest bar for its label; whole tens on the axis.
-    const double roof = std::min(110.0, std::max(10.0, std::ceil(top * 1.12 / 10.0) * 10.0));
+    fitAxis();
+}
+
+void ChartWindow::showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact) {
+    std::array<QList<double>, 3> rows;
+    std::array<std::optional<std::array<double, kGroups>>, 3> marks;
+    for (std::size_t k = 0; k < rows.size() && k < run.size(); ++k) {
+        const auto counts = groupCounts(run[k].tally, run[k].trials);
+        for (std::int32_t c : counts) rows[k] << percentValue(c, run[k].trials);
+        const SeriesExpectation* e = exactSeries(exact, k);
+        if (!e || !e->counts) continue;
+        marks[k].emplace();
+        for (int g = 0; g < kGroups; ++g) (*marks[k])[static_cast<std::size_t>(g)] = *expectedShare(*e, g);
+    }
+    setRows(rows);
+    setExact(marks);
+}
+
+void ChartWindow::setFitScale(bool fit) { fitBox_->setChecked(fit); }
+
+bool ChartWindow::fitScale() const { return fitBox_->isChecked(); }
+
+void ChartWindow::fitAxis() {
+    double roof = 100;
+    if (fitBox_->isChecked()) {
+        double top = 0;
+        for (const QBarSet* set : sets_)
+            for (int i = 0; i < set->count(); ++i) top = std::max(top, set->at(i));
+        // Room above the tallest bar for its label; whole tens on the axis.
+        roof = std::min(110.0, std::max(10.0, std::ceil(top * 1.12 / 10.0) * 10.0));
+    }
     shares_->setRange(0, roof);
     shares_->setTickCount(static_cast<int>(roof / 10.0) + 1);
 }
 
-void ChartWindow::setExact(const std::array<std::optional<std::array<double, 4>>, 3>& shares) {
+void ChartWindow::setExact(const std::array<std::optional<std::array<double, kGroups>>, 3>& shares) {
     for (std::size_t k = 0; k < marks_.size(); ++k) {
         for (std::size_t o = 0; o < marks_[k].size(); ++o) {
             QLineSeries* mark = marks_[k][o];

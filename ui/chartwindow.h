@@ -2,7 +2,9 @@
 #pragma once
 // The results chart in a window of its own: the three series of the last Calculate as
 // grouped bars, large enough to read, resizable, with the four outcome names under their
-// bar groups and a legend naming the series. The small chart in the main window stays.
+// bar groups, the trials counted in none of them as a fifth group, and a legend naming the
+// series. The share axis runs from 0 to 100 % unless the user asks for a scale that fits the
+// bars. The small chart in the main window stays.
 
 #include <QList>
 #include <QLocale>
@@ -11,8 +13,12 @@
 
 #include <array>
 #include <optional>
+#include <vector>
+
+#include "ui/exactfigures.h"
 
 class QChart;
+class QCheckBox;
 class QBarSet;
 class QBarCategoryAxis;
 class QLineSeries;
@@ -26,11 +32,19 @@ class ChartWindow : public QWidget {
 public:
     explicit ChartWindow(QWidget* parent);
 
-    // Rows 0, 1, 2: the 400-, 800- and 1000-trial series, their bars in report order.
+    static constexpr int kGroups = kExactGroups;  // the four outcomes in report order, then none
+
+    // Rows 0, 1, 2: the 400-, 800- and 1000-trial series, their bars in group order.
     void setRows(const std::array<QList<double>, 3>& rows);
     // The exact expected share on each bar, as a short line across it; a series without
     // exact figures gets none.
-    void setExact(const std::array<std::optional<std::array<double, 4>>, 3>& shares);
+    void setExact(const std::array<std::optional<std::array<double, kGroups>>, 3>& shares);
+    // The share axis: 0-100 % (the default) or fitted to the tallest bar.
+    void setFitScale(bool fit);
+    bool fitScale() const;
+    // The series a Calculate has finished: each outcome's share and the trials counted
+    // nowhere, with the exact marks where the command has them.
+    void showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact);
     // Bar labels follow the locale's decimal symbol.
     void setLocale(const QLocale& locale);
 
@@ -39,14 +53,17 @@ public:
     // lies: its two ends in the chart's bar coordinates.
     QList<double> exactMarks(int series) const;
     QLineSeries* exactMark(int series, int outcome) const;
-    QStringList outcomeNames() const;  // under the bar groups, in report order, as read
+    QStringList outcomeNames() const;  // under the bar groups, in group order, as read
     QStringList seriesNames() const;   // in the legend
     QChart* chart() const { return chart_; }
 
 private:
+    void fitAxis();
+
     QChart* chart_;
+    QCheckBox* fitBox_;
     std::array<QBarSet*, 3> sets_{};
-    std::array<std::array<QLineSeries*, 4>, 3> marks_{};
+    std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;
     QValueAxis* shares_;
 };

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <iterator>
@@ -22,6 +24,8 @@
 #include "convergencewindow.h"
 #include "designedpalette.h"
 #include "fonts.h"
+#include "handoutreport.h"
+#include "settings.h"
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
@@ -32,6 +36,7 @@
 #include "scenariofiles.h"
 #include "scenariotext/refusal.h"
 #include "studywindow.h"
+#include "uncountedline.h"
 
 namespace airduel {
 
@@ -269,6 +274,29 @@ void MainWindow::buildMenu() {
     for (QAction* a : {calculateAction, modelAction, chartWindowAction, openScenarioAction, saveScenarioAction})
         a->setEnabled(false);
     fileMenu->addSeparator();
+    // The report of the last Calculate, once there is one.
+    QAction* reportAction = fileMenu->addAction(QStringLiteral("Сохранить отчёт (PDF)…"));
+    reportAction->setObjectName(QStringLiteral("SaveReportItem"));
+    QAction* printAction = fileMenu->addAction(QStringLiteral("Печать…"));
+    printAction->setObjectName(QStringLiteral("PrintItem"));
+    printAction->setShortcut(QKeySequence::Print);
+    for (QAction* a : {reportAction, printAction}) {
+        a->setEnabled(false);
+        connect(this, &MainWindow::calculated, a, [this, a] { a->setEnabled(!lastRun_.empty()); });
+    }
+    const PaintReport paintReport = [this](QPagedPaintDevice& device) {
+        paintRunReport(device, *this, QDateTime::currentDateTime());
+    };
+    connect(reportAction, &QAction::triggered, this, [this, paintReport] {
+        guarded([&] {
+            const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("airduel-%1.pdf").arg(seed_));
+            const QString path = saveReportPdf(this, suggested, paintReport);
+            if (!path.isEmpty()) rememberFolderOf(path);
+        });
+    }, Qt::QueuedConnection);
+    connect(printAction, &QAction::triggered, this, [this, paintReport] { guarded([&] { printReport(this, paintReport); }); },
+            Qt::QueuedConnection);
+    fileMenu->addSeparator();
     exitAction = fileMenu->addAction(QStringLiteral("Выход"));
     exitAction->setObjectName(QStringLiteral("N3"));
     // The parameter study opens its own window on the fields' scenario.
@@ -309,8 +337,15 @@ void MainWindow::buildMenu() {
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this), &QShortcut::activated, this, openMenu(fileMenu));
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this), &QShortcut::activated, this, openMenu(helpMenu));
     buildResultsMenu();
-    // The client area stays 693 x 436 below the menu bar.
-    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
+    // The trials counted nowhere go in a line of their own beneath the client area, which
+    // stays 693 x 436 below the menu bar.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setPalette(designedPalette(kSilver));
+    statusBar()->setAutoFillBackground(true);
+    uncounted_ = new UncountedLine(statusBar());
+    statusBar()->addWidget(uncounted_, 1);
+    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void MainWindow::buildResultsMenu() {
@@ -413,8 +448,9 @@ void MainWindow::onCalculate() {
         throw std::runtime_error(refusalText(e));  // for the error box
     }
     clearReport();
-    clearChart();
     lastRun_.clear();
+    clearChart();
+    uncounted_->setRun(lastRun_, locale_);
     // From a copy of the state as this Calculate finds it: the exact figures follow the
     // window's history, as its trials do.
     exact_ = exactCommand(scenario_, state_, kSeriesSizes);
@@ -428,6 +464,7 @@ void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     lastRun_.push_back({trials, tally});
     appendChartRow(seriesIndex, trials, tally);
     appendReport(trials, tally);
+    uncounted_->setRun(lastRun_, locale_);
 }
 
 void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
@@ -462,16 +499,7 @@ void MainWindow::clearChart() {
 }
 
 void MainWindow::refreshChartWindow() {
-    if (!chartWindow_) return;
-    chartWindow_->setRows({chart_->bars(0), chart_->bars(1), chart_->bars(2)});
-    std::array<std::optional<std::array<double, 4>>, 3> marks;
-    for (std::size_t k = 0; k < marks.size(); ++k) {
-        const SeriesExpectation* e = exactSeries(exact_, k);
-        if (!e || !e->counts || chart_->bars(static_cast<int>(k)).isEmpty()) continue;
-        marks[k].emplace();
-        for (int o = 0; o < 4; ++o) (*marks[k])[static_cast<std::size_t>(o)] = *expectedShare(*e, o);
-    }
-    chartWindow_->setExact(marks);
+    if (chartWindow_) chartWindow_->showRun(lastRun_, exact_);
 }
 
 void MainWindow::onShowComparison() {

@@ -30,6 +30,7 @@ namespace airduel {
 
 class ChartWindow;
 class ComparisonWindow;
+class UncountedLine;
 class ViewerLauncher;
 
 class MainWindow : public QMainWindow {
@@ -148,6 +149,7 @@ private:
     ExactCommand exact_;
     int calculations_ = 0;
     ComparisonWindow* comparisonWindow_ = nullptr;
+    UncountedLine* uncounted_ = nullptr;  // under the client area, in the status bar
 };
 
 }  // namespace airduel

@@ -27,6 +27,7 @@
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
+#include "handoutreport.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
@@ -157,6 +158,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     saveRow_ = makeSaveRow(
         this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
+    addStudyReportButtons(this, saveRow_.layout);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
@@ -238,6 +240,7 @@ void StudyWindow::build() {
         QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
     showResults();  // empty until the points come back
     progressTimer_->start();
+    emit studyStarted();
 
     // One run of the study core: with the exact method each point carries its expectation
     // (and, with both, its trials beside it), as the batch program computes it.

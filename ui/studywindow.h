@@ -53,6 +53,7 @@ public:
     void exportCsv(const QString& path);
 
 signals:
+    void studyStarted();
     void studyFinished();
 
 protected:

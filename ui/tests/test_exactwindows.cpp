@@ -194,7 +194,7 @@ private slots:
         const CommandExpectation e = expectCommand(kInitial, EngagementState{}, kSeriesSizes);
         for (int k = 0; k < 3; ++k) {
             QList<double> marks;
-            for (int o = 0; o < 4; ++o) marks << *expectedShare(e.series[static_cast<std::size_t>(k)], o);
+            for (int o = 0; o < ChartWindow::kGroups; ++o) marks << *expectedShare(e.series[static_cast<std::size_t>(k)], o);
             QCOMPARE(large->exactMarks(k), marks);
             // Each mark spans its own bar: the groups' bars side by side in series order.
             const QLineSeries* mark = large->exactMark(k, 2);

@@ -571,7 +571,8 @@ private slots:
         for (QAction* a : menu("N1")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u'|' + a->shortcut().toString());
         QCOMPARE(items, (QStringList{"Начать вычисления|", "Вычислить|F9", "3D модель|", "Диаграмма в отдельном окне|",
-                                     "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-", "Выход|"}));
+                                     "-", "Открыть сценарий…|Ctrl+O", "Сохранить сценарий…|Ctrl+S", "-",
+                                     "Сохранить отчёт (PDF)…|", "Печать…|Ctrl+P", "-", "Выход|"}));
         QCOMPARE(action("CalculateItem")->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)}));
 
@@ -818,10 +819,10 @@ private slots:
         ChartWindow* large = form->chartWindow();
         QVERIFY(large);
         QVERIFY(QTest::qWaitForWindowExposed(large));
-        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k).mid(0, 4), form->chart().bars(k));
         QCOMPARE(large->outcomeNames(),
                  (QStringList{"1. Батарея ПВО гибнет - самолет выживает", "2. Самолет гибнет - батарея ПВО выживает",
-                              "3. Обе стороны гибнут", "4. Обе стороны выживают"}));
+                              "3. Обе стороны гибнут", "4. Обе стороны выживают", "5. Исход не засчитан"}));
         QCOMPARE(large->seriesNames(), (QStringList{"400 испытаний", "800 испытаний", "1000 испытаний"}));
         // Resizable, unlike the main window; the small chart stays as it was.
         QVERIFY(large->minimumSize() != large->maximumSize());
@@ -833,7 +834,7 @@ private slots:
         const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};  // every outcome occurs
         for (int i = 0; i < 7; ++i) setField(field(i), spread[i]);
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
-        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k), form->chart().bars(k));
+        for (int k = 0; k < 3; ++k) QCOMPARE(large->bars(k).mid(0, 4), form->chart().bars(k));
         if (QGuiApplication::platformName() == u"xcb") saveScreenshot(large, QStringLiteral("large-chart"));
         large->close();
         action("ChartWindowItem")->trigger();

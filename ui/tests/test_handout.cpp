@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a teacher hands out, driven as a user would: the line of trials counted nowhere under
+// the results list, the large chart's fifth group and its axis, the report saved as PDF and
+// read back as text, and printing.
+
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QtTest>
+
+#include <cmath>
+#include <vector>
+
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/contrast.h"
+#include "qtshared/testing/errorboxes.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/seriessizes.h"
+#include "report/uncounted.h"
+#include "sim/random.h"
+#include "sim/trials.h"
+#include "ui/chartwindow.h"
+#include "ui/fonts.h"
+#include "ui/handoutreport.h"
+#include "ui/mainwindow.h"
+#include "ui/programtitle.h"
+#include "ui/studywindow.h"
+#include "windowtesting.h"
+
+using namespace airduel;
+using namespace airduel::testing;
+
+namespace {
+
+// The issue's example: most trials end in a mixed outcome whose hit-time test fails.
+const Scenario kMostlyNowhere{200, 2, 3, 1500, 10, 3, 500};
+const QStringList kMostlyNowhereTexts = {"200", "2", "3", "1500", "10", "3", "500"};
+
+// The first Calculate of a window with this seed, straight from the core.
+std::vector<FinishedSeries> coreRun(std::uint64_t seed, const Scenario& s) {
+    EngagementState state;
+    PcgSource source(seed);
+    std::vector<FinishedSeries> out;
+    for (std::int32_t n : kSeriesSizes) out.push_back({n, runTrialSeries(s, state, source, n)});
+    return out;
+}
+
+// Answers the next file dialog with `path` as a user would type it and press the button.
+void answerFileDialog(const QString& path, bool* answered) {
+    *answered = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, answered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) return;
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+        *answered = true;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// A PDF's text as poppler's pdftotext reads it, keeping the rows of tables together; runs
+// of blanks and line breaks each made one blank.
+QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1 %2>").arg(p.errorString(), QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// Every text must be found in the PDF's text, as a reader would find it.
+void expectTexts(const QString& pdf, const QStringList& texts) {
+    for (const QString& t : texts)
+        QVERIFY2(pdf.contains(t.simplified()), qPrintable(QStringLiteral("«%1» not in: %2").arg(t, pdf.left(3000))));
+}
+
+// A PDF's first page as a PNG among the screenshots (under Xvfb only, as the others).
+void savePageShot(const QString& pdf, const QString& name) {
+    if (QGuiApplication::platformName() != u"xcb") return;
+    QDir().mkpath(QStringLiteral(AIRDUEL_SCREENSHOTS));
+    const QString stem = QStringLiteral(AIRDUEL_SCREENSHOTS "/") + name;
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                           QStringLiteral("-singlefile"), pdf, stem});
+    QVERIFY(png.waitForFinished(60000) && png.exitCode() == 0);
+    QVERIFY(QImage(stem + QStringLiteral(".png")).width() > 500);
+}
+
+}  // namespace
+
+class HandoutTest : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+private:
+    template <class W = QWidget>
+    W* part(const QString& name) const {
+        return child<W>(form.get(), name);
+    }
+
+    void calculate(const QStringList& texts) {
+        for (int i = 0; i < 7; ++i) setField(field(i), texts[i]);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        open(true);
+        QApplication::processEvents();
+    }
+    void cleanup() { close(); }
+
+    void uncountedShareUnderTheListWithItsReason() {
+        auto* line = part<QLabel>(QStringLiteral("UncountedLine"));
+        auto* why = part<QLabel>(QStringLiteral("UncountedWhy"));
+        QVERIFY(line && why);
+        QCOMPARE(line->text(), QString());
+        QVERIFY(!why->isVisible());
+
+        calculate(kMostlyNowhereTexts);
+        const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
+        QCOMPARE(line->text(), QString::fromStdString(uncountedLine(core, ".")));
+        // The share the list's four lines leave over, series by series.
+        const QStringList lines = listLines(resultsList());
+        for (std::size_t k = 0; k < core.size(); ++k) {
+            double listed = 0;
+            for (int o = 1; o <= 4; ++o) {
+                const QString& l = lines[static_cast<int>(k) * 6 + o];
+                listed += l.mid(l.lastIndexOf(u' ') + 1).chopped(1).toDouble();
+            }
+            const double nowhere = percentValue(uncountedTrials(core[k].trials, core[k].tally), core[k].trials);
+            QVERIFY2(std::abs(listed + nowhere - 100) < 1e-9, qPrintable(line->text()));
+            QVERIFY(nowhere > 50);  // most trials, as the issue found
+        }
+
+        // The main window's layout stays: the line lies beneath the client area.
+        QCOMPARE(form->centralWidget()->size(), QSize(693, 436));
+        QCOMPARE(resultsList()->geometry(), QRect(8, 194, 677, 235));
+        QCOMPARE(resultsList()->count(), 18);
+        const QRect client(form->centralWidget()->mapTo(form.get(), QPoint(0, 0)), form->centralWidget()->size());
+        const QRect under(line->mapTo(form.get(), QPoint(0, 0)), line->size());
+        QVERIFY2(under.top() >= client.bottom() && under.bottom() < form->height(),
+                 qPrintable(QStringLiteral("%1 under %2").arg(under.top()).arg(client.bottom())));
+        QVERIFY(under.right() < form->width());
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+
+        // «Почему?» says why in its tooltip, and at once when clicked.
+        QVERIFY(why->isVisible());
+        QVERIFY(why->text().contains(QStringLiteral("Почему?")));
+        const QString reason = QString::fromStdString(uncountedReason());
+        QVERIFY(why->toolTip().contains(reason.toHtmlEscaped()));
+        QTest::mouseClick(why, Qt::LeftButton, {}, why->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(reason.toHtmlEscaped()));
+        QToolTip::hideText();
+
+        // A Calculate that fails in its first series leaves nothing to explain.
+        SeenBox box = closeErrorBoxes([&] { calculate({"0", "2", "3", "1000", "10", "3", "1400"}); }).value(0);
+        QCOMPARE(box.text, QStringLiteral("Floating point division by zero."));
+        QCOMPARE(line->text(), QString());
+        QVERIFY(!why->isVisible());
+    }
+
+    void uncountedLineReadableUnderADarkTheme() {
+        // A dark palette of the kind GTK's Adwaita dark gives Qt, for a window built under it.
+        const QPalette original = QApplication::palette();
+        QPalette dark = darkPalette();
+        dark.setColor(QPalette::Link, QColor(42, 130, 218));  // the theme's own link colour
+        QApplication::setPalette(dark);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        open(true);
+        calculate(kMostlyNowhereTexts);
+        for (const char* name : {"UncountedLine", "UncountedWhy"}) {
+            auto* label = part<QLabel>(QString::fromLatin1(name));
+            const double ratio = textContrast(label->grab().toImage());
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(QLatin1String(name)).arg(ratio)));
+        }
+    }
+
+    void largeChartShowsTheFifthGroupOnAFullAxis() {
+        // Every outcome occurs and no share comes near 100 %.
+        const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};
+        calculate(spread);
+        action("ChartWindowItem")->trigger();
+        auto* large = form->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(large);
+        QVERIFY(QTest::qWaitForWindowExposed(large));
+        const std::vector<FinishedSeries> core = coreRun(7, Scenario{150, 3, 2, 1200, 6, 2, 1100});
+        double top = 0;
+        for (int k = 0; k < 3; ++k) {
+            const FinishedSeries& s = core[static_cast<std::size_t>(k)];
+            const QList<double> bars = large->bars(k);
+            QCOMPARE(bars.size(), 5);
+            QCOMPARE(bars.mid(0, 4), form->chart().bars(k));
+            QCOMPARE(bars[4], percentValue(uncountedTrials(s.trials, s.tally), s.trials));
+            for (double b : bars) top = std::max(top, b);
+        }
+        QCOMPARE(large->outcomeNames().value(4), QStringLiteral("5. Исход не засчитан"));
+
+        // 0-100 % by default; the box fits the axis to the tallest bar and back.
+        auto* axis = qobject_cast<QValueAxis*>(large->chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        QCOMPARE(axis->min(), 0.0);
+        QCOMPARE(axis->max(), 100.0);
+        auto* fit = large->findChild<QCheckBox*>(QStringLiteral("FitScaleBox"));
+        QVERIFY(fit && !fit->isChecked());
+        QTest::mouseClick(fit, Qt::LeftButton, {}, QPoint(8, fit->height() / 2));
+        QVERIFY(fit->isChecked());
+        const double roof = std::ceil(top * 1.12 / 10) * 10;
+        QVERIFY2(roof < 100, qPrintable(QString::number(top)));
+        QCOMPARE(axis->max(), roof);
+        QCOMPARE(axis->tickCount(), static_cast<int>(roof / 10) + 1);
+        // A new Calculate keeps the user's choice and fits anew.
+        calculate(kMostlyNowhereTexts);
+        QVERIFY(axis->max() > 100);
+        QTest::mouseClick(fit, Qt::LeftButton, {}, QPoint(8, fit->height() / 2));
+        QCOMPARE(axis->max(), 100.0);
+        QCOMPARE(axis->tickCount(), 11);
+    }
+
+    // What the report must hold: the seven captions and values, the seed, the date, the
+    // lines of the list, the trials counted nowhere and why, every share's interval, and
+    // the large chart's words.
+    void expectRunReport(const QString& pdf) {
+        QStringList texts = {QStringLiteral("Зерно генератора случайных чисел: 7"),
+                             QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")),
+                             part<QLabel>(QStringLiteral("Label5"))->text(), part<QLabel>(QStringLiteral("Label6"))->text()};
+        const auto values = kMostlyNowhere.values();
+        for (int i = 0; i < 7; ++i)
+            texts << part<QLabel>(QStringLiteral("LabeledEdit%1Label").arg(i + 1))->text() + u' ' + QString::number(values[static_cast<std::size_t>(i)]);
+        for (const QString& line : listLines(resultsList()))
+            if (!line.isEmpty()) texts << line;
+        const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
+        texts << QString::fromStdString(uncountedLine(core, ".")) << QString::fromStdString(uncountedReason());
+        for (int g = 0; g < 5; ++g) {
+            QString row = groupCaption(g);
+            for (const FinishedSeries& s : core)
+                row += u' ' + QString::fromStdString(shareWithInterval(groupCounts(s.tally, s.trials)[static_cast<std::size_t>(g)],
+                                                                       s.trials, "."));
+            texts << row;
+        }
+        texts << QStringLiteral("Доля исходов в сериях испытаний") << QStringLiteral("1000 испытаний");
+        expectTexts(pdf, texts);
+    }
+
+    void reportSavedAsPdfHoldsInputsLinesAndIntervals() {
+        QTemporaryDir dir;
+        auto* save = action("SaveReportItem");
+        QVERIFY(save);
+        QCOMPARE(save->text(), QStringLiteral("Сохранить отчёт (PDF)…"));
+        QVERIFY(!save->isEnabled());  // nothing to report before a Calculate
+        calculate(kMostlyNowhereTexts);
+        QVERIFY(save->isEnabled());
+        // Under the File menu, as a user finds it.
+        auto* fileMenu = part<QMenu>(QStringLiteral("N1"));
+        QVERIFY(fileMenu && fileMenu->actions().contains(save));
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        bool answered = false;
+        answerFileDialog(path, &answered);
+        save->trigger();
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(QFile::exists(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        expectRunReport(pdfText(path));
+
+        // The first page as a picture, for the README.
+        savePageShot(path, QStringLiteral("report-page"));
+    }
+
+    void printOpensTheDialogAndPrintsTheSameReport() {
+        auto* print = action("PrintItem");
+        QVERIFY(print);
+        QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QVERIFY(!print->isEnabled());
+        calculate(kMostlyNowhereTexts);
+        QVERIFY(print->isEnabled());
+        // Ctrl+P opens the print dialog; cancelling it prints nothing.
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(20);
+        connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = dialog->objectName() == u"PrintDialog";
+            dialog->reject();
+            timer.stop();
+        });
+        timer.start();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // What the printer gets, sent to a PDF file instead of paper.
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+        paintRunReport(printer, *form, QDateTime::currentDateTime());
+        expectRunReport(pdfText(printer.outputFileName()));
+    }
+
+    void studyReportHoldsTheChartAndATableOfItsPoints() {
+        calculate(kMostlyNowhereTexts);
+        action("StudyAction")->trigger();
+        QApplication::processEvents();
+        StudyWindow* w = form->findChildren<StudyWindow*>().value(0);
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        auto* pdfButton = w->findChild<QPushButton*>(QStringLiteral("reportButton"));
+        auto* printButton = w->findChild<QPushButton*>(QStringLiteral("printButton"));
+        QVERIFY(pdfButton && printButton);
+        QVERIFY(!pdfButton->isEnabled() && !printButton->isEnabled());
+
+        // A curve of the battery's missile range, then a map of both ranges computed exactly.
+        struct Case {
+            bool map;
+            const char* method;
+        };
+        for (const Case c : {Case{false, "испытания"}, Case{true, "точный расчёт"}}) {
+            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstFrom")), 400);
+            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstTo")), 1400);
+            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstStep")), 250);
+            setSpin(w->findChild<QSpinBox*>(QStringLiteral("trials")), 300);
+            auto* method = w->findChild<QComboBox*>(QStringLiteral("method"));
+            method->setCurrentIndex(method->findText(QString::fromUtf8(c.method)));
+            auto* second = w->findChild<QCheckBox*>(QStringLiteral("secondOn"));
+            if (second->isChecked() != c.map) QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(8, second->height() / 2));
+            if (c.map) {
+                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondFrom")), 1000);
+                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondTo")), 2000);
+                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondStep")), 500);
+            }
+            QSignalSpy done(w, &StudyWindow::studyFinished);
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("buildButton")), Qt::LeftButton);
+            QVERIFY(done.wait(60000));
+            QVERIFY(pdfButton->isEnabled() && printButton->isEnabled());
+
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("study.pdf"));
+            bool answered = false;
+            answerFileDialog(path, &answered);
+            QTest::mouseClick(pdfButton, Qt::LeftButton);
+            QTRY_VERIFY(answered);
+            QTRY_VERIFY(QFile::exists(path));
+            const QString pdf = pdfText(path);
+            const Study& study = w->study();
+            QCOMPARE(study.pointCount(), std::size_t{c.map ? 15u : 5u});
+            QStringList texts = {QStringLiteral("Зависимость от параметра"),
+                                 QStringLiteral("параметр 1 — Мак. дальность полета ракеты ЗРУ"),
+                                 QStringLiteral("испытаний в точке: 300")};
+            if (c.map) {
+                texts << QStringLiteral("параметр 2 — Мак. дальность полета ракеты самолета")
+                      << QStringLiteral("Метод: точный расчёт");
+                // Each point's row: number, both values, its four exact shares.
+                for (const ExactPoint& p : w->exactPoints()) {
+                    QVERIFY(!p.failed());
+                    QString row = QString::number(p.index);
+                    for (std::int32_t v : study.pointValues(p.index)) row += u' ' + QString::number(v);
+                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3) + u'%';
+                    texts << row;
+                }
+            } else {
+                texts << QStringLiteral("зерно: %1").arg(study.seed);
+                for (const PointResult& p : w->points()) {
+                    QVERIFY(!p.failed);
+                    QString row = QString::number(p.index) + u' ' + QString::number(study.pointValues(p.index)[0]);
+                    for (std::int32_t count : reportOrder(p.tally))
+                        row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, "."));
+                    texts << row;
+                }
+            }
+            expectTexts(pdf, texts);
+            if (QTest::currentTestFailed()) return;
+            savePageShot(path, c.map ? QStringLiteral("study-report-map") : QStringLiteral("study-report-curve"));
+        }
+        w->close();
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    GuardedApplication app(argc, argv);
+    setErrorBoxCaption(programTitle());
+    fonts::load();
+    HandoutTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_handout.moc"
