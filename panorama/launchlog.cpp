@@ -2,11 +2,14 @@
 #include "launchlog.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
+#include "language/language.h"
 #include "report/outcomes.h"
 #include "report/realtext.h"
+#include "scenariotext/refusal.h"
 
 namespace airduel::panorama {
 
@@ -47,7 +50,11 @@ int decimalsFor(double scale, int digits) {
 // Times to four significant digits of the replay's length.
 int timeDecimals(const Timeline& timeline) { return decimalsFor(timeline.end() - timeline.start(), kDigits); }
 
-const char* sideName(Side side) { return side == Side::Battery ? "ЗРУ" : "Самолет"; }
+// The viewer's own short names of the inputs, where the window has little room.
+constexpr std::array<const char*, Scenario::kFieldCount> kShortFieldCaptions = {
+    TEXT_NOOP("Скорость самолета"),   TEXT_NOOP("Интервал пусков самолета"), TEXT_NOOP("Ракет у самолета"),
+    TEXT_NOOP("Дальность ракет самолета"), TEXT_NOOP("Интервал пусков ЗРУ"), TEXT_NOOP("Ракет у ЗРУ"),
+    TEXT_NOOP("Дальность ракет ЗРУ")};
 
 // The same line written twice, once with each way of writing reals.
 struct Writer {
@@ -62,21 +69,22 @@ struct Writer {
 
     std::string launch(const MissileFlight& m) const {
         const LaunchRecord& l = m.launch;
-        std::string line = std::string(sideName(l.side)) + ", ракета " + std::to_string(l.number) + ": пуск в " +
-                           time(l.launchTime) + " (такт " + std::to_string(l.clock) + "), дальность " +
-                           range(l.rangeAtLaunch) + ", скорость " + figure(l.missileSpeed) + ", вероятность " +
-                           figure(l.killProbability) + ", жребий " + figure(l.draw) + " — ";
-        if (!l.hit) return line + "промах, полет до " + time(m.end);
+        std::string line = substitute(
+            translated("%1, ракета %2: пуск в %3 (такт %4), дальность %5, скорость %6, вероятность %7, жребий %8 — "),
+            {sideCaption(l.side), std::to_string(l.number), time(l.launchTime), std::to_string(l.clock),
+             range(l.rangeAtLaunch), figure(l.missileSpeed), figure(l.killProbability), figure(l.draw)});
+        if (!l.hit) return line + substitute(translated("промах, полет до %1"), {time(m.end)});
         if (!m.hitNotAfterLaunch)
-            return line + "поражение в " + time(l.hitTime) + " (полет " + duration(l.hitTime - l.launchTime) + ")";
+            return line + substitute(translated("поражение в %1 (полет %2)"),
+                                     {time(l.hitTime), duration(l.hitTime - l.launchTime)});
         // The core's hit time can come out at or before the launch; the replay shows the hit
         // at the launch.
-        line += "поражение сразу при пуске";
+        line += translated("поражение сразу при пуске");
         if (l.hitTime < l.launchTime)
-            line += ": расчетное время поражения " + time(l.hitTime) + ", на " + duration(l.launchTime - l.hitTime) +
-                    " раньше пуска";
+            line += substitute(translated(": расчетное время поражения %1, на %2 раньше пуска"),
+                               {time(l.hitTime), duration(l.launchTime - l.hitTime)});
         else if (!(l.hitTime == l.launchTime))
-            line += ": расчетное время поражения " + time(l.hitTime);  // NaN
+            line += substitute(translated(": расчетное время поражения %1"), {time(l.hitTime)});  // NaN
         return line;
     }
 };
@@ -84,22 +92,37 @@ struct Writer {
 std::vector<std::string> lines(const Timeline& timeline, const Writer& w) {
     const TrialRecord& r = timeline.record();
     std::vector<std::string> out;
-    out.push_back("Зерно: " + std::to_string(r.seed));
+    out.push_back(substitute(translated("Зерно: %1"), {std::to_string(r.seed)}));
     if (r.derived) {
-        out.push_back("Момент разворота самолета: " + w.time(r.turnTime));
-        out.push_back("Предел стрельбы ЗРУ по времени: " + w.time(r.horizon));
+        out.push_back(substitute(translated("Момент разворота самолета: %1"), {w.time(r.turnTime)}));
+        out.push_back(substitute(translated("Предел стрельбы ЗРУ по времени: %1"), {w.time(r.horizon)}));
     }
     for (const MissileFlight& m : timeline.missiles()) out.push_back(w.launch(m));
     if (r.outcome)
-        out.push_back(std::string("Исход: ") + outcomeText(*r.outcome).caption +
-                      " (сравнены времена поражения: ракетой самолета " + w.time(r.a) + ", ракетой ЗРУ " +
-                      w.time(r.b) + ")");
+        out.push_back(substitute(
+            translated("Исход: %1 (сравнены времена поражения: ракетой самолета %2, ракетой ЗРУ %3)"),
+            {outcomeCaption(*r.outcome), w.time(r.a), w.time(r.b)}));
     else
-        out.push_back("Испытание прервано: " + r.error);
+        out.push_back(substitute(translated("Испытание прервано: %1"), {trialErrorText(r)}));
     return out;
 }
 
 }  // namespace
+
+const char* sideCaption(Side side) { return side == Side::Battery ? translated("ЗРУ") : translated("Самолет"); }
+
+std::string scenarioText(const Scenario& scenario) {
+    std::string text;
+    for (std::size_t i = 0; i < kShortFieldCaptions.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += std::string(translated(kShortFieldCaptions[i])) + ": " + std::to_string(scenario.values()[i]);
+    }
+    return text;
+}
+
+std::string trialErrorText(const TrialRecord& record) {
+    return record.refused ? refusalText(*record.refused) : record.error;
+}
 
 std::string roundedText(double value, int decimals) {
     if (!std::isfinite(value)) return realText(value);

@@ -21,6 +21,17 @@ struct LogLine {
 
 std::vector<LogLine> launchLog(const Timeline& timeline);
 
+// The texts below are in the current language (language/language.h), looked up each time.
+
+// "ЗРУ" or "Самолет", as the log and the scene name the sides.
+const char* sideCaption(Side side);
+
+// The scenario's seven inputs, a line each: "Скорость самолета: 200".
+std::string scenarioText(const Scenario& scenario);
+
+// Why the trial stopped, for a record whose run ended in an error.
+std::string trialErrorText(const TrialRecord& record);
+
 // A moment of the replay as the log writes it.
 std::string replayTimeText(const Timeline& timeline, double t);
 

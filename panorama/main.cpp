@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <optional>
 #include <string>
 
 #include "airduel/version.h"
@@ -11,13 +12,13 @@
 #include "qtshared/commandline.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
-#include "qtshared/qttranslations.h"
+#include "qtshared/languagechoice.h"
 #include "viewerwindow.h"
 
 namespace {
 
 const char* const kHelp =
-    "Usage: Panorama [Qt options]\n"
+    "Usage: Panorama [--language ru|en] [Qt options]\n"
     "       Panorama --help | --version\n"
     "\n"
     "The companion 3D viewer of airduel: reads config.dat (seven lines, the input texts of\n"
@@ -25,12 +26,14 @@ const char* const kHelp =
     "inputs in 3D, with a seed from the clock that is shown and can be changed.\n"
     "\n"
     "Options:\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "  --language ru|en  the window's language: Russian or English; without it, the language\n"
+    "                    last chosen in the menu \"Язык / Language\", else Russian\n"
+    "  -h, --help        print this help and exit\n"
+    "  --version         print the version and exit\n"
     "\n"
     "Qt's own options (-platform, -style, -display ...) are passed on to Qt.\n"
     "\n"
-    "Exit status: 0 when the window is closed, 2 for an unknown option.\n";
+    "Exit status: 0 when the window is closed, 2 for an unknown option or language.\n";
 
 }  // namespace
 
@@ -38,15 +41,15 @@ int main(int argc, char** argv) {
     airduel::keepStandardDescriptors();
     airduel::installLastResortHandler("Panorama");
     // Before the application object, which needs a display.
-    const airduel::CommandLine line = airduel::parseCommandLine(argc, argv, {});
+    airduel::CommandLine line = airduel::parseCommandLine(argc, argv, {airduel::kLanguageOption});
+    const std::optional<airduel::Language> language = airduel::languageOption(line);
     if (line.action != airduel::CommandLine::Action::Run)
         return airduel::finishWithoutWindow(line, "Panorama", kHelp,
                                             std::string("Panorama (airduel) ") + airduel::kVersion);
 
     airduel::GuardedApplication app(argc, argv);
-    airduel::installQtRussian(app);
     QApplication::setApplicationName(QStringLiteral("Panorama"));
-    airduel::setErrorBoxCaption(QStringLiteral("Панорама"));
+    airduel::applyLanguage(airduel::startLanguage(language));
     airduel::panorama::ViewerWindow window;
     window.show();
     // Read the file once the window is up, so an error box has it behind.

@@ -31,6 +31,7 @@ struct TrialRecord {
     double a = 0;                        // the two hit times the outcome compared
     double b = 0;
     std::string error;  // the error that ended the run, empty if none
+    std::optional<ScenarioRefused> refused;  // the refusal among them, told in the current language
 };
 
 namespace detail {
@@ -66,6 +67,7 @@ TrialRecord recordTrial(const Scenario& scenario, Source& source) {
     } catch (const ScenarioRefused& e) {
         record.outcome.reset();
         record.error = refusalText(e);
+        record.refused = e;
     } catch (const std::exception& e) {
         record.outcome.reset();
         record.error = e.what();

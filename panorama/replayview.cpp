@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replayview.h"
 
+#include "launchlog.h"
 #include "qtshared/openglprobe.h"
 
 #include <QtDataVisualization/Q3DCamera>
@@ -12,9 +13,12 @@
 #include <QtDataVisualization/QScatterDataProxy>
 #include <QtDataVisualization/QValue3DAxis>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QQuaternion>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,14 +94,52 @@ ReplayView::ReplayView(QWidget* parent) : QWidget(parent) {
     } else {
         notice_ = new QLabel(this);
         notice_->setObjectName(QStringLiteral("noOpenGlNotice"));
-        notice_->setText(QStringLiteral("Трехмерный вид недоступен: для него нужен OpenGL, а его здесь нет "
-                                        "(платформа «%1»).\nИспытание все равно проводится: его исход и "
-                                        "журнал пусков — справа.")
-                             .arg(QGuiApplication::platformName()));
         notice_->setAlignment(Qt::AlignCenter);
         notice_->setWordWrap(true);
         notice_->setMinimumSize(320, 240);
         layout->addWidget(notice_);
+    }
+    retranslate();
+}
+
+void ReplayView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
+}
+
+void ReplayView::retranslate() {
+    if (notice_) {
+        notice_->setText(tr("Трехмерный вид недоступен: для него нужен OpenGL, а его здесь нет "
+                            "(платформа «%1»).\nИспытание все равно проводится: его исход и "
+                            "журнал пусков — справа.")
+                             .arg(QGuiApplication::platformName()));
+    }
+    if (!graph_) return;
+    graph_->axisX()->setTitle(tr("Дальность"));
+    graph_->axisY()->setTitle(tr("Высота"));
+    graph_->axisZ()->setTitle(tr("Поперечное смещение"));
+    replaceLabel(batteryLabel_, QString::fromUtf8(sideCaption(Side::Battery)));
+    replaceLabel(aircraftLabel_, QString::fromUtf8(sideCaption(Side::Aircraft)));
+    for (HitLabel& h : hitLabels_) replaceLabel(h.label, tr("Поражение"));
+}
+
+// The scene keeps drawing a label's old text after setText, so a new text gets a new label
+// in the old one's place.
+void ReplayView::replaceLabel(QCustom3DLabel*& label, const QString& text) {
+    if (label->text() == text) return;
+    QCustom3DLabel* fresh = makeLabel(text, label->backgroundColor());
+    fresh->setFont(label->font());
+    fresh->setPosition(label->position());
+    const bool shown = label->isVisible();
+    // Shown only once the scene has taken it in, as every other label is.
+    fresh->setVisible(false);
+    graph_->removeCustomItem(label);
+    graph_->addCustomItem(fresh);
+    label = fresh;
+    if (shown) {
+        QTimer::singleShot(0, this, [guard = QPointer<QCustom3DLabel>(fresh)] {
+            if (guard) guard->setVisible(true);
+        });
     }
 }
 
@@ -116,9 +158,6 @@ void ReplayView::setUpGraph() {
     font.setPointSize(28);
     theme->setFont(font);
 
-    graph_->axisX()->setTitle(QStringLiteral("Дальность"));
-    graph_->axisY()->setTitle(QStringLiteral("Высота"));
-    graph_->axisZ()->setTitle(QStringLiteral("Поперечное смещение"));
     for (QValue3DAxis* axis : {graph_->axisX(), graph_->axisY(), graph_->axisZ()}) {
         axis->setTitleVisible(true);
         axis->setAutoAdjustRange(false);
@@ -135,10 +174,10 @@ void ReplayView::setUpGraph() {
         series_ << s;
     }
 
-    batteryLabel_ = makeLabel(QStringLiteral("ЗРУ"), QColor(255, 255, 255));
+    batteryLabel_ = makeLabel(QString::fromUtf8(sideCaption(Side::Battery)), QColor(255, 255, 255));
     batteryLabel_->setVisible(false);
     graph_->addCustomItem(batteryLabel_);
-    aircraftLabel_ = makeLabel(QStringLiteral("Самолет"), QColor(255, 255, 255));
+    aircraftLabel_ = makeLabel(QString::fromUtf8(sideCaption(Side::Aircraft)), QColor(255, 255, 255));
     for (QCustom3DLabel* label : {batteryLabel_, aircraftLabel_}) label->setFont(theme->font());
     aircraftLabel_->setVisible(false);
     graph_->addCustomItem(aircraftLabel_);
@@ -189,7 +228,7 @@ void ReplayView::setTimeline(const Timeline* timeline) {
         const MissileFlight& m = timeline_->missiles()[i];
         const std::optional<Vec3> at = m.launch.hit ? timeline_->endPoint(i) : std::nullopt;
         if (!at) continue;
-        QCustom3DLabel* label = makeLabel(QStringLiteral("Поражение"), QColor(255, 235, 160));
+        QCustom3DLabel* label = makeLabel(tr("Поражение"), QColor(255, 235, 160));
         label->setFont(graph_->activeTheme()->font());
         label->setPosition(toScene(*at) + 1.8f * lift);  // clear of the side's own label
         label->setVisible(false);

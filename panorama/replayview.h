@@ -44,9 +44,16 @@ public:
     // "aircraftTrail", "aircraftPath", "hits".
     QScatter3DSeries* series(const QString& role) const;
 
+    // Sets the axis titles, the labels and the notice again in the current language.
+    void retranslate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setUpGraph();
     void clearSeries();
+    void replaceLabel(QCustom3DLabel*& label, const QString& text);
 
     Q3DScatter* graph_ = nullptr;
     QLabel* notice_ = nullptr;

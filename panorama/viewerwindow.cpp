@@ -31,6 +31,7 @@
 #include "fileio/scenarioread.h"
 #include "launchlog.h"
 #include "qtshared/errorbox.h"
+#include "qtshared/languagechoice.h"
 #include "report/outcomes.h"
 #include "scenariotext/intconv.h"
 
@@ -43,12 +44,6 @@ constexpr int kFrameMs = 30;
 // At ×1 the replay runs one time unit per second, or faster when it would last longer
 // than this many seconds.
 constexpr double kLongestReplaySeconds = 30;
-
-const QString kCaption = QStringLiteral("Панорама — дуэль батареи ПВО и самолета");
-
-const std::array<const char*, Scenario::kFieldCount> kFieldNames = {
-    "Скорость самолета", "Интервал пусков самолета", "Ракет у самолета", "Дальность ракет самолета",
-    "Интервал пусков ЗРУ", "Ракет у ЗРУ", "Дальность ракет ЗРУ"};
 
 // The size the window opens at where the screen has room for it.
 constexpr QSize kPreferredSize(1180, 760);
@@ -63,11 +58,11 @@ struct Swatch {
 };
 
 const Swatch kSwatches[] = {
-    {"swatchBattery", colours::kBattery, "ЗРУ и ее ракеты"},
-    {"swatchAircraft", colours::kAircraft, "самолет и его ракеты"},
-    {"swatchHit", colours::kHit, "поражение"},
-    {"swatchDestroyed", colours::kDestroyed, "пораженная сторона"},
-    {"swatchPath", colours::kPath, "путь самолета"},
+    {"swatchBattery", colours::kBattery, QT_TRANSLATE_NOOP("airduel::panorama::ViewerWindow", "ЗРУ и ее ракеты")},
+    {"swatchAircraft", colours::kAircraft, QT_TRANSLATE_NOOP("airduel::panorama::ViewerWindow", "самолет и его ракеты")},
+    {"swatchHit", colours::kHit, QT_TRANSLATE_NOOP("airduel::panorama::ViewerWindow", "поражение")},
+    {"swatchDestroyed", colours::kDestroyed, QT_TRANSLATE_NOOP("airduel::panorama::ViewerWindow", "пораженная сторона")},
+    {"swatchPath", colours::kPath, QT_TRANSLATE_NOOP("airduel::panorama::ViewerWindow", "путь самолета")},
 };
 
 // A square of the scene's colour framed in the theme's text colour, so that it stands out
@@ -90,14 +85,16 @@ QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(kCaption);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    openAction_ = file->addAction(QStringLiteral("Открыть..."));
+    fileMenu_ = menuBar()->addMenu(QString());
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    openAction_ = fileMenu_->addAction(QString());
+    openAction_->setObjectName(QStringLiteral("open"));
     openAction_->setShortcut(QKeySequence::Open);
-    file->addSeparator();
-    exitAction_ = file->addAction(QStringLiteral("Выход"));
+    fileMenu_->addSeparator();
+    exitAction_ = fileMenu_->addAction(QString());
+    exitAction_->setObjectName(QStringLiteral("exit"));
     exitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addLanguageMenu(menuBar());
     connect(openAction_, &QAction::triggered, this, [this] { guarded([this] { chooseFile(); }); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
 
@@ -136,11 +133,12 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     for (const Swatch& s : kSwatches) {
         auto* swatch = new QLabel(legend);
         swatch->setObjectName(QString::fromLatin1(s.name));
-        auto* text = new QLabel(QString::fromUtf8(s.text), legend);
+        auto* text = new QLabel(legend);
         text->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Text"));
         legendLayout->addWidget(swatch, row, 0);
         legendLayout->addWidget(text, row, 1);
         swatches_.append(swatch);
+        swatchTexts_.append(text);
         ++row;
     }
     legendLayout->setColumnStretch(1, 1);
@@ -148,33 +146,33 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     sideLayout->addWidget(legend);
 
     auto* seedRow = new QHBoxLayout();
-    auto* seedLabel = new QLabel(QStringLiteral("Зерно:"), side);
+    seedLabel_ = new QLabel(side);
+    seedLabel_->setObjectName(QStringLiteral("seedLabel"));
     seedEdit_ = new QLineEdit(side);
     seedEdit_->setObjectName(QStringLiteral("seed"));
     seedEdit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), seedEdit_));
-    seedLabel->setBuddy(seedEdit_);
-    repeatButton_ = new QPushButton(QStringLiteral("Повторить"), side);
+    seedLabel_->setBuddy(seedEdit_);
+    repeatButton_ = new QPushButton(side);
     repeatButton_->setObjectName(QStringLiteral("repeat"));
-    repeatButton_->setToolTip(QStringLiteral("Провести испытание заново с этим зерном"));
-    seedRow->addWidget(seedLabel);
+    seedRow->addWidget(seedLabel_);
     seedRow->addWidget(seedEdit_, 1);
     seedRow->addWidget(repeatButton_);
     sideLayout->addLayout(seedRow);
-    newTrialButton_ = new QPushButton(QStringLiteral("Новое испытание"), side);
+    newTrialButton_ = new QPushButton(side);
     newTrialButton_->setObjectName(QStringLiteral("newTrial"));
     sideLayout->addWidget(newTrialButton_);
 
     // The replay interleaves the two sides by time, but a trial plays all the battery's launches
     // first and the aircraft's after them; without this a hit aircraft firing on looks wrong.
-    auto* order = new QLabel(QStringLiteral("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
-                                            "поэтому и сбитый самолет выпускает свои ракеты."),
-                             side);
-    order->setObjectName(QStringLiteral("firingOrder"));
-    order->setWordWrap(true);
-    sideLayout->addWidget(order);
+    order_ = new QLabel(side);
+    order_->setObjectName(QStringLiteral("firingOrder"));
+    order_->setWordWrap(true);
+    sideLayout->addWidget(order_);
 
-    sideLayout->addWidget(new QLabel(QStringLiteral("Журнал пусков:"), side));
+    logLabel_ = new QLabel(side);
+    logLabel_->setObjectName(QStringLiteral("logLabel"));
+    sideLayout->addWidget(logLabel_);
     log_ = new QPlainTextEdit(side);
     log_->setObjectName(QStringLiteral("log"));
     log_->setReadOnly(true);
@@ -188,7 +186,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     layout->addWidget(splitter, 1);
 
     auto* controls = new QHBoxLayout();
-    playButton_ = new QPushButton(QStringLiteral("Пуск"), central);
+    playButton_ = new QPushButton(central);
     playButton_->setObjectName(QStringLiteral("play"));
     slider_ = new QSlider(Qt::Horizontal, central);
     slider_->setObjectName(QStringLiteral("time"));
@@ -216,7 +214,7 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
         guarded([this] {
             const std::optional<std::uint64_t> seed = parseUnsigned64(seedEdit_->text().trimmed().toStdString());
             if (!seed) {
-                showErrorBox(QStringLiteral("Зерно — целое число от 0 до 18446744073709551615"));
+                showErrorBox(tr("Зерно — целое число от 0 до 18446744073709551615"));
                 return;
             }
             runTrial(*seed);
@@ -228,9 +226,49 @@ ViewerWindow::ViewerWindow(QWidget* parent) : QMainWindow(parent) {
     connect(speedGroup_, &QButtonGroup::idClicked, this, [this](int id) { setSpeed(id); });
     connect(&timer_, &QTimer::timeout, this, [this] { guarded([this] { tick(); }); });
 
-    outcome_->setText(QStringLiteral("Нет сценария: откройте файл (Файл → Открыть...)"));
-    syncControls();
+    retranslate();
     fitToScreen();
+}
+
+void ViewerWindow::retranslate() {
+    setErrorBoxCaption(tr("Панорама"));
+    fileMenu_->setTitle(tr("Файл"));
+    openAction_->setText(tr("Открыть..."));
+    exitAction_->setText(tr("Выход"));
+    for (std::size_t i = 0; i < std::size(kSwatches); ++i)
+        swatchTexts_[static_cast<qsizetype>(i)]->setText(tr(kSwatches[i].text));
+    seedLabel_->setText(tr("Зерно:"));
+    repeatButton_->setText(tr("Повторить"));
+    repeatButton_->setToolTip(tr("Провести испытание заново с этим зерном"));
+    newTrialButton_->setText(tr("Новое испытание"));
+    newTrialButton_->setToolTip(tr("Провести испытание с новым зерном от часов"));
+    playButton_->setToolTip(tr("Пустить или приостановить показ"));
+    slider_->setToolTip(tr("Время показа: перетащите, чтобы перейти к любому моменту"));
+    for (QAbstractButton* b : speedGroup_->buttons())
+        b->setToolTip(tr("Скорость показа: в %1 раз быстрее обычной").arg(speedGroup_->id(b)));
+    order_->setText(tr("Сначала стреляет ЗРУ, затем самолет, что бы ни сделала ЗРУ: "
+                       "поэтому и сбитый самолет выпускает свои ракеты."));
+    logLabel_->setText(tr("Журнал пусков:"));
+    showScenario();
+    if (timeline_) {
+        showTrial();
+        setTime(time_);
+    } else {
+        outcome_->setText(tr("Нет сценария: откройте файл (Файл → Открыть...)"));
+        status_->clear();
+    }
+    syncControls();
+}
+
+void ViewerWindow::showScenario() {
+    const QString caption = tr("Панорама — дуэль батареи ПВО и самолета");
+    if (!config_) {
+        setWindowTitle(caption);
+        scenarioText_->clear();
+        return;
+    }
+    setWindowTitle(caption + QStringLiteral(" — ") + configName_);
+    scenarioText_->setText(fromUtf8(scenarioText(config_->scenario)));
 }
 
 void ViewerWindow::fitToScreen() {
@@ -250,6 +288,7 @@ void ViewerWindow::paintSwatches() {
 void ViewerWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange && !swatches_.isEmpty()) paintSwatches();
+    if (event->type() == QEvent::LanguageChange && fileMenu_ != nullptr) retranslate();
 }
 
 bool ViewerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -277,7 +316,7 @@ ViewerWindow::~ViewerWindow() {
 }
 
 void ViewerWindow::startUp() {
-    const QString where = QStringLiteral("Текущая папка: %1.").arg(QDir::toNativeSeparators(QDir::currentPath()));
+    const QString where = tr("Текущая папка: %1.").arg(QDir::toNativeSeparators(QDir::currentPath()));
     openConfig(QString::fromLatin1(kConfigFileName), QString::fromLatin1(kConfigFileName), where);
 }
 
@@ -292,25 +331,19 @@ bool ViewerWindow::openConfig(const QString& path, const QString& shownName, con
     } catch (const ScenarioFileError& e) {
         QString text = QString::fromStdString(e.what());
         if (!where.isEmpty()) text += u'\n' + where;
-        text += u'\n' + (config_ ? QStringLiteral("Показ прежнего сценария продолжается.")
-                                 : QStringLiteral("Откройте файл сценария: Файл → Открыть..."));
+        text += u'\n' + (config_ ? tr("Показ прежнего сценария продолжается.")
+                                 : tr("Откройте файл сценария: Файл → Открыть..."));
         showErrorBox(text);
         return false;
     }
-    setWindowTitle(kCaption + QStringLiteral(" — ") + configName_);
-    QString lines;
-    for (int i = 0; i < Scenario::kFieldCount; ++i) {
-        lines += QStringLiteral("%1: %2\n").arg(QString::fromUtf8(kFieldNames[static_cast<std::size_t>(i)]))
-                     .arg(config_->scenario.values()[static_cast<std::size_t>(i)]);
-    }
-    scenarioText_->setText(lines.trimmed());
+    showScenario();
     newTrial();
     return true;
 }
 
 void ViewerWindow::chooseFile() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть файл сценария"), QDir::currentPath(),
-                                                      QStringLiteral("Файлы сценария (*.dat);;Все файлы (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Открыть файл сценария"), QDir::currentPath(),
+                                                      tr("Файлы сценария (*.dat);;Все файлы (*)"));
     if (!path.isEmpty()) openConfig(path, QDir::toNativeSeparators(path));
 }
 
@@ -327,10 +360,11 @@ void ViewerWindow::runTrial(std::uint64_t seed) {
     syncControls();
     const TrialRecord& r = timeline_->record();
     if (!r.error.empty()) {
-        const QString error = QString::fromStdString(r.error);
+        const QString error = fromUtf8(trialErrorText(r));
         showErrorBox(r.launches.empty()
-                         ? QStringLiteral("Испытание не удалось провести: %1").arg(error)
-                         : QStringLiteral("Испытание прервано после %1 пусков: %2").arg(r.launches.size()).arg(error));
+                         ? tr("Испытание не удалось провести: %1").arg(error)
+                         : tr("Испытание прервано после %n пусков: %1", nullptr, static_cast<int>(r.launches.size()))
+                               .arg(error));
     }
 }
 
@@ -349,11 +383,11 @@ void ViewerWindow::showOutcome() {
     // Told when the replay gets there, not before: the caption and the log's last line.
     const bool reached = !r.outcome || time_ >= *timeline_->outcomeAt();
     if (!r.outcome)
-        outcome_->setText(QStringLiteral("Испытание прервано ошибкой"));
+        outcome_->setText(tr("Испытание прервано ошибкой"));
     else if (reached)
-        outcome_->setText(QString::fromUtf8(outcomeText(*r.outcome).caption));
+        outcome_->setText(QString::fromUtf8(outcomeCaption(*r.outcome)));
     else
-        outcome_->setText(QStringLiteral("Исход — когда закончатся полеты ракет (t = %1)")
+        outcome_->setText(tr("Исход — когда закончатся полеты ракет (t = %1)")
                               .arg(fromUtf8(replayTimeText(*timeline_, *timeline_->outcomeAt()))));
     if (logHoldsOutcome_ == reached) return;  // keeps the reader's place in the log
     logHoldsOutcome_ = reached;
@@ -366,7 +400,7 @@ void ViewerWindow::syncControls() {
     seedEdit_->setEnabled(config_.has_value());
     playButton_->setEnabled(timeline_ != nullptr);
     slider_->setEnabled(timeline_ != nullptr);
-    playButton_->setText(playing() ? QStringLiteral("Пауза") : QStringLiteral("Пуск"));
+    playButton_->setText(playing() ? tr("Пауза") : tr("Пуск"));
 }
 
 void ViewerWindow::setTime(double t) {
@@ -379,7 +413,7 @@ void ViewerWindow::setTime(double t) {
     const QSignalBlocker block(slider_);
     slider_->setValue(static_cast<int>(std::lround(static_cast<double>(share) * kSliderSteps)));
     const std::optional<double> range = timeline_->range(time_);
-    status_->setText(QStringLiteral("t = %1 из %2; дальность %3")
+    status_->setText(tr("t = %1 из %2; дальность %3")
                          .arg(QString::number(time_, 'g', 7), QString::number(timeline_->end(), 'g', 7),
                               range ? QString::number(*range, 'g', 7) : QStringLiteral("—")));
 }

@@ -20,6 +20,7 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -55,6 +56,9 @@ public:
     QAction* openAction() const { return openAction_; }
     QAction* exitAction() const { return exitAction_; }
 
+    // Sets every text again in the current language; called on each LanguageChange.
+    void retranslate();
+
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +66,7 @@ protected:
 private:
     void chooseFile();
     void tick();
+    void showScenario();
     void showTrial();
     void showOutcome();
     void fitToScreen();
@@ -69,12 +74,16 @@ private:
     void syncControls();
     void fromSlider(int value);
 
+    QMenu* fileMenu_ = nullptr;
     QAction* openAction_ = nullptr;
     QAction* exitAction_ = nullptr;
     ReplayView* view_ = nullptr;
     QLabel* outcome_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* scenarioText_ = nullptr;
+    QLabel* seedLabel_ = nullptr;
+    QLabel* order_ = nullptr;
+    QLabel* logLabel_ = nullptr;
     QLineEdit* seedEdit_ = nullptr;
     QPushButton* newTrialButton_ = nullptr;
     QPushButton* repeatButton_ = nullptr;
@@ -83,6 +92,7 @@ private:
     QButtonGroup* speedGroup_ = nullptr;
     QPlainTextEdit* log_ = nullptr;
     QList<QLabel*> swatches_;
+    QList<QLabel*> swatchTexts_;
     QStringList shownLog_;
     QStringList fullLog_;
     std::optional<bool> logHoldsOutcome_;  // whether the log shows the outcome's line yet

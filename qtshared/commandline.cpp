@@ -85,6 +85,18 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const std::vecto
     return line;
 }
 
+std::optional<Language> languageOption(CommandLine& line) {
+    const auto given = line.values.find(kLanguageOption.name);
+    if (line.action != CommandLine::Action::Run || given == line.values.end()) return std::nullopt;
+    const std::optional<Language> language = languageNamed(given->second);
+    if (!language) {
+        line = CommandLine{};
+        line.action = CommandLine::Action::UsageError;
+        line.error = "unknown language '" + given->second + "' (ru or en)";
+    }
+    return language;
+}
+
 int finishWithoutWindow(const CommandLine& line, const std::string& program, const std::string& help,
                         const std::string& versionLine) {
     switch (line.action) {

@@ -5,8 +5,11 @@
 // options (-platform, -style, -display ...) are let through for the application object.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "language/language.h"
 
 namespace airduel {
 
@@ -26,6 +29,13 @@ struct CommandLine {
 // the first unknown option or argument. Own options take their value as "--name value" or
 // "--name=value"; a later one overrides an earlier one.
 CommandLine parseCommandLine(int argc, const char* const* argv, const std::vector<ProgramOption>& own);
+
+// --language ru|en, which both window programs take.
+inline const ProgramOption kLanguageOption{"--language", true};
+
+// The language --language names, if given; a name other than ru or en turns `line` into a
+// usage error.
+std::optional<Language> languageOption(CommandLine& line);
 
 // For every action but Run: prints the help or `versionLine` on standard output, or the
 // error and a hint on standard error, and returns the exit status (0, or 2 for a usage error).

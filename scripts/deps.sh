@@ -10,18 +10,20 @@ set -euo pipefail
 # with qt6-declarative-dev installed), Charts for the study window and the large results
 # chart, SVG for the study window, Qt's own Russian texts; Mesa's software OpenGL for the 3D
 # chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages;
-# gettext's tools for the English catalogue.
+# gettext's tools for the English catalogue; Qt's LinguistTools (CMake package and lupdate,
+# lrelease) for the window programs' catalogue.
 pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
-      qt6-charts-dev qt6-svg-dev qt6-translations-l10n
+      qt6-charts-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
       fonts-wine fonts-liberation fonts-dejavu-core pandoc gettext)
 if [[ "${1:-}" == test ]]; then
-  # Tests: GoogleTest and Benchmark, a comma locale, a virtual display, Qt's GTK platform
+  # Tests: GoogleTest and Benchmark, a comma locale, a virtual display and xwininfo to read
+  # its windows' titles, Qt's GTK platform
   # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
   # with its sanitizer and fuzzer runtimes, lintian for the package check, and valgrind for
   # the benchmarks' instruction counts (bench/instructions.sh), poppler's pdftotext and
-  # pdftoppm to read the PDF reports back.
-  pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth qt6-gtk-platformtheme desktop-file-utils clang
+  # pdftoppm to read the PDF reports back, xwininfo to read a running window's title.
+  pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth x11-utils qt6-gtk-platformtheme desktop-file-utils clang
          libclang-rt-14-dev lintian appstream valgrind poppler-utils)
 fi
 

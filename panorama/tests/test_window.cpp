@@ -21,7 +21,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -29,11 +31,17 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include <QtDataVisualization/QCustom3DItem>
+#include <QtDataVisualization/QCustom3DLabel>
+
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "panorama/launchlog.h"
 #include "panorama/viewerwindow.h"
+#include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
@@ -64,6 +72,43 @@ const char* const kSwatchNames[] = {"swatchBattery", "swatchAircraft", "swatchHi
 // Where `w` is on the screen.
 QRect onScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// Every text the window shows, or shows on hover or in a menu, by where it is: the title,
+// each visible widget's text and tooltip, every menu with its items, the scene's axes and labels.
+std::map<QString, QString> shownTexts(ViewerWindow& window) {
+    std::map<QString, QString> out;
+    out[QStringLiteral("title")] = window.windowTitle();
+    int index = 0;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString at = QStringLiteral("%1 %2 %3").arg(index++).arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            out[at + QStringLiteral(" title")] = menu->title();
+            for (QAction* a : menu->actions()) {
+                out[at + u' ' + a->objectName() + QStringLiteral(" text")] = a->text();
+                out[at + u' ' + a->objectName() + QStringLiteral(" tooltip")] = a->toolTip();
+            }
+            continue;
+        }
+        if (!w->isVisible()) continue;
+        out[at + QStringLiteral(" tooltip")] = w->toolTip();
+        if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) out[at] = button->text();
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) out[at] = edit->toPlainText();
+    }
+    if (Q3DScatter* graph = window.view()->graph()) {
+        out[QStringLiteral("axis x")] = graph->axisX()->title();
+        out[QStringLiteral("axis y")] = graph->axisY()->title();
+        out[QStringLiteral("axis z")] = graph->axisZ()->title();
+        QStringList labels;  // in no particular order: a label whose text changes is replaced
+        for (QCustom3DItem* item : graph->customItems())
+            if (auto* label = qobject_cast<QCustom3DLabel*>(item)) labels << label->text();
+        labels.sort();
+        out[QStringLiteral("scene labels")] = labels.join(u'|');
+    }
+    return out;
+}
+
+const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -92,6 +137,23 @@ private:
     QStringList startWith(const QByteArray& bytes) {
         if (!writeFile(QStringLiteral("config.dat"), bytes)) qFatal("cannot write config.dat");
         return closingBoxes([&] { window->startUp(); });
+    }
+
+    // Every caption and button shows its whole text in the window as it is.
+    void verifyNothingClipped() {
+        window->setTime(3);
+        QApplication::processEvents();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!qobject_cast<QAbstractButton*>(w) && !(label && !label->wordWrap() && label->pixmap().isNull())) continue;
+            const QString what = QStringLiteral("%1 \"%2\": %3 < %4")
+                                     .arg(w->objectName(), label ? label->text() : qobject_cast<QAbstractButton*>(w)->text())
+                                     .arg(w->width())
+                                     .arg(w->minimumSizeHint().width());
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(what));
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(what));
+        }
     }
 
 private slots:
@@ -458,9 +520,27 @@ private slots:
         QTRY_COMPARE(window->size(), target);
         QTRY_COMPARE(window->frameGeometry().topLeft(), area.topLeft());
         verifyInside();
+        verifyNothingClipped();
         QTest::mouseClick(play, Qt::LeftButton);
         QVERIFY(window->playing());
         window->pause();
+        if (QTest::currentTestFailed()) return;
+
+        // In English, switched on the shrunk window and opened anew.
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        child<QAction>("languageEnglish")->trigger();
+        QTRY_VERIFY(window->windowTitle().startsWith(QStringLiteral("Panorama")));
+        QApplication::processEvents();
+        verifyInside();
+        verifyNothingClipped();
+        if (QTest::currentTestFailed()) return;
+        window = std::make_unique<ViewerWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        play = child<QPushButton>("play");
+        verifyInside();
+        verifyNothingClipped();
     }
 
     void darkThemeKeepsEverySwatchReadable() {
@@ -532,6 +612,100 @@ private slots:
         const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/viewer-replay.png")));
+    }
+
+    void screenshotInEnglish() {
+        if (QGuiApplication::platformName() != u"xcb") QSKIP("screenshots are taken under Xvfb only");
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        applyLanguage(Language::English);
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        window->setTime(10.6);
+        QTRY_VERIFY(window->windowTitle().startsWith(QStringLiteral("Panorama")));
+        QTest::qWait(800);  // let the 3D scene render a frame
+        QDir().mkpath(QStringLiteral(PANORAMA_SCREENSHOTS));
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/panorama-en.png")));
+    }
+
+    void switchesToEnglishAndBackThroughTheMenu() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
+        const TrialRecord seven = recordTrial(kInitial, 7);
+        QCOMPARE(finalOutcome(), caption(seven));
+        QMenu* languages = child<QMenu>("languageMenu");
+        QAction* english = child<QAction>("languageEnglish");
+        QAction* russian = child<QAction>("languageRussian");
+        QVERIFY(window->menuBar()->actions().contains(languages->menuAction()));
+        QVERIFY(russian->isChecked() && !english->isChecked());
+        const std::map<QString, QString> inRussian = shownTexts(*window);
+        QVERIFY(inRussian.size() > 30);
+
+        english->trigger();
+        QTRY_COMPARE(window->windowTitle(), QStringLiteral("Panorama — air defence battery versus aircraft — config.dat"));
+        QApplication::processEvents();
+        QVERIFY(english->isChecked() && !russian->isChecked());
+        QCOMPARE(QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).value("interface/language").toString(),
+                 QStringLiteral("en"));
+        // The language menu names each language in its own tongue, so it stays as it is.
+        const QString keep[] = {languages->title(), russian->text()};
+        QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
+        QCOMPARE(keep[1], QStringLiteral("Русский"));
+        const std::map<QString, QString> inEnglish = shownTexts(*window);
+        QCOMPARE(inEnglish.size(), inRussian.size());
+        int changed = 0;
+        for (const auto& [where, text] : inEnglish) {
+            if (std::find(std::begin(keep), std::end(keep), text) != std::end(keep)) continue;
+            QVERIFY2(!text.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + text));
+            changed += text != inRussian.at(where);
+        }
+        QVERIFY(changed > 20);
+        // The parts that come from the libraries' catalogue: the outcome, the log, the inputs.
+        QCOMPARE(outcome(), QString::fromUtf8(outcomeCaption(*seven.outcome)));
+        QCOMPARE(outcome(), QStringLiteral("Both sides destroyed"));
+        QVERIFY(child<QPlainTextEdit>("log")->toPlainText().startsWith(QStringLiteral("Seed: 7\nAircraft turns away at: 6\n")));
+        QVERIFY(child<QLabel>("scenario")->text().startsWith(QStringLiteral("Aircraft speed: 200\n")));
+        for (const LogLine& line : launchLog(*window->timeline()))
+            QVERIFY2(!text(line.full).contains(kCyrillic), line.full.c_str());  // the log's tooltips
+        QCOMPARE(child<QPushButton>("play")->text(), QStringLiteral("Play"));
+        window->setTime(3);
+        QCOMPARE(child<QLabel>("status")->text(), QStringLiteral("t = 3 of 12; range 800"));
+        // The error box: its caption, message and Qt's own button.
+        QLineEdit* seedEdit = child<QLineEdit>("seed");
+        seedEdit->setText(QStringLiteral("99999999999999999999"));
+        const QList<SeenBox> boxes = closeErrorBoxes([&] { child<QPushButton>("repeat")->click(); });
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("Panorama"));
+        QCOMPARE(boxes[0].text, QStringLiteral("The seed is a whole number from 0 to 18446744073709551615."));
+        QVERIFY2(!boxes[0].buttonTexts.join(u' ').contains(kCyrillic), qPrintable(boxes[0].buttonTexts.join(u' ')));
+        // A window opened in English starts in English.
+        ViewerWindow another;
+        QCOMPARE(another.windowTitle(), QStringLiteral("Panorama — air defence battery versus aircraft"));
+        QCOMPARE(another.findChild<QLabel*>(QStringLiteral("outcome"))->text(),
+                 QStringLiteral("No scenario: open a file (File → Open...)"));
+
+        russian->trigger();
+        QTRY_COMPARE(window->windowTitle(), QStringLiteral("Панорама — дуэль батареи ПВО и самолета — config.dat"));
+        QApplication::processEvents();
+        QVERIFY(russian->isChecked() && !english->isChecked());
+        QCOMPARE(QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).value("interface/language").toString(),
+                 QStringLiteral("ru"));
+        seedEdit->setText(QStringLiteral("7"));
+        child<QPushButton>("repeat")->click();
+        QCOMPARE(finalOutcome(), caption(seven));
+        const std::map<QString, QString> back = shownTexts(*window);
+        for (const auto& [where, text] : inRussian) QCOMPARE(where + u' ' + back.at(where), where + u' ' + text);
+        QCOMPARE(back.size(), inRussian.size());
+        const QList<SeenBox> russianBoxes = closeErrorBoxes([&] {
+            seedEdit->setText(QStringLiteral("99999999999999999999"));
+            child<QPushButton>("repeat")->click();
+        });
+        QCOMPARE(russianBoxes.size(), 1);
+        QCOMPARE(russianBoxes[0].title, QStringLiteral("Панорама"));
+        QCOMPARE(russianBoxes[0].text, QStringLiteral("Зерно — целое число от 0 до 18446744073709551615."));
     }
 
     void exitClosesTheWindow() {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -21,6 +22,7 @@ struct SeenBox {
     Qt::TextFormat format = Qt::AutoText;
     Qt::WindowModality modality = Qt::NonModal;
     int buttons = 0;
+    QStringList buttonTexts;
 };
 
 // Runs `action`; each message box that becomes the active modal window meanwhile is read
@@ -32,8 +34,10 @@ inline QList<SeenBox> closeErrorBoxes(const std::function<void()>& action) {
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
+        QStringList buttonTexts;
+        for (const QAbstractButton* b : box->buttons()) buttonTexts << b->text();
         seen.append({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->windowModality(),
-                     static_cast<int>(box->buttons().size())});
+                     static_cast<int>(box->buttons().size()), buttonTexts});
         box->button(QMessageBox::Ok)->click();
     });
     timer.start();

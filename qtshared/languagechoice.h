@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The language of the window programs: Russian unless English is chosen, on the command line
+// (--language), in the menu «Язык / Language», or remembered from an earlier choice; never
+// from the system's locale. Switching takes effect at once: every widget gets a LanguageChange
+// event and sets its texts again.
+
+#include <QMenu>
+#include <QString>
+
+#include <optional>
+
+#include "language/language.h"
+
+class QActionGroup;
+class QMenuBar;
+
+namespace airduel {
+
+// The choice kept between runs (both programs share it, so the viewer speaks as the window
+// program that starts it).
+std::optional<Language> rememberedLanguage();
+void rememberLanguage(Language language);
+
+// The command line's choice, else the remembered one, else Russian.
+Language startLanguage(std::optional<Language> fromCommandLine);
+
+// Makes `language` the language of every text: the programs' Qt catalogue (translations/),
+// Qt's own texts (qtbase_ru in Russian; Qt's built-in English otherwise) and the gettext side
+// (translated()). Returns false when a catalogue it wanted was not found; those texts then
+// stay in their source language.
+bool applyLanguage(Language language);
+Language appliedLanguage();
+
+// The folder of the compiled Qt catalogues: the build tree's translations/ beside bin/, or
+// share/airduel/translations of the installation the program runs from.
+QString translationsFolder();
+
+// «Язык / Language» with «Русский» and «English»: the names stay the same in either language,
+// so whoever cannot read the current one still finds their own. Choosing one applies and
+// remembers it; the check mark follows the language however it was changed.
+class LanguageMenu : public QMenu {
+    Q_OBJECT
+public:
+    explicit LanguageMenu(QWidget* parent = nullptr);
+    QAction* action(Language language) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void syncChecks();
+
+    QActionGroup* group_ = nullptr;
+};
+
+// Adds the language menu to the end of `bar`.
+LanguageMenu* addLanguageMenu(QMenuBar* bar);
+
+}  // namespace airduel

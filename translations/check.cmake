@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails unless each Qt catalogue translates every text the sources mark and nothing else:
+# lupdate brings a copy up to date with the sources, and the copy must have no entry that is
+# unfinished (new or untranslated), obsolete or vanished (gone from the sources).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(ts IN LISTS TS_FILES)
+  get_filename_component(name ${ts} NAME)
+  if(NOT EXISTS ${ts})
+    message(SEND_ERROR "${name} is missing")
+    continue()
+  endif()
+  file(COPY ${ts} DESTINATION ${WORK})
+  execute_process(COMMAND ${LUPDATE} -locations none -source-language ru_RU -I ${INCLUDE} @${SOURCES} -ts ${WORK}/${name}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE failed)
+  if(failed)
+    message(SEND_ERROR "lupdate failed on ${name}:\n${out}")
+    continue()
+  endif()
+  file(STRINGS ${WORK}/${name} lines ENCODING UTF-8)
+  set(previous "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "<source>")
+      set(previous "${line}")
+    endif()
+    foreach(kind unfinished obsolete vanished)
+      if(line MATCHES "type=\"${kind}\"")
+        message(SEND_ERROR "${name}: ${kind} entry ${previous}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
