@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace airduel {
 
@@ -90,9 +91,11 @@ std::optional<Language> languageOption(CommandLine& line) {
     if (line.action != CommandLine::Action::Run || given == line.values.end()) return std::nullopt;
     const std::optional<Language> language = languageNamed(given->second);
     if (!language) {
+        // The message is built before the reset that frees the value it quotes.
+        std::string error = "unknown language '" + given->second + "' (ru or en)";
         line = CommandLine{};
         line.action = CommandLine::Action::UsageError;
-        line.error = "unknown language '" + given->second + "' (ru or en)";
+        line.error = std::move(error);
     }
     return language;
 }

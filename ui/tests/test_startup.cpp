@@ -112,6 +112,11 @@ const NoDisplayCase kNoDisplayCases[] = {
      "Panorama: unknown option '--seed'\nTry 'Panorama --help' for more information.\n"},
     {"viewerArgument", kViewer, {"config.dat"}, 2, "",
      "Panorama: unexpected argument 'config.dat'\nTry 'Panorama --help' for more information.\n"},
+    // Refused before any window: the message quotes the name given.
+    {"viewerUnknownLanguage", kViewer, {"--language", "de"}, 2, "",
+     "Panorama: unknown language 'de' (ru or en)\nTry 'Panorama --help' for more information.\n"},
+    {"viewerUnknownLanguageJoined", kViewer, {"--language=english"}, 2, "",
+     "Panorama: unknown language 'english' (ru or en)\nTry 'Panorama --help' for more information.\n"},
 };
 
 class ProgramWithoutDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
