@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runinputs.h"
+
+#include <QStringList>
+
+#include <cctype>
+
+#include "scenariotext/fieldnames.h"
+
+namespace airduel {
+
+QString inputsCaption(const Scenario& s, std::uint64_t seed) {
+    const auto v = s.values();
+    return QStringLiteral("самолёт: скорость %1, интервал %2, ракет %3, дальность %4; ЗРУ: интервал %5, ракет %6, "
+                          "дальность %7; зерно %8")
+        .arg(v[0])
+        .arg(v[1])
+        .arg(v[2])
+        .arg(v[3])
+        .arg(v[4])
+        .arg(v[5])
+        .arg(v[6])
+        .arg(seed);
+}
+
+QString inputsShort(const Scenario& s, std::uint64_t seed) {
+    QStringList values;
+    for (std::int32_t v : s.values()) values << QString::number(v);
+    return QStringLiteral("%1; зерно %2").arg(values.join(QStringLiteral(", "))).arg(seed);
+}
+
+QString inputsLines(const Scenario& s, std::uint64_t seed) {
+    QString text;
+    const auto v = s.values();
+    for (std::size_t i = 0; i < v.size(); ++i)
+        text += QStringLiteral("%1: %2\n").arg(QString::fromUtf8(kFieldCaptions[i])).arg(v[i]);
+    return text + QStringLiteral("Зерно генератора случайных чисел: %1\n").arg(seed);
+}
+
+std::string inputsCsvHeader(const std::string& prefix) {
+    std::string h;
+    for (const char* name : kFieldNames) {
+        std::string column = name;
+        if (!prefix.empty()) column = prefix + static_cast<char>(std::toupper(static_cast<unsigned char>(column[0]))) + column.substr(1);
+        h += "," + column;
+    }
+    return h + ",seed";
+}
+
+std::string inputsCsvCells(const Scenario& s, std::uint64_t seed) {
+    std::string cells;
+    for (std::int32_t v : s.values()) cells += "," + std::to_string(v);
+    return cells + "," + std::to_string(seed);
+}
+
+}  // namespace airduel
