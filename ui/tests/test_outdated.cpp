@@ -220,6 +220,8 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Скорость самолета 200")), qPrintable(text.left(2000)));
         QVERIFY2(!text.contains(QStringLiteral("Скорость самолета 300")), qPrintable(text.left(2000)));
         QVERIFY2(text.contains(QStringLiteral("Зерно генератора случайных чисел: 7")), qPrintable(text.left(2000)));
+        // The large chart on its page names them too.
+        QVERIFY2(text.contains(kCaption), qPrintable(text));
     }
 
     void studyPicturesAndTableCarryTheScenarioAndSeed() {
