@@ -93,7 +93,7 @@ void ComparisonWindow::showRun(const MainWindow& main) {
                 .arg(main.calculations() == 1 ? QStringLiteral(" (начальное, как у пакетной программы)")
                                               : QStringLiteral(" (после предыдущих вычислений)"));
         if (const auto& inputs = main.runInputs())
-            text += QStringLiteral(" Исходные данные: %1.").arg(inputsCaption(inputs->scenario, inputs->seed));
+            text += QStringLiteral(" Исходные данные: %1.").arg(inputsCaption(*inputs));
         if (main.resultsOutdated()) text += QStringLiteral(" Устарело: поля главного окна изменены.");
         heading->setText(text);
     }

@@ -459,7 +459,7 @@ void MainWindow::onCalculate() {
     } catch (const ScenarioRefused& e) {
         throw std::runtime_error(refusalText(e));  // for the error box
     }
-    runInputs_ = RunInputs{inputTexts(), scenario_, seed_};
+    runInputs_ = RunInputs{inputTexts(), scenario_, seed_, calculations_ + 1};
     clearReport();
     lastRun_.clear();
     clearChart();
@@ -515,7 +515,7 @@ void MainWindow::clearChart() {
 void MainWindow::refreshChartWindow() {
     if (!chartWindow_) return;
     chartWindow_->showRun(lastRun_, exact_);
-    chartWindow_->setInputs(runInputs_ ? inputsCaption(runInputs_->scenario, runInputs_->seed) : QString(), outdated_);
+    chartWindow_->setInputs(runInputs_ ? inputsCaption(*runInputs_) : QString(), outdated_);
 }
 
 void MainWindow::markOutdated() {
@@ -527,9 +527,9 @@ void MainWindow::markOutdated() {
     if (outdatedLine_) {
         if (runInputs_) {
             outdatedLine_->setText(QStringLiteral("Результаты устарели: они для %1. Нажмите «Вычислить».")
-                                       .arg(inputsShort(runInputs_->scenario, runInputs_->seed)));
+                                       .arg(inputsShort(*runInputs_)));
             outdatedLine_->setToolTip(QStringLiteral("Результаты получены для исходных данных: %1.")
-                                          .arg(inputsCaption(runInputs_->scenario, runInputs_->seed)));
+                                          .arg(inputsCaption(*runInputs_)));
         }
         outdatedLine_->setVisible(outdated_);
         uncounted_->setVisible(!outdated_);
@@ -573,7 +573,7 @@ std::string MainWindow::resultsCsv() const {
 void MainWindow::onCopyAll() {
     // The inputs first, so that pasted results say what they came from.
     if (resultsList->count() > 0 && runInputs_)
-        QGuiApplication::clipboard()->setText(inputsLines(runInputs_->scenario, runInputs_->seed) + u'\n' + reportText());
+        QGuiApplication::clipboard()->setText(inputsLines(*runInputs_) + u'\n' + reportText());
 }
 
 void MainWindow::onCopyLines() {

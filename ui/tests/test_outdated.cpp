@@ -39,10 +39,16 @@ using namespace airduel::testing;
 
 namespace {
 
-// The window's first inputs and the fixture's seed, as every caption must name them.
-const QString kShort = QStringLiteral("200, 2, 3, 1000, 10, 3, 1400; зерно 7");
+// The window's first inputs, the fixture's seed and the first Calculate, as every caption
+// of the main window's results must name them.
+const QString kShort = QStringLiteral("200, 2, 3, 1000, 10, 3, 1400; зерно 7, расчёт № 1");
 const QString kCaption = QStringLiteral(
-    "самолёт: скорость 200, интервал 2, ракет 3, дальность 1000; ЗРУ: интервал 10, ракет 3, дальность 1400; зерно 7");
+    "самолёт: скорость 200, интервал 2, ракет 3, дальность 1000; ЗРУ: интервал 10, ракет 3, дальность 1400; зерно 7, "
+    "расчёт № 1");
+// The same after a second Calculate: the state carried over, so the seed alone is not enough.
+const QString kSecondCaption = QStringLiteral(
+    "самолёт: скорость 200, интервал 2, ракет 3, дальность 1000; ЗРУ: интервал 10, ракет 3, дальность 1400; зерно 7, "
+    "расчёт № 2");
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -178,6 +184,8 @@ private slots:
     }
 
     void copiesAndSavesCarryTheInputsOfTheResults() {
+        // Two Calculates with the same seed: the copies must tell which one they are.
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
         const QStringList lines = listLines(resultsList());
         // Edited afterwards: what is copied or saved still names the inputs of the results.
@@ -193,7 +201,7 @@ private slots:
                                 "Интервал м/у пусками ракет ЗРУ: 10\n"
                                 "Кол-во ракет в боекомплекте ЗРУ: 3\n"
                                 "Мак. дальность полета ракеты ЗРУ: 1400\n"
-                                "Зерно генератора случайных чисел: 7\n\n") +
+                                "Зерно генератора случайных чисел: 7; расчёт № 2 с этим зерном\n\n") +
                      lines.join(u'\n') + u'\n');
 
         QTemporaryDir dir;
@@ -207,8 +215,8 @@ private slots:
         QCOMPARE(rows.size(), 14);
         QCOMPARE(rows[0], QByteArray("series,trials,outcome,count,percent,ci95low,ci95high,aircraftSpeed,"
                                      "aircraftLaunchInterval,aircraftMissileCount,aircraftMissileRange,"
-                                     "batteryLaunchInterval,batteryMissileCount,batteryMissileRange,seed"));
-        for (int i = 1; i < 13; ++i) QVERIFY2(rows[i].endsWith(",200,2,3,1000,10,3,1400,7"), rows[i].constData());
+                                     "batteryLaunchInterval,batteryMissileCount,batteryMissileRange,seed,calculation"));
+        for (int i = 1; i < 13; ++i) QVERIFY2(rows[i].endsWith(",200,2,3,1000,10,3,1400,7,2"), rows[i].constData());
 
         // The report: the inputs of the results, not the edited field.
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
@@ -219,9 +227,10 @@ private slots:
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Скорость самолета 200")), qPrintable(text.left(2000)));
         QVERIFY2(!text.contains(QStringLiteral("Скорость самолета 300")), qPrintable(text.left(2000)));
-        QVERIFY2(text.contains(QStringLiteral("Зерно генератора случайных чисел: 7")), qPrintable(text.left(2000)));
+        QVERIFY2(text.contains(QStringLiteral("Зерно генератора случайных чисел: 7; расчёт № 2 с этим зерном")),
+                 qPrintable(text.left(2000)));
         // The large chart on its page names them too.
-        QVERIFY2(text.contains(kCaption), qPrintable(text));
+        QVERIFY2(text.contains(kSecondCaption), qPrintable(text));
     }
 
     void studyPicturesAndTableCarryTheScenarioAndSeed() {

@@ -756,7 +756,7 @@ private slots:
         action("CopyAllItem")->trigger();
         // The inputs and seed first (their lines are checked where results go out of date).
         QVERIFY(clipboard->text().startsWith(QStringLiteral("Скорость самолета: 200\n")));
-        QVERIFY(clipboard->text().endsWith(QStringLiteral("7\n\n") + lines.join(u'\n') + u'\n'));
+        QVERIFY(clipboard->text().endsWith(QStringLiteral("7; расчёт № 1 с этим зерном\n\n") + lines.join(u'\n') + u'\n'));
 
         // Ctrl+C copies the selected line; Ctrl+A selects every line.
         QListWidget* list = resultsList();
@@ -784,8 +784,8 @@ private slots:
         QCOMPARE(rows.size(), 14);  // header, 12 rows, nothing after the last line feed
         QCOMPARE(rows.size(), cliRows.size());
         QCOMPARE(rows[0], cliRows[0] + ",aircraftSpeed,aircraftLaunchInterval,aircraftMissileCount,aircraftMissileRange,"
-                                       "batteryLaunchInterval,batteryMissileCount,batteryMissileRange,seed");
-        for (int i = 1; i < 13; ++i) QCOMPARE(rows[i], cliRows[i] + ",200,2,3,1000,10,3,1400,7");
+                                       "batteryLaunchInterval,batteryMissileCount,batteryMissileRange,seed,calculation");
+        for (int i = 1; i < 13; ++i) QCOMPARE(rows[i], cliRows[i] + ",200,2,3,1000,10,3,1400,7,1");
         QCOMPARE(QString::fromStdString(form->resultsCsv()).toUtf8(), readAll(path));
     }
 
