@@ -197,6 +197,20 @@ QLineSeries* ChartWindow::exactMark(int series, int outcome) const {
 
 void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); }
 
+void ChartWindow::setInputs(const QString& caption, bool outdated) {
+    caption_ = caption;
+    outdated_ = outdated;
+    QString title = QStringLiteral("Доля исходов в сериях испытаний");
+    if (!caption.isEmpty())
+        title += QStringLiteral("<br><span style=\"font-size: 12px; font-weight: normal;\">%1</span>").arg(caption.toHtmlEscaped());
+    if (outdated)
+        title += QStringLiteral("<br><span style=\"font-size: 12px; color: #800000;\">Результаты устарели: поля главного "
+                                "окна изменены, нажмите «Вычислить»</span>");
+    chart_->setTitle(title);
+    for (std::size_t k = 0; k < sets_.size(); ++k)
+        sets_[k]->setColor(outdated ? dimmedColour(kSeriesColours[k]) : kSeriesColours[k]);
+}
+
 QList<double> ChartWindow::bars(int series) const {
     QList<double> out;
     const QBarSet* set = sets_.at(static_cast<std::size_t>(series));

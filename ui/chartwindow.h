@@ -47,6 +47,11 @@ public:
     void showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact);
     // Bar labels follow the locale's decimal symbol.
     void setLocale(const QLocale& locale);
+    // The inputs and seed the bars came from, under the chart's title (so in every picture
+    // of it); `outdated` fades the bars and says that the main window's fields changed.
+    void setInputs(const QString& caption, bool outdated);
+    QString inputsCaption() const { return caption_; }
+    bool outdated() const { return outdated_; }
 
     QList<double> bars(int series) const;
     // The exact marks of a series in report order (empty: none), and where mark `outcome`
@@ -66,6 +71,8 @@ private:
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;
     QValueAxis* shares_;
+    QString caption_;
+    bool outdated_ = false;
 };
 
 }  // namespace airduel

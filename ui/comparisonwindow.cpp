@@ -85,14 +85,20 @@ void ComparisonWindow::showRun(const MainWindow& main) {
     if (main.calculations() == 0) {
         heading->setText(QStringLiteral("Вычислений еще не было: нажмите «Вычислить» в главном окне."));
     } else {
-        heading->setText(
+        QString text =
             QStringLiteral("Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, "
                            "в котором это вычисление застало программу%3.")
                 .arg(main.calculations())
                 .arg(main.seed())
                 .arg(main.calculations() == 1 ? QStringLiteral(" (начальное, как у пакетной программы)")
-                                              : QStringLiteral(" (после предыдущих вычислений)")));
+                                              : QStringLiteral(" (после предыдущих вычислений)"));
+        if (const auto& inputs = main.runInputs())
+            text += QStringLiteral(" Исходные данные: %1.").arg(inputsCaption(*inputs));
+        if (main.resultsOutdated()) text += QStringLiteral(" Устарело: поля главного окна изменены.");
+        heading->setText(text);
     }
+    // Greyed, like the main window's list, until the next Calculate.
+    table->setEnabled(!main.resultsOutdated());
 
     QStringList remarks;
     for (std::size_t k = 0; k < run.size(); ++k) {

@@ -27,6 +27,7 @@
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
 #include "ui/exactfigures.h"
+#include "ui/runinputs.h"
 #include "ui/runrow.h"
 #include "ui/saverow.h"
 #include "ui/studycurve.h"
@@ -242,9 +243,13 @@ std::string ConvergenceWindow::csvText() const {
     return text;
 }
 
-void ConvergenceWindow::exportPng(const QString& path) { savePng(view, path); }
+void ConvergenceWindow::exportPng(const QString& path) {
+    savePng(view, path, QStringLiteral("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
+}
 
-void ConvergenceWindow::exportSvg(const QString& path) { saveSvg(view, path, windowTitle()); }
+void ConvergenceWindow::exportSvg(const QString& path) {
+    saveSvg(view, path, windowTitle(), QStringLiteral("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
+}
 
 void ConvergenceWindow::exportCsv(const QString& path) { saveBytes(path, QByteArray::fromStdString(csvText())); }
 

@@ -142,6 +142,7 @@ void paintLargeChart(QPainter& p, const QRectF& target, const MainWindow& window
     chart.setLocale(QLocale());
     if (const ChartWindow* open = window.chartWindow()) chart.setFitScale(open->fitScale());
     chart.showRun(window.lastRun(), window.exact());
+    if (const auto& inputs = window.runInputs()) chart.setInputs(inputsCaption(*inputs), false);
     // Drawn at the size of a large window, where its labels have room, then scaled down.
     const double scale = 1100 / target.width();
     chart.resize(1100, static_cast<int>(target.height() * scale));
@@ -170,21 +171,27 @@ void writeFooter(PageWriter& w, const QString& text) {
 
 void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const QDateTime& made) {
     PageWriter w(device);
+    // The inputs the results came from, whatever the fields hold by now.
+    const RunInputs source = window.runInputs().value_or(RunInputs{{}, window.scenario(), window.seed(), 0});
     const QLocale locale;  // the window's, read from the system as its list is
     const std::string decimal = locale.decimalPoint().toStdString();
     w.text(QStringLiteral("Имитация отражения воздушной атаки батареей ПВО"), font(kTitle, true));
     w.skip(4);
-    w.text(QStringLiteral("Дата расчёта: %1\nЗерно генератора случайных чисел: %2 (airduel-cli --seed %2 повторяет "
+    // Which Calculate of the window, since the state carries over from one to the next.
+    const QString calculation =
+        source.calculation > 0 ? QStringLiteral("; расчёт № %1 с этим зерном").arg(source.calculation) : QString();
+    w.text(QStringLiteral("Дата расчёта: %1\nЗерно генератора случайных чисел: %2%3 (airduel-cli --seed %2 повторяет "
                           "первый расчёт окна)")
                .arg(dateText(made))
-               .arg(window.seed()),
+               .arg(source.seed)
+               .arg(calculation),
            font(kBody));
     w.skip(8);
 
     // The inputs under the window's own headings and captions, aircraft beside battery.
     w.text(QStringLiteral("Исходные данные"), font(kHeading, true));
     w.skip(2);
-    const auto values = window.scenario().values();
+    const auto values = source.scenario.values();
     auto caption = [&](int i) {
         const auto* label = window.findChild<QLabel*>(QStringLiteral("LabeledEdit%1Label").arg(i + 1));
         return label ? label->text() : QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(i)]);

@@ -49,6 +49,8 @@ const QColor kSilver(192, 192, 192);
 const QColor kCream(255, 251, 240);
 const QColor kNavy(0, 0, 128);
 const QColor kTeal(0, 128, 128);  // the input boxes' outline
+// Lines of results that no longer match the fields: grey, still 4.5 : 1 on white.
+const QColor kFadedText(118, 118, 118);
 
 // The splash picture, stretched over the whole panel without keeping its proportions.
 class StretchedImage : public QWidget {
@@ -202,6 +204,7 @@ void MainWindow::buildControls() {
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: none; padding: 0px; }"));
         // Keys typed while the splash panel covers the field must not change it.
         edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this] { markOutdated(); });
         auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString::fromUtf8(place.caption),
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers
@@ -345,6 +348,15 @@ void MainWindow::buildMenu() {
     statusBar()->setAutoFillBackground(true);
     uncounted_ = new UncountedLine(statusBar());
     statusBar()->addWidget(uncounted_, 1);
+    // In its place while the fields differ from the texts the results came from.
+    outdatedLine_ = new QLabel(statusBar());
+    outdatedLine_->setObjectName(QStringLiteral("OutdatedLine"));
+    outdatedLine_->setFont(fonts::tahoma(true));
+    QPalette outdatedPalette = designedPalette(kSilver);
+    outdatedPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    outdatedLine_->setPalette(outdatedPalette);
+    outdatedLine_->hide();
+    statusBar()->addWidget(outdatedLine_, 1);
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
@@ -447,10 +459,12 @@ void MainWindow::onCalculate() {
     } catch (const ScenarioRefused& e) {
         throw std::runtime_error(refusalText(e));  // for the error box
     }
+    runInputs_ = RunInputs{inputTexts(), scenario_, seed_, calculations_ + 1};
     clearReport();
     lastRun_.clear();
     clearChart();
     uncounted_->setRun(lastRun_, locale_);
+    markOutdated();
     // From a copy of the state as this Calculate finds it: the exact figures follow the
     // window's history, as its trials do.
     exact_ = exactCommand(scenario_, state_, kSeriesSizes);
@@ -499,7 +513,29 @@ void MainWindow::clearChart() {
 }
 
 void MainWindow::refreshChartWindow() {
-    if (chartWindow_) chartWindow_->showRun(lastRun_, exact_);
+    if (!chartWindow_) return;
+    chartWindow_->showRun(lastRun_, exact_);
+    chartWindow_->setInputs(runInputs_ ? inputsCaption(*runInputs_) : QString(), outdated_);
+}
+
+void MainWindow::markOutdated() {
+    // Undoing an edit back to the same texts makes the results current again.
+    outdated_ = runInputs_ && inputTexts() != runInputs_->texts;
+    for (int i = 0; i < resultsList->count(); ++i)
+        resultsList->item(i)->setForeground(outdated_ ? QBrush(kFadedText) : QBrush());
+    chart_->setDimmed(outdated_);
+    if (outdatedLine_) {
+        if (runInputs_) {
+            outdatedLine_->setText(QStringLiteral("Результаты устарели: они для %1. Нажмите «Вычислить».")
+                                       .arg(inputsShort(*runInputs_)));
+            outdatedLine_->setToolTip(QStringLiteral("Результаты получены для исходных данных: %1.")
+                                          .arg(inputsCaption(*runInputs_)));
+        }
+        outdatedLine_->setVisible(outdated_);
+        uncounted_->setVisible(!outdated_);
+    }
+    refreshChartWindow();
+    if (comparisonWindow_) comparisonWindow_->showRun(*this);
 }
 
 void MainWindow::onShowComparison() {
@@ -530,10 +566,14 @@ QString MainWindow::reportText() const {
     return text;
 }
 
-std::string MainWindow::resultsCsv() const { return airduel::resultsCsv(lastRun_, seed_); }
+std::string MainWindow::resultsCsv() const {
+    return runInputs_ ? airduel::resultsCsv(lastRun_, *runInputs_) : std::string();
+}
 
 void MainWindow::onCopyAll() {
-    if (resultsList->count() > 0) QGuiApplication::clipboard()->setText(reportText());
+    // The inputs first, so that pasted results say what they came from.
+    if (resultsList->count() > 0 && runInputs_)
+        QGuiApplication::clipboard()->setText(inputsLines(*runInputs_) + u'\n' + reportText());
 }
 
 void MainWindow::onCopyLines() {
@@ -549,7 +589,7 @@ void MainWindow::onCopyLines() {
 }
 
 void MainWindow::onSaveCsv() {
-    if (!lastRun_.empty()) saveResultsCsv(this, resultsCsv(), seed_);
+    if (!lastRun_.empty() && runInputs_) saveResultsCsv(this, resultsCsv(), runInputs_->seed);
 }
 
 void MainWindow::onOpenScenario() {

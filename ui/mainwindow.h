@@ -21,6 +21,7 @@
 #include "sim/trials.h"
 #include "ui/chart/resultschart.h"
 #include "ui/exactfigures.h"
+#include "ui/runinputs.h"
 #include "ui/shape.h"
 
 class QDialog;
@@ -55,6 +56,12 @@ public:
     const ExactCommand& exact() const { return exact_; }
     int calculations() const { return calculations_; }  // Calculates started so far
     ComparisonWindow* comparisonWindow() const { return comparisonWindow_; }  // null until first opened
+
+    // What the results on show came from (none before the first Calculate).
+    const std::optional<RunInputs>& runInputs() const { return runInputs_; }
+    // The fields no longer hold the texts the results came from: list and charts are greyed
+    // and a line under the client area names the inputs they belong to.
+    bool resultsOutdated() const { return outdated_; }
 
     // The lines of the results list, each ended by a line feed.
     QString reportText() const;
@@ -132,6 +139,7 @@ private:
     void buildResultsMenu();
     void readLocale();
     void refreshChartWindow();
+    void markOutdated();
 
     std::uint64_t seed_;
     Scenario scenario_;
@@ -150,6 +158,9 @@ private:
     int calculations_ = 0;
     ComparisonWindow* comparisonWindow_ = nullptr;
     UncountedLine* uncounted_ = nullptr;  // under the client area, in the status bar
+    QLabel* outdatedLine_ = nullptr;      // in its place while the results are out of date
+    std::optional<RunInputs> runInputs_;
+    bool outdated_ = false;
 };
 
 }  // namespace airduel

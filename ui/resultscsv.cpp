@@ -10,10 +10,16 @@
 
 namespace airduel {
 
-std::string resultsCsv(const std::vector<SeriesTally>& series, std::uint64_t seed) {
-    std::string csv = csvHeader(true);
-    for (std::size_t k = 0; k < series.size(); ++k)
-        csv += csvRows(static_cast<int>(k), series[k].trials, series[k].tally, seed);
+std::string resultsCsv(const std::vector<SeriesTally>& series, const RunInputs& inputs) {
+    // The batch program's rows without its seed column; the inputs and the seed follow each.
+    const std::string header = csvHeader(false);
+    std::string csv = header.substr(0, header.size() - 1) + inputsCsvHeader({}, true) + '\n';
+    const std::string cells = inputsCsvCells(inputs.scenario, inputs.seed, inputs.calculation) + '\n';
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        const std::string rows = csvRows(static_cast<int>(k), series[k].trials, series[k].tally, std::nullopt);
+        for (std::size_t at = 0, end; (end = rows.find('\n', at)) != std::string::npos; at = end + 1)
+            csv += rows.substr(at, end - at) + cells;
+    }
     return csv;
 }
 

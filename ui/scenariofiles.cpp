@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "fileio/fileaccess.h"
 #include "fileio/scenarioread.h"
@@ -19,6 +20,13 @@ const QString kScenarioFilter = QStringLiteral("Сценарии (*.dat);;Все
 
 }  // namespace
 
+const QString& scenarioFilter() { return kScenarioFilter; }
+
+QString withScenarioSuffix(const QString& path) {
+    // A name without one would be hidden by the Open dialog's first filter.
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".dat") : path;
+}
+
 std::optional<ScenarioTexts> openScenarioFile(QWidget* parent) {
     const QString path =
         QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть сценарий"), lastFolder(), kScenarioFilter);
@@ -31,11 +39,18 @@ std::optional<ScenarioTexts> openScenarioFile(QWidget* parent) {
 
 void saveScenarioFile(QWidget* parent, const ScenarioTexts& texts) {
     const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("scenario.dat"));
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
+    // The dialog adds the suffix itself, so that it asks before overwriting "name.dat".
+    QFileDialog dialog(parent, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
+    dialog.setObjectName(QStringLiteral("SaveScenarioDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return;
     rememberFolderOf(path);
-    saveBytes(path, QByteArray::fromStdString(configFileBytes(texts)));
+    saveBytes(withScenarioSuffix(path), QByteArray::fromStdString(configFileBytes(texts)));
 }
 
 }  // namespace airduel

@@ -3,6 +3,8 @@
 // The File menu's scenario files: the seven field texts in config.dat's form, chosen in a
 // file dialog that opens in the last folder used.
 
+#include <QString>
+
 #include <optional>
 
 #include "scenariotext/scenariofile.h"
@@ -10,6 +12,11 @@
 class QWidget;
 
 namespace airduel {
+
+// Both dialogs' filters: «Сценарии (*.dat)», then «Все файлы (*)».
+const QString& scenarioFilter();
+// `path` with ".dat" added when its name has no suffix.
+QString withScenarioSuffix(const QString& path);
 
 // The texts of the file the user chose, read by the batch program's reader (a file it
 // refuses raises its message); nothing when the dialog was cancelled.

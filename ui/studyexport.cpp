@@ -4,14 +4,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgGenerator>
 
 #include <stdexcept>
 
 #include "fileio/fileaccess.h"
 #include "report/studytable.h"
+#include "ui/runinputs.h"
 
 namespace airduel {
 
@@ -28,39 +32,84 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), FileKinds::RegularOnly);
 }
 
+// The strip under a picture that holds its caption: the view's width, as tall as the
+// caption's lines need.
+QRect captionStrip(QWidget* view, const QString& caption) {
+    if (caption.isEmpty()) return {};
+    const QFontMetrics metrics(view->font());
+    const QRect text = metrics.boundingRect(QRect(0, 0, view->width() - 16, 10000), Qt::TextWordWrap, caption);
+    return QRect(0, view->height(), view->width(), text.height() + 12);
+}
+
+void paintCaption(QPainter& p, QWidget* view, const QRect& strip, const QString& caption) {
+    if (strip.isEmpty()) return;
+    p.fillRect(strip, Qt::white);
+    p.setPen(Qt::black);
+    p.setFont(view->font());
+    p.drawText(strip.adjusted(8, 6, -8, -6), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, caption);
+}
+
 }  // namespace
 
-void savePng(QWidget* view, const QString& path) {
+void savePng(QWidget* view, const QString& path, const QString& caption) {
+    const QRect strip = captionStrip(view, caption);
+    const QPixmap shot = view->grab();
+    const qreal ratio = shot.devicePixelRatio();
+    QImage image((QSizeF(view->width(), view->height() + strip.height()) * ratio).toSize(), QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.drawPixmap(0, 0, shot);
+        paintCaption(p, view, strip, caption);
+    }
+    // Also as the picture's description, for programs that read it rather than look.
+    if (!caption.isEmpty()) image.setText(QStringLiteral("Description"), caption);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(view->grab().toImage())) writeFailed(path, writer.errorString());
+    if (!writer.write(image)) writeFailed(path, writer.errorString());
     writeWhole(path, bytes);
 }
 
-void saveSvg(QWidget* view, const QString& path, const QString& title) {
+void saveSvg(QWidget* view, const QString& path, const QString& title, const QString& caption) {
+    const QRect strip = captionStrip(view, caption);
+    const QSize size(view->width(), view->height() + strip.height());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(view->size());
-    svg.setViewBox(QRect(QPoint(0, 0), view->size()));
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(title);
+    if (!caption.isEmpty()) svg.setDescription(caption);
     QPainter painter;
     if (!painter.begin(&svg)) writeFailed(path, QStringLiteral("SVG"));
     view->render(&painter);
+    paintCaption(painter, view, strip, caption);
     painter.end();
     writeWhole(path, bytes);
 }
 
 void saveBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
 
+std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult>& points) {
+    // The batch program's rows, each followed by the scenario the study varies around and
+    // its seed, so that a saved table says what it came from.
+    auto withInputs = [](std::string row, const std::string& cells) {
+        row.insert(row.size() - 1, cells);  // before the line break
+        return row;
+    };
+    std::string text = withInputs(studyCsvHeader(study), inputsCsvHeader("base"));
+    const std::string cells = inputsCsvCells(study.base, study.seed);
+    for (const PointResult& p : points) text += withInputs(studyCsvRow(study, p), cells);
+    return text;
+}
+
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path) {
-    std::string text = studyCsvHeader(study);
-    for (const PointResult& p : points) text += studyCsvRow(study, p);
-    writeWhole(path, QByteArray::fromStdString(text));
+    writeWhole(path, QByteArray::fromStdString(studyCsvWithInputs(study, points)));
 }
 
 }  // namespace airduel

@@ -7,14 +7,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 #include "study/study.h"
 
 namespace airduel {
 
-void savePng(QWidget* view, const QString& path);
-void saveSvg(QWidget* view, const QString& path, const QString& title);
+// A caption, when given, goes on a white strip under the view (and into the PNG's
+// description and the SVG's <desc>).
+void savePng(QWidget* view, const QString& path, const QString& caption = {});
+void saveSvg(QWidget* view, const QString& path, const QString& title, const QString& caption = {});
+// The batch program's rows, then base<Field> columns of the study's scenario and its seed.
+std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult>& points);
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path);
 // Any other text the windows save, by the same writer.
 void saveBytes(const QString& path, const QByteArray& bytes);

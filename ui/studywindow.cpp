@@ -31,6 +31,7 @@
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
+#include "ui/runinputs.h"
 #include "ui/runrow.h"
 #include "ui/saverow.h"
 
@@ -361,9 +362,13 @@ QString StudyWindow::pointText(std::size_t index) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path); }
+void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path, pictureCaption()); }
 
-void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle()); }
+void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle(), pictureCaption()); }
+
+QString StudyWindow::pictureCaption() const {
+    return QStringLiteral("Сценарий исследования — %1").arg(inputsCaption(study_.base, study_.seed));
+}
 
 void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, rows_, path); }
 

@@ -51,6 +51,8 @@ public:
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
     void exportCsv(const QString& path);
+    // Under a saved picture: the scenario the study varies around and its seed.
+    QString pictureCaption() const;
 
 signals:
     void studyStarted();

@@ -96,6 +96,13 @@ public:
         redraw();
     }
 
+    void setDimmed(bool dimmed) override {
+        dimmed_ = dimmed;
+        for (std::size_t k = 0; k < series_.size(); ++k)
+            series_[k]->setBaseColor(dimmed ? dimmedColour(kSeriesColours[k]) : kSeriesColours[k]);
+    }
+    bool dimmed() const override { return dimmed_; }
+
 private:
     void redraw() {
         // Each series fills only its own row, so the three stand one behind the other.
@@ -138,6 +145,7 @@ private:
     std::array<QBar3DSeries*, 3> series_{};
     std::array<QList<double>, 3> rows_;
     QLocale locale_ = QLocale::system();
+    bool dimmed_ = false;
 };
 
 }  // namespace

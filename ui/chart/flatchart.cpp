@@ -33,6 +33,11 @@ public:
         locale_ = locale;
         update();
     }
+    void setDimmed(bool dimmed) {
+        dimmed_ = dimmed;
+        update();
+    }
+    bool dimmed() const { return dimmed_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -65,7 +70,8 @@ protected:
                 const QRect bar(static_cast<int>(plot.left() + c * slot + slot * 0.2) + shift,
                                 plot.bottom() - h - shift, static_cast<int>(slot * 0.6), h);
                 p.setPen(Qt::black);
-                p.setBrush(kSeriesColours[static_cast<std::size_t>(r)]);
+                const QColor colour = kSeriesColours[static_cast<std::size_t>(r)];
+                p.setBrush(dimmed_ ? dimmedColour(colour) : colour);
                 p.drawRect(bar);
                 const QString mark = barMark(v, locale_);
                 const QRect box = p.fontMetrics().boundingRect(mark).adjusted(-2, -1, 2, 1);
@@ -80,6 +86,7 @@ protected:
 private:
     std::array<QList<double>, 3> rows_;
     QLocale locale_ = QLocale::system();
+    bool dimmed_ = false;
 };
 
 class FlatChart final : public ResultsChart {
@@ -90,6 +97,8 @@ public:
     void addBar(int series, double value) override { canvas_->addBar(series, value); }
     QList<double> bars(int series) const override { return canvas_->bars(series); }
     void setLocale(const QLocale& locale) override { canvas_->setLocale(locale); }
+    void setDimmed(bool dimmed) override { canvas_->setDimmed(dimmed); }
+    bool dimmed() const override { return canvas_->dimmed(); }
 
 private:
     FlatCanvas* canvas_;  // owned by its parent widget

@@ -27,7 +27,16 @@ public:
     virtual QList<double> bars(int series) const = 0;
     // Marks are formatted with the user's locale; called again when the locale changes.
     virtual void setLocale(const QLocale& locale) = 0;
+    // Bars of results that no longer match the inputs: drawn in faded colours.
+    virtual void setDimmed(bool dimmed) = 0;
+    virtual bool dimmed() const = 0;
 };
+
+// A series colour faded towards grey, as dimmed bars show it.
+inline QColor dimmedColour(const QColor& c) {
+    auto fade = [](int v) { return (v * 3 + 200 * 7) / 10; };
+    return QColor(fade(c.red()), fade(c.green()), fade(c.blue()));
+}
 
 // The 3D chart where OpenGL can be had, otherwise a flat drawing of the same bars.
 std::unique_ptr<ResultsChart> makeResultsChart(QWidget* parent);

@@ -243,7 +243,7 @@ private slots:
             QVERIFY(!curve->lines()[k]);
         }
         QVERIFY(child<QLabel>(w, "status")->text().startsWith(QStringLiteral("Готово. Точек: 19, точный расчет")));
-        // Its CSV: the batch program's for --method exact.
+        // Its CSV: the batch program's for --method exact, then the scenario and the seed.
         QTemporaryDir dir;
         w->exportCsv(dir.filePath(QStringLiteral("exact.csv")));
         QFile csv(dir.filePath(QStringLiteral("exact.csv")));
@@ -251,7 +251,8 @@ private slots:
         const QList<QByteArray> rows = csv.readAll().split('\n');
         QCOMPARE(rows.size(), 21);  // header, 19 points, empty tail
         QVERIFY(rows[0].startsWith("index,batteryMissileRange,trials,batteryDestroyedOnlyExpected,"));
-        QVERIFY(rows[0].endsWith(",bothIntactExpectedPercent,noneExpectedPercent,faultProbability,error"));
+        QVERIFY(rows[0].contains(",bothIntactExpectedPercent,noneExpectedPercent,faultProbability,error,baseAircraftSpeed,"));
+        QVERIFY(rows[0].endsWith(",baseBatteryMissileRange,seed"));
         const QList<QByteArray> header = rows[0].split(',');
         const QList<QByteArray> fifth = rows[5].split(',');
         QCOMPARE(fifth.size(), header.size());
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(fifth[1], QByteArray("1500"));  // 500 + 4 steps of 250
         QCOMPARE(fifth[header.indexOf("bothDestroyedExpectedPercent")].toDouble(), curve->exactLines()[2]->at(4).y());
         QCOMPARE(fifth[header.indexOf("faultProbability")], QByteArray("0"));
-        QCOMPARE(fifth.last(), QByteArray());
+        QCOMPARE(fifth[header.indexOf("error")], QByteArray());
 
         // Both: the exact lines under the trials' points and their bands.
         setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));

@@ -370,22 +370,28 @@ private slots:
             const QString base = dir.filePath(QStringLiteral("view%1").arg(view));
             saveThroughDialog(child<QPushButton>(w, "pngButton"), base + QStringLiteral(".png"));
             const QImage png(base + QStringLiteral(".png"));
-            QCOMPARE(png.size(), w->currentView()->size() * w->currentView()->devicePixelRatio());
+            // The view, then the strip of its caption beneath.
+            QCOMPARE(png.width(), w->currentView()->width() * w->currentView()->devicePixelRatio());
+            QVERIFY(png.height() > w->currentView()->height() * w->currentView()->devicePixelRatio());
             QVERIFY(png.pixelColor(png.width() / 2, png.height() / 2) != png.pixelColor(1, 1) ||
                     png.pixelColor(png.width() / 3, png.height() / 3) != png.pixelColor(1, 1));
 
             saveThroughDialog(child<QPushButton>(w, "svgButton"), base + QStringLiteral(".svg"));
             QSvgRenderer svg(base + QStringLiteral(".svg"));
             QVERIFY(svg.isValid());
-            QCOMPARE(svg.viewBox().size(), w->currentView()->size());
+            QCOMPARE(svg.viewBox().width(), w->currentView()->width());
+            QVERIFY(svg.viewBox().height() > w->currentView()->height());
 
             saveThroughDialog(child<QPushButton>(w, "csvButton"), base + QStringLiteral(".csv"));
             QFile csv(base + QStringLiteral(".csv"));
             QVERIFY(csv.open(QIODevice::ReadOnly));
             const QList<QByteArray> rows = csv.readAll().split('\n');
             QCOMPARE(rows.size(), static_cast<qsizetype>(w->points().size()) + 2);  // header, rows, empty tail
-            QCOMPARE(rows[0].toStdString() + "\n", studyCsvHeader(w->study()));
-            QCOMPARE(rows[5].toStdString() + "\n", studyCsvRow(w->study(), w->points()[4]));
+            // The batch program's rows, the scenario and seed after them.
+            auto batch = [](std::string row) { return row.substr(0, row.size() - 1) + ","; };
+            QVERIFY(rows[0].startsWith(batch(studyCsvHeader(w->study())).c_str()));
+            QVERIFY(rows[5].startsWith(batch(studyCsvRow(w->study(), w->points()[4])).c_str()));
+            QVERIFY(rows[5].endsWith(("," + std::to_string(w->study().seed)).c_str()));
         }
         const QString text = closeErrorBox([&] { guarded([&] { w->exportCsv(QStringLiteral("/nonexistent/study.csv")); }); });
         QVERIFY2(text.startsWith(QStringLiteral("Не удалось записать файл «/nonexistent/study.csv»: нет папки «/nonexistent».")), qPrintable(text));

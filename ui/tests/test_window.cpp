@@ -754,7 +754,9 @@ private slots:
 
         QClipboard* clipboard = QGuiApplication::clipboard();
         action("CopyAllItem")->trigger();
-        QCOMPARE(clipboard->text(), lines.join(u'\n') + u'\n');
+        // The inputs and seed first (their lines are checked where results go out of date).
+        QVERIFY(clipboard->text().startsWith(QStringLiteral("Скорость самолета: 200\n")));
+        QVERIFY(clipboard->text().endsWith(QStringLiteral("7; расчёт № 1 с этим зерном\n\n") + lines.join(u'\n') + u'\n'));
 
         // Ctrl+C copies the selected line; Ctrl+A selects every line.
         QListWidget* list = resultsList();
@@ -769,7 +771,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), lines.join(u'\n') + u'\n');
 
-        // The CSV: the batch program's for the same seed, with the seed in a last column.
+        // The CSV: the batch program's for the same seed, then the inputs and the seed.
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("results.csv"));
         bool answered = false;
@@ -781,8 +783,9 @@ private slots:
         const QList<QByteArray> cliRows = runBatchProgram({"--seed", "7", "--format", "csv"}).split('\n');
         QCOMPARE(rows.size(), 14);  // header, 12 rows, nothing after the last line feed
         QCOMPARE(rows.size(), cliRows.size());
-        QCOMPARE(rows[0], cliRows[0] + ",seed");
-        for (int i = 1; i < 13; ++i) QCOMPARE(rows[i], cliRows[i] + ",7");
+        QCOMPARE(rows[0], cliRows[0] + ",aircraftSpeed,aircraftLaunchInterval,aircraftMissileCount,aircraftMissileRange,"
+                                       "batteryLaunchInterval,batteryMissileCount,batteryMissileRange,seed,calculation");
+        for (int i = 1; i < 13; ++i) QCOMPARE(rows[i], cliRows[i] + ",200,2,3,1000,10,3,1400,7,1");
         QCOMPARE(QString::fromStdString(form->resultsCsv()).toUtf8(), readAll(path));
     }
 
