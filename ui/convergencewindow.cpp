@@ -29,6 +29,7 @@
 #include "ui/exactfigures.h"
 #include "ui/runrow.h"
 #include "ui/saverow.h"
+#include "ui/screenfit.h"
 #include "ui/studycurve.h"
 #include "ui/studyexport.h"
 
@@ -89,6 +90,7 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     layout->addLayout(saveRow_.layout);
     resize(1100, 700);
     draw();
+    fitIntoScreen(this);
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);

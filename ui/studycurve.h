@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "study/study.h"
@@ -35,15 +36,26 @@ public:
     const std::array<QLineSeries*, 4>& exactLines() const { return exactLines_; }
     // The point a line's hovered x value belongs to.
     std::size_t pointAtValue(double x) const;
+    // The legend beneath the plot: a swatch and a caption per outcome, the captions wrapped
+    // rather than cut when the window is narrow. Light like the chart under any theme.
+    QWidget* legend() const { return legend_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void hovered(const QPointF& point, bool state);
+    void placeLegend();
 
     std::array<QLineSeries*, 4> lines_{};
     std::array<QScatterSeries*, 4> trialPoints_{};
     std::array<QLineSeries*, 4> exactLines_{};
     std::vector<std::pair<double, std::size_t>> valueToPoint_;
     std::function<QString(std::size_t)> pointText_;
+    QWidget* legend_;
+    // The point under the pointer, while it rests on one.
+    std::optional<std::size_t> hoveredPoint_;
 };
 
 // The outcome colours of the study's charts, in report order.
