@@ -282,8 +282,11 @@ private slots:
         QVERIFY2(tip.contains(QStringLiteral("2. Самолет гибнет - батарея ПВО выживает: %1 %")
                                   .arg(QString::fromStdString(percentText(second, 4000, ".")))),
                  qPrintable(tip));
-        // Resting there, the figures stay past the moment the view asks for a tooltip of its own.
-        QTest::qWait(2500);
+        // Resting there, the figures stay when the view is asked for a tooltip, as the pointer
+        // resting on it makes happen a moment later.
+        QHelpEvent help(QEvent::ToolTip, inView, curve->viewport()->mapToGlobal(inView));
+        QApplication::sendEvent(curve->viewport(), &help);
+        QTest::qWait(1000);  // a tooltip told to go goes within a third of a second
         QVERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
         // Off the lines they go.
