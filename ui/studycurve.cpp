@@ -3,11 +3,8 @@
 
 #include <QAreaSeries>
 #include <QCursor>
-#include <QGridLayout>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QLegendMarker>
-#include <QPixmap>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -25,51 +22,14 @@ QColor outcomeColour(int outcome) {
     return colours[std::clamp(outcome, 0, 3)];
 }
 
-StudyCurve::StudyCurve(QWidget* parent) : QChartView(parent), legend_(new QWidget(this)) {
+StudyCurve::StudyCurve(QWidget* parent) : LegendChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(360, 260);
-    // The chart's own legend keeps one line and cuts long captions short.
-    chart()->legend()->setAlignment(Qt::AlignBottom);
-    chart()->legend()->hide();
-
-    legend_->setObjectName(QStringLiteral("curveLegend"));
-    QPalette sheet = legend_->palette();
-    sheet.setColor(QPalette::Window, Qt::white);
-    sheet.setColor(QPalette::WindowText, Qt::black);
-    legend_->setPalette(sheet);
-    legend_->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(legend_);
-    grid->setContentsMargins(12, 2, 12, 6);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
-    for (int k = 0; k < 4; ++k) {
-        QPixmap swatch(12, 12);
-        swatch.fill(outcomeColour(k));
-        auto* mark = new QLabel(legend_);
-        mark->setObjectName(QStringLiteral("curveLegendSwatch%1").arg(k + 1));
-        mark->setPixmap(swatch);
-        auto* text = new QLabel(
-            QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)), legend_);
-        text->setObjectName(QStringLiteral("curveLegendText%1").arg(k + 1));
-        text->setWordWrap(true);
-        // Two entries a row, each caption wrapping within its half.
-        grid->addWidget(mark, k / 2, (k % 2) * 2, Qt::AlignTop);
-        grid->addWidget(text, k / 2, (k % 2) * 2 + 1);
-        grid->setColumnStretch((k % 2) * 2 + 1, 1);
-    }
-    placeLegend();
-}
-
-void StudyCurve::resizeEvent(QResizeEvent* event) {
-    placeLegend();
-    QChartView::resizeEvent(event);
-}
-
-// The legend takes the height its wrapped captions need at the view's width; the plot the rest.
-void StudyCurve::placeLegend() {
-    const int height = legend_->layout()->totalHeightForWidth(width());
-    setViewportMargins(0, 0, 0, height);
-    legend_->setGeometry(0, this->height() - height, width(), height);
+    legend()->setObjectName(QStringLiteral("curveLegend"));
+    QList<std::pair<QColor, QString>> entries;
+    for (int k = 0; k < 4; ++k)
+        entries.push_back({outcomeColour(k), QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption))});
+    setLegend(entries);
 }
 
 // While the pointer rests on a point, its figures stay: the scene would answer the
@@ -81,7 +41,7 @@ bool StudyCurve::viewportEvent(QEvent* event) {
         else QToolTip::hideText();
         return true;
     }
-    return QChartView::viewportEvent(event);
+    return LegendChartView::viewportEvent(event);
 }
 
 void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,

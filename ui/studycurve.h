@@ -4,7 +4,6 @@
 // with its 95 % interval as a translucent band; or the exact shares as plain lines, alone or
 // under the trials' points and bands. Failed points are left out of the lines.
 
-#include <QChartView>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -14,11 +13,12 @@
 #include <vector>
 
 #include "study/study.h"
+#include "ui/legendchartview.h"
 #include "ui/studyexact.h"
 
 namespace airduel {
 
-class StudyCurve : public QChartView {
+class StudyCurve : public LegendChartView {
     Q_OBJECT
 
 public:
@@ -36,24 +36,17 @@ public:
     const std::array<QLineSeries*, 4>& exactLines() const { return exactLines_; }
     // The point a line's hovered x value belongs to.
     std::size_t pointAtValue(double x) const;
-    // The legend beneath the plot: a swatch and a caption per outcome, the captions wrapped
-    // rather than cut when the window is narrow. Light like the chart under any theme.
-    QWidget* legend() const { return legend_; }
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     void hovered(const QPointF& point, bool state);
-    void placeLegend();
 
     std::array<QLineSeries*, 4> lines_{};
     std::array<QScatterSeries*, 4> trialPoints_{};
     std::array<QLineSeries*, 4> exactLines_{};
     std::vector<std::pair<double, std::size_t>> valueToPoint_;
     std::function<QString(std::size_t)> pointText_;
-    QWidget* legend_;
     // The point under the pointer, while it rests on one.
     std::optional<std::size_t> hoveredPoint_;
 };

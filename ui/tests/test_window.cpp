@@ -740,6 +740,10 @@ private slots:
                 QVERIFY2(w->rect().contains(inWindow), qPrintable(describe(w) + QStringLiteral(", %1 at %2,%3 %4×%5")
                                                                       .arg(name).arg(inWindow.x()).arg(inWindow.y())
                                                                       .arg(inWindow.width()).arg(inWindow.height())));
+                // A wrapped caption, such as a legend's, gets the height its lines need.
+                if (auto* text = qobject_cast<QLabel*>(c); text && text->wordWrap())
+                    QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                             qPrintable(describe(w) + QStringLiteral(", %1 cut").arg(name)));
                 if (!laidOut) continue;
                 // No smaller than the layout may make it: its own minimum, else its hint.
                 const int leastWidth = c->minimumWidth() > 0 ? c->minimumWidth() : c->minimumSizeHint().width();
@@ -759,11 +763,12 @@ private slots:
         AboutWindow about(form.get());
         const std::vector<std::pair<QStringList, std::function<QWidget*()>>> windows{
             {{"ChartView", "FitScaleBox"}, [&] { return static_cast<QWidget*>(openFromMenu<ChartWindow>("ChartWindowItem")); }},
-            {{"firstStep", "secondStep", "buildButton", "csvButton", "curve", "curveLegend"},
+            {{"firstStep", "secondStep", "buildButton", "csvButton", "curve", "curveLegend", "curveLegendText1",
+              "curveLegendText4"},
              [&] { return static_cast<QWidget*>(openFromMenu<StudyWindow>("StudyAction")); }},
             {{"comparisonTable", "comparisonLegend"},
              [&] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); }},
-            {{"runButton", "chartView", "csvButton"},
+            {{"runButton", "chartView", "csvButton", "chartLegendText1", "chartLegendText5"},
              [&] { return static_cast<QWidget*>(openFromMenu<ConvergenceWindow>("ConvergenceAction")); }},
             {{"Memo1"}, [&] { task.show(); return QTest::qWaitForWindowExposed(&task) ? &task : nullptr; }},
             {{"SpeedButton1"}, [&] { about.show(); return QTest::qWaitForWindowExposed(&about) ? &about : nullptr; }},
