@@ -207,6 +207,7 @@ void MainWindow::buildControls() {
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers
         inputBoxes[i]->frameFocusOf(edit);
+        openContextMenuFromKeyboard(edit);
         inputEdits[i] = edit;
         inputCaptions[i] = caption;
     }

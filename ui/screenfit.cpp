@@ -54,6 +54,9 @@ void openContextMenuFromKeyboard(QWidget* widget) {
             const QRect item = view->visualRect(view->currentIndex());
             at = item.isValid() ? item.center() : surface->rect().center();
         }
+        // As the right button would: not where something else covers the widget.
+        QWidget* top = QApplication::widgetAt(surface->mapToGlobal(at));
+        if (top != surface && !surface->isAncestorOf(top)) return;
         if (widget->contextMenuPolicy() == Qt::CustomContextMenu) {
             emit widget->customContextMenuRequested(at);
         } else {

@@ -562,6 +562,13 @@ private slots:
         QCOMPARE(form->focusWidget(), field(3));  // the focus stays where it was
         QCOMPARE(resultsList()->count(), 0);
         menu("N1")->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Nor does the field's menu open from the keyboard, where the mouse cannot reach it.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(field(3), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activePopupWidget());
         // Once uncovered, the same field takes the keys.
         startCalculating();
         QTest::keyClicks(field(3), QStringLiteral("7"));
@@ -641,6 +648,21 @@ private slots:
                              list->visualItemRect(list->item(5)).size());
             QVERIFY2(qAbs(shownAt.top() - line.center().y()) <= line.height(),
                      qPrintable(QStringLiteral("menu at %1, line at %2").arg(shownAt.top()).arg(line.center().y())));
+        }
+        // An input field's own menu, the same way.
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             {Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            field(3)->setFocus();
+            QStringList items;
+            QTimer::singleShot(100, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) items << a->text().section(u'\t', 0, 0);
+                menu->close();
+            });
+            QTest::keyClick(field(3), key, modifiers);
+            QTRY_VERIFY(items.contains(QStringLiteral("&Копировать")));
         }
     }
 
