@@ -20,6 +20,7 @@
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "ui/chart/resultschart.h"
+#include "ui/screenfit.h"
 
 namespace airduel {
 
@@ -129,6 +130,8 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     options->addStretch(1);
     layout->addLayout(options);
     fitAxis();
+    fitIntoScreen(this);
+    closeOnEscape(this);
 }
 
 void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {

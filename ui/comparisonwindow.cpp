@@ -12,6 +12,7 @@
 #include "mainwindow.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
+#include "screenfit.h"
 
 namespace airduel {
 
@@ -69,6 +70,7 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     layout->addWidget(notes);
     layout->addWidget(longRun);
     resize(900, 600);
+    fitIntoScreen(this);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setObjectName(QStringLiteral("closeShortcut"));

@@ -27,9 +27,11 @@
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
 #include "ui/exactfigures.h"
+#include "ui/legendchartview.h"
 #include "ui/runinputs.h"
 #include "ui/runrow.h"
 #include "ui/saverow.h"
+#include "ui/screenfit.h"
 #include "ui/studycurve.h"
 #include "ui/studyexport.h"
 
@@ -70,7 +72,8 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     runRow_ = makeRunRow(this, {{QStringLiteral("Испытаний:"), trials}}, QStringLiteral("Запустить"),
                          QStringLiteral("runButton"));
 
-    view = new QChartView(this);
+    auto* legendView = new LegendChartView(this);
+    view = legendView;
     view->setObjectName(QStringLiteral("chartView"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(420, 300);
@@ -78,6 +81,9 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     QChart* c = view->chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setTitle(QStringLiteral("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
+    QList<std::pair<QColor, QString>> entries;
+    for (int g = 0; g < kExactGroups; ++g) entries.push_back({groupColour(g), groupCaption(g)});
+    legendView->setLegend(entries);
 
     saveRow_ = makeSaveRow(
         this, QStringLiteral("convergence"), [this](const QString& path) { exportPng(path); },
@@ -90,6 +96,7 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     layout->addLayout(saveRow_.layout);
     resize(1100, 700);
     draw();
+    fitIntoScreen(this);
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);

@@ -34,6 +34,7 @@
 #include "report/seriessizes.h"
 #include "resultscsv.h"
 #include "scenariofiles.h"
+#include "screenfit.h"
 #include "scenariotext/refusal.h"
 #include "studywindow.h"
 #include "uncountedline.h"
@@ -208,6 +209,8 @@ void MainWindow::buildControls() {
         auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString::fromUtf8(place.caption),
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers
+        inputBoxes[i]->frameFocusOf(edit);
+        openContextMenuFromKeyboard(edit);
         inputEdits[i] = edit;
         inputCaptions[i] = caption;
     }
@@ -339,6 +342,7 @@ void MainWindow::buildMenu() {
     auto openMenu = [bar](QMenu* menu) { return [bar, menu] { bar->setActiveAction(menu->menuAction()); }; };
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this), &QShortcut::activated, this, openMenu(fileMenu));
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this), &QShortcut::activated, this, openMenu(helpMenu));
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this), &QShortcut::activated, this, openMenu(studyMenu));
     buildResultsMenu();
     // The trials counted nowhere go in a line of their own beneath the client area, which
     // stays 693 x 436 below the menu bar.
@@ -388,6 +392,7 @@ void MainWindow::buildResultsMenu() {
     connect(saveCsvAction, &QAction::triggered, this, [this] { guarded([this] { onSaveCsv(); }); },
             Qt::QueuedConnection);
     resultsList->setContextMenuPolicy(Qt::CustomContextMenu);
+    openContextMenuFromKeyboard(resultsList);
     connect(resultsList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         copyAllAction->setEnabled(resultsList->count() > 0);
         saveCsvAction->setEnabled(!lastRun_.empty());

@@ -3,6 +3,7 @@
 // A filled rectangle with a one-pixel outline, for backgrounds, frames and legend squares.
 
 #include <QColor>
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -16,17 +17,31 @@ public:
     }
     QColor fill() const { return fill_; }
     QColor outline() const { return outline_; }
+    // While `field` has the keyboard focus, a thicker outline in the focus colour: a field
+    // with its own frame turned off shows its focus through the shape around it.
+    void frameFocusOf(QWidget* field) {
+        field_ = field;
+        field->installEventFilter(this);
+    }
+    static QColor focusColour() { return QColor(0, 96, 192); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), outline_);
-        p.fillRect(rect().adjusted(1, 1, -1, -1), fill_);
+        const bool focused = field_ && field_->hasFocus();
+        const int width = focused ? 2 : 1;
+        p.fillRect(rect(), focused ? focusColour() : outline_);
+        p.fillRect(rect().adjusted(width, width, -width, -width), fill_);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+        return QWidget::eventFilter(watched, event);
     }
 
 private:
     QColor fill_;
     QColor outline_;
+    QWidget* field_ = nullptr;
 };
 
 }  // namespace airduel

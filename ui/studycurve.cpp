@@ -3,6 +3,7 @@
 
 #include <QAreaSeries>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QLegendMarker>
 #include <QToolTip>
 #include <QValueAxis>
@@ -21,10 +22,26 @@ QColor outcomeColour(int outcome) {
     return colours[std::clamp(outcome, 0, 3)];
 }
 
-StudyCurve::StudyCurve(QWidget* parent) : QChartView(parent) {
+StudyCurve::StudyCurve(QWidget* parent) : LegendChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(360, 260);
-    chart()->legend()->setAlignment(Qt::AlignBottom);
+    legend()->setObjectName(QStringLiteral("curveLegend"));
+    QList<std::pair<QColor, QString>> entries;
+    for (int k = 0; k < 4; ++k)
+        entries.push_back({outcomeColour(k), QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption))});
+    setLegend(entries);
+}
+
+// While the pointer rests on a point, its figures stay: the scene would answer the
+// tooltip request by hiding them, as none of its items carries a tooltip.
+bool StudyCurve::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (hoveredPoint_ && pointText_) QToolTip::showText(help->globalPos(), pointText_(*hoveredPoint_), this);
+        else QToolTip::hideText();
+        return true;
+    }
+    return LegendChartView::viewportEvent(event);
 }
 
 void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
@@ -39,6 +56,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     trialPoints_ = {};
     exactLines_ = {};
     valueToPoint_.clear();
+    hoveredPoint_.reset();
 
     auto* x = new QValueAxis;
     x->setTitleText(xTitle);
@@ -150,10 +168,12 @@ std::size_t StudyCurve::pointAtValue(double x) const {
 
 void StudyCurve::hovered(const QPointF& point, bool state) {
     if (!state || !pointText_ || valueToPoint_.empty()) {
+        hoveredPoint_.reset();
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(QCursor::pos(), pointText_(pointAtValue(point.x())), this);
+    hoveredPoint_ = pointAtValue(point.x());
+    QToolTip::showText(QCursor::pos(), pointText_(*hoveredPoint_), this);
 }
 
 }  // namespace airduel

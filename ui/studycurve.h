@@ -4,20 +4,21 @@
 // with its 95 % interval as a translucent band; or the exact shares as plain lines, alone or
 // under the trials' points and bands. Failed points are left out of the lines.
 
-#include <QChartView>
 #include <QLineSeries>
 #include <QScatterSeries>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "study/study.h"
+#include "ui/legendchartview.h"
 #include "ui/studyexact.h"
 
 namespace airduel {
 
-class StudyCurve : public QChartView {
+class StudyCurve : public LegendChartView {
     Q_OBJECT
 
 public:
@@ -35,6 +36,8 @@ public:
     const std::array<QLineSeries*, 4>& exactLines() const { return exactLines_; }
     // The point a line's hovered x value belongs to.
     std::size_t pointAtValue(double x) const;
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void hovered(const QPointF& point, bool state);
@@ -44,6 +47,8 @@ private:
     std::array<QLineSeries*, 4> exactLines_{};
     std::vector<std::pair<double, std::size_t>> valueToPoint_;
     std::function<QString(std::size_t)> pointText_;
+    // The point under the pointer, while it rests on one.
+    std::optional<std::size_t> hoveredPoint_;
 };
 
 // The outcome colours of the study's charts, in report order.

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +31,7 @@
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
 #include "handoutreport.h"
+#include "screenfit.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
@@ -51,6 +55,12 @@ QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) 
     s->setRange(low, high);
     s->setValue(value);
     s->setAccelerated(true);
+    // Room for seven digits and a sign rather than for the range's ends, which would keep
+    // the window wider than a small screen; a longer number scrolls within the field.
+    const QFontMetrics metrics(s->font());
+    const int longest = std::max(metrics.horizontalAdvance(QString::number(low)), metrics.horizontalAdvance(QString::number(high)));
+    const int room = metrics.horizontalAdvance(QStringLiteral("-0000000"));
+    if (longest > room) s->setMinimumWidth(s->minimumSizeHint().width() - longest + room);
     return s;
 }
 
@@ -169,6 +179,8 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     layout->addWidget(views, 1);
     layout->addLayout(saveRow_.layout);
     resize(1100, 700);
+    fitIntoScreen(this);
+    closeOnEscape(this);
 
     progressTimer_ = new QTimer(this);
     progressTimer_->setInterval(50);
@@ -185,6 +197,15 @@ void StudyWindow::stop() {
     if (!worker_.joinable()) return;
     worker_.request_stop();
     worker_.join();  // a stop takes effect within a few milliseconds
+}
+
+// Enter that no field or button took builds, as in a dialog.
+void StudyWindow::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && runRow_.start->isEnabled()) {
+        runRow_.start->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StudyWindow::closeEvent(QCloseEvent* event) {

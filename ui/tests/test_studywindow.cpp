@@ -7,11 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
-#include <QLegendMarker>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -154,6 +155,32 @@ private slots:
         QVERIFY(!child<QPushButton>(w, "csvButton")->isEnabled());
     }
 
+    void enterBuildsAndEscapeCloses() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        setSpin(child<QSpinBox>(w, "trials"), 100);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // From a field just typed into, as from the seed: Enter builds, as in a dialog.
+        for (const char* name : {"firstStep", "seed"}) {
+            QWidget* from = child<QWidget>(w, name);
+            from->setFocus();
+            QSignalSpy started(w, &StudyWindow::studyStarted);
+            QSignalSpy done(w, &StudyWindow::studyFinished);
+            QTest::keyClick(from, Qt::Key_Return);
+            QCOMPARE(started.size(), 1);
+            QVERIFY(done.wait(60000));
+            QVERIFY2(!w->points().empty(), name);
+        }
+        QSignalSpy started(w, &StudyWindow::studyStarted);
+        QTest::keyClick(child<QWidget>(w, "secondOn"), Qt::Key_Enter);
+        QCOMPARE(started.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->running(), 60000);
+        QPointer<StudyWindow> alive(w);
+        QTest::keyClick(child<QWidget>(w, "firstTo"), Qt::Key_Escape);
+        QTRY_VERIFY(!alive);  // closed and gone
+    }
+
     void aBadFieldShowsTheErrorBoxAndOpensNothing() {
         setField(field(2), QStringLiteral("abc"));
         const QString text = closeErrorBox([&] { action("StudyAction")->trigger(); });
@@ -224,16 +251,20 @@ private slots:
             }
         }
         QCOMPARE(curve->lines()[1]->name(), QStringLiteral("2. Самолет гибнет - батарея ПВО выживает"));
-        // The legend names the four shares; the bands have no entries of their own.
-        auto shownMarkers = [chart] {
-            QStringList names;
-            for (QLegendMarker* m : chart->legend()->markers()) {
-                if (m->isVisible()) names << m->label();
-            }
-            return names;
-        };
-        QTRY_COMPARE(shownMarkers().size(), 4);
-        QCOMPARE(shownMarkers()[0], QStringLiteral("1. Батарея ПВО гибнет - самолет выживает"));
+        // The legend beneath the plot names the four shares in their colours, whole; the bands
+        // have no entries of their own. The chart's own, which cuts captions short, is hidden.
+        QVERIFY(!chart->legend()->isVisible());
+        QWidget* legend = child<QWidget>(w, "curveLegend");
+        QVERIFY(legend->isVisible());
+        QCOMPARE(legend->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^curveLegendText"))).size(), 4);
+        for (int k = 0; k < 4; ++k) {
+            auto* text = child<QLabel>(legend, QStringLiteral("curveLegendText%1").arg(k + 1));
+            QCOMPARE(text->text(), curve->lines()[k]->name());
+            QVERIFY(text->height() >= text->heightForWidth(text->width()));
+            const QImage swatch = child<QLabel>(legend, QStringLiteral("curveLegendSwatch%1").arg(k + 1))->pixmap().toImage();
+            QCOMPARE(swatch.pixelColor(swatch.rect().center()), curve->lines()[k]->pen().color());
+        }
+        QCOMPARE(child<QLabel>(legend, "curveLegendText1")->text(), QStringLiteral("1. Батарея ПВО гибнет - самолет выживает"));
         const auto x = chart->axes(Qt::Horizontal);
         const auto y = chart->axes(Qt::Vertical);
         QCOMPARE(x.size(), 1);
@@ -251,6 +282,16 @@ private slots:
         QVERIFY2(tip.contains(QStringLiteral("2. Самолет гибнет - батарея ПВО выживает: %1 %")
                                   .arg(QString::fromStdString(percentText(second, 4000, ".")))),
                  qPrintable(tip));
+        // Resting there, the figures stay when the view is asked for a tooltip, as the pointer
+        // resting on it makes happen a moment later.
+        QHelpEvent help(QEvent::ToolTip, inView, curve->viewport()->mapToGlobal(inView));
+        QApplication::sendEvent(curve->viewport(), &help);
+        QTest::qWait(1000);  // a tooltip told to go goes within a third of a second
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        // Off the lines they go.
+        QTest::mouseMove(curve->viewport(), QPoint(2, 2));
+        QTRY_VERIFY(!QToolTip::isVisible());
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-curve"));
     }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -47,6 +48,9 @@
 #include "qtshared/testing/errorboxes.h"
 #include "ui/aboutwindow.h"
 #include "ui/chartwindow.h"
+#include "ui/comparisonwindow.h"
+#include "ui/convergencewindow.h"
+#include "ui/studywindow.h"
 #include "ui/datafolder.h"
 #include "ui/fonts.h"
 #include "ui/mainwindow.h"
@@ -558,6 +562,13 @@ private slots:
         QCOMPARE(form->focusWidget(), field(3));  // the focus stays where it was
         QCOMPARE(resultsList()->count(), 0);
         menu("N1")->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        // Nor does the field's menu open from the keyboard, where the mouse cannot reach it.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(field(3), Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(100);
+        QVERIFY(!QApplication::activePopupWidget());
         // Once uncovered, the same field takes the keys.
         startCalculating();
         QTest::keyClicks(field(3), QStringLiteral("7"));
@@ -602,6 +613,208 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
         QTRY_VERIFY(menu("N4")->isVisible());
         menu("N4")->close();
+        // Every menu has a Latin letter too, for a keyboard in the English layout.
+        for (auto [key, name] : {std::pair{Qt::Key_F, "N1"}, {Qt::Key_S, "StudyMenu"}, {Qt::Key_H, "N4"}}) {
+            QTest::keyClick(form.get(), key, Qt::AltModifier);
+            QTRY_VERIFY2(menu(name)->isVisible(), name);
+            menu(name)->close();
+            QTRY_VERIFY(!menu(name)->isVisible());
+        }
+    }
+
+    void contextMenuOpensFromTheKeyboard() {
+        startCalculating();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QListWidget* list = resultsList();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setFocus();
+        list->setCurrentRow(5);
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             {Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            QStringList items;
+            QRect shownAt;
+            QTimer::singleShot(100, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions()) items << a->text();
+                shownAt = menu->geometry();
+                menu->close();
+            });
+            QTest::keyClick(list, key, modifiers);
+            QTRY_COMPARE(items, (QStringList{"Копировать всё", "Сохранить как CSV…"}));
+            // Beside the current line, not wherever the pointer happens to be.
+            const QRect line(list->viewport()->mapToGlobal(list->visualItemRect(list->item(5)).topLeft()),
+                             list->visualItemRect(list->item(5)).size());
+            QVERIFY2(qAbs(shownAt.top() - line.center().y()) <= line.height(),
+                     qPrintable(QStringLiteral("menu at %1, line at %2").arg(shownAt.top()).arg(line.center().y())));
+        }
+        // An input field's own menu, the same way.
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             {Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            field(3)->setFocus();
+            QStringList items;
+            QTimer::singleShot(100, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* a : menu->actions())
+                    if (!a->isSeparator()) items << a->text().section(u'\t', 0, 0);
+                menu->close();
+            });
+            QTest::keyClick(field(3), key, modifiers);
+            QTRY_VERIFY(items.contains(QStringLiteral("&Копировать")));
+        }
+    }
+
+    void escapeClosesEverySecondaryWindow() {
+        startCalculating();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
+            {"ChartWindowItem", [&] { return static_cast<QWidget*>(openFromMenu<ChartWindow>("ChartWindowItem")); }},
+            {"StudyAction", [&] { return static_cast<QWidget*>(openFromMenu<StudyWindow>("StudyAction")); }},
+            {"ComparisonAction", [&] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); }},
+            {"ConvergenceAction",
+             [&] { return static_cast<QWidget*>(openFromMenu<ConvergenceWindow>("ConvergenceAction")); }},
+        };
+        for (const auto& [name, open] : windows) {
+            QWidget* w = open();
+            QVERIFY2(w, name);
+            w->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(w), name);
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(focused, Qt::Key_Escape);
+            QTRY_VERIFY2(!w->isVisible(), name);
+        }
+    }
+
+    void focusedFieldIsFramed() {
+        // Under the desktop's own theme and, if that is light, under a dark one as well.
+        const QPalette original = QApplication::palette();
+        auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+        QList<QPalette> themes{original};
+        if (original.color(QPalette::Window).lightness() >= 128) themes << darkPalette();
+        for (const QPalette& theme : themes) {
+            QApplication::setPalette(theme);
+            form.reset();
+            form = std::make_unique<MainWindow>(7);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            startCalculating();
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            QWidget* client = form->centralWidget();
+            // The field with the box around it, as the user sees it.
+            auto picture = [&](int i) {
+                return client->grab(field(i)->geometry().adjusted(-5, -5, 5, 5)).toImage();
+            };
+            field(1)->setFocus();
+            QTRY_VERIFY(field(1)->hasFocus());
+            const QImage unfocused = picture(0);
+            QTest::keyClick(field(1), Qt::Key_Tab);  // the Tab order goes from field 1 to field 0
+            QTRY_VERIFY(field(0)->hasFocus());
+            QTest::qWait(50);
+            const QImage focused = picture(0);
+            QCOMPARE(focused.size(), unfocused.size());
+            // The frame: pixels that change, standing out from the field's white by 3 : 1 as
+            // a mark must; the text cursor alone would not do, so the whole edge is checked.
+            int changedOnEdge = 0;
+            double frameContrast = 1;
+            for (int x = 0; x < focused.width(); ++x) {
+                // The box's top and bottom rows, one pixel inside the picture (in device pixels).
+                const int scale = qRound(focused.devicePixelRatio());
+                for (int y : {scale, focused.height() - 2 * scale}) {
+                    if (focused.pixel(x, y) == unfocused.pixel(x, y)) continue;
+                    ++changedOnEdge;
+                    frameContrast = std::max(frameContrast, contrastRatio(focused.pixelColor(x, y), Qt::white));
+                }
+            }
+            const bool dark = theme.color(QPalette::Window).lightness() < 128;
+            QVERIFY2(changedOnEdge > focused.width(),
+                     qPrintable(QStringLiteral("%1 theme: %2 pixels of the edge change").arg(dark ? "dark" : "light")
+                                    .arg(changedOnEdge)));
+            QVERIFY2(frameContrast >= 3, qPrintable(QStringLiteral("%1 theme: frame contrast %2 : 1")
+                                                        .arg(dark ? "dark" : "light").arg(frameContrast, 0, 'f', 2)));
+        }
+    }
+
+    // Registered also on a 1024×600 screen and on 1920×1200 at scale 2 (960×600 to Qt).
+    void everyWindowFitsTheScreen() {
+        const QRect area = form->screen()->availableGeometry();
+        const QByteArray meant = qgetenv("AIRDUEL_EXPECTED_SCREEN");
+        if (!meant.isEmpty())
+            QCOMPARE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), QString::fromLatin1(meant));
+        auto describe = [&](QWidget* w) {
+            const QRect f = w->frameGeometry();
+            return QStringLiteral("%1: frame %2,%3 %4×%5 on %6×%7")
+                .arg(w->objectName()).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height()).arg(area.width())
+                .arg(area.height());
+        };
+        // Each control is shown whole inside its window, and that window inside the area.
+        // The forms drawn to a fixed design (the main window, About, the task) place their
+        // controls by hand; the others must give each control at least its minimum.
+        auto verifyInside = [&](QWidget* w, const QStringList& controls) {
+            const bool laidOut = w->minimumSize() != w->maximumSize();
+            QVERIFY2(area.contains(w->frameGeometry()), qPrintable(describe(w)));
+            for (const QString& name : controls) {
+                QWidget* c = child<QWidget>(w, name);
+                const QRect inWindow(c->mapTo(w, QPoint(0, 0)), c->size());
+                QVERIFY2(c->isVisible(), qPrintable(name));
+                QVERIFY2(w->rect().contains(inWindow), qPrintable(describe(w) + QStringLiteral(", %1 at %2,%3 %4×%5")
+                                                                      .arg(name).arg(inWindow.x()).arg(inWindow.y())
+                                                                      .arg(inWindow.width()).arg(inWindow.height())));
+                // A wrapped caption, such as a legend's, gets the height its lines need.
+                if (auto* text = qobject_cast<QLabel*>(c); text && text->wordWrap())
+                    QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                             qPrintable(describe(w) + QStringLiteral(", %1 cut").arg(name)));
+                if (!laidOut) continue;
+                // No smaller than the layout may make it: its own minimum, else its hint.
+                const int leastWidth = c->minimumWidth() > 0 ? c->minimumWidth() : c->minimumSizeHint().width();
+                const int leastHeight = c->minimumHeight() > 0 ? c->minimumHeight() : c->minimumSizeHint().height();
+                QVERIFY2(c->width() >= leastWidth && c->height() >= leastHeight,
+                         qPrintable(describe(w) + QStringLiteral(", %1 squeezed").arg(name)));
+            }
+        };
+
+        // The main window's form keeps its size: it only has to open inside the area.
+        startCalculating();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        verifyInside(form.get(), {"SpeedButton1", "ListBox1", "LabeledEdit7", "StatusBar"});
+        if (QTest::currentTestFailed()) return;
+
+        TaskWindow task(form.get());
+        AboutWindow about(form.get());
+        const std::vector<std::pair<QStringList, std::function<QWidget*()>>> windows{
+            {{"ChartView", "FitScaleBox"}, [&] { return static_cast<QWidget*>(openFromMenu<ChartWindow>("ChartWindowItem")); }},
+            {{"firstStep", "secondStep", "buildButton", "csvButton", "curve", "curveLegend", "curveLegendText1",
+              "curveLegendText4"},
+             [&] { return static_cast<QWidget*>(openFromMenu<StudyWindow>("StudyAction")); }},
+            {{"comparisonTable", "comparisonLegend"},
+             [&] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); }},
+            {{"runButton", "chartView", "csvButton", "chartLegendText1", "chartLegendText5"},
+             [&] { return static_cast<QWidget*>(openFromMenu<ConvergenceWindow>("ConvergenceAction")); }},
+            {{"Memo1"}, [&] { task.show(); return QTest::qWaitForWindowExposed(&task) ? &task : nullptr; }},
+            {{"SpeedButton1"}, [&] { about.show(); return QTest::qWaitForWindowExposed(&about) ? &about : nullptr; }},
+        };
+        for (const auto& [controls, open] : windows) {
+            QWidget* w = open();
+            QVERIFY(w);
+            // As it opens.
+            verifyInside(w, controls);
+            if (QTest::currentTestFailed()) return;
+            // Shrunk to the whole area less the window manager's frame: the layout allows it.
+            if (w->minimumSize() != w->maximumSize()) {
+                const QSize frame = w->frameGeometry().size() - w->geometry().size();
+                const QSize target = area.size() - frame;
+                w->resize(target);
+                w->move(area.topLeft());
+                QTRY_COMPARE_WITH_TIMEOUT(w->size(), target, 2000);
+                QTRY_COMPARE(w->frameGeometry().topLeft(), area.topLeft());
+                QApplication::processEvents();
+                verifyInside(w, controls);
+                if (QTest::currentTestFailed()) return;
+            }
+            w->close();
+        }
     }
 
     void qtTextsAreRussian() {
@@ -677,11 +890,27 @@ private slots:
         for (QLabel* l : {about.titleLabel, about.modelNote, about.purposeLabel, about.versionLabel})
             areas << Area{QStringLiteral("Form3 ") + l->objectName(), &about, l->geometry()};
         areas << Area{QStringLiteral("Form3 SpeedButton1"), &about, about.closeButton->geometry()};
+        // The study's legend at the window's narrowest: each caption whole, wrapped rather than cut.
+        StudyWindow* study = openFromMenu<StudyWindow>("StudyAction");
+        QVERIFY(study);
+        study->resize(1, study->height());  // as narrow as its layout allows
+        QWidget* legend = child<QWidget>(study, "curveLegend");
+        QTRY_COMPARE(study->width(), study->minimumWidth());
+        QApplication::processEvents();
+        for (int k = 1; k <= 4; ++k) {
+            auto* text = child<QLabel>(study, QStringLiteral("curveLegendText%1").arg(k));
+            const QString what = QStringLiteral("StudyWindow ") + text->objectName();
+            QVERIFY2(text->isVisible() && legend->rect().contains(text->geometry()), qPrintable(what));
+            QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(what + QStringLiteral(" cut")));
+            QVERIFY2(child<QWidget>(study, "curve")->rect().contains(QRect(legend->pos(), legend->size())), qPrintable(what));
+            areas << Area{what, legend, text->geometry()};
+        }
 
         for (const Area& a : areas) {
             const double ratio = textContrast(a.owner->grab(a.rect).toImage());
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: contrast %2 : 1").arg(a.what).arg(ratio, 0, 'f', 2)));
         }
+        study->close();
         if (QGuiApplication::platformName() == u"xcb") {
             QTest::qWait(1000);  // let the 3D chart render its marks
             const QRect all = form->frameGeometry().united(task.frameGeometry()).united(about.frameGeometry());
