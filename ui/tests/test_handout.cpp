@@ -66,35 +66,6 @@ std::vector<FinishedSeries> coreRun(std::uint64_t seed, const Scenario& s) {
     return out;
 }
 
-// Answers the next file dialog with `path` as a user would type it and press the button.
-void answerFileDialog(const QString& path, bool* answered) {
-    *answered = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, answered] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name) return;
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();
-        *answered = true;
-        timer->stop();
-        timer->deleteLater();
-    });
-    timer->start();
-}
-
-// A PDF's text as poppler's pdftotext reads it, keeping the rows of tables together; runs
-// of blanks and line breaks each made one blank.
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1 %2>").arg(p.errorString(), QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
 // Every text must be found in the PDF's text, as a reader would find it.
 void expectTexts(const QString& pdf, const QStringList& texts) {
     for (const QString& t : texts)

@@ -71,25 +71,6 @@ void onFileDialog(std::function<void(QFileDialog*)> act, bool* done) {
     timer->start();
 }
 
-// Types `path` into the dialog and presses its button.
-void answerFileDialog(const QString& path, bool* done) {
-    onFileDialog(
-        [path](QFileDialog* d) {
-            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog*>(d)->accept();
-        },
-        done);
-}
-
-QString pdfText(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-}
-
 }  // namespace
 
 class OutdatedTest : public QObject, MainWindowFixture {

@@ -120,25 +120,6 @@ void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions 
     if (permissions) f.setPermissions(permissions);
 }
 
-// Answers the next file dialog with `path` as a user would type it and press the button.
-// The dialog is Qt's own (native dialogs are switched off for the tests).
-void answerFileDialog(const QString& path, bool* answered) {
-    *answered = false;
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, path, answered] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name) return;
-        name->setText(path);
-        static_cast<QDialog*>(dialog)->accept();  // what its Open or Save button does
-        *answered = true;
-        timer->stop();
-        timer->deleteLater();
-    });
-    timer->start();
-}
-
 // The batch program's standard output with `arguments`, in the C locale.
 QByteArray runBatchProgram(const std::vector<std::string>& arguments) {
     RunOptions options;

@@ -4,6 +4,9 @@
 // typing into a field as a user does, reading the results list, and the lines and bars a run
 // of Calculates must show.
 
+#include <QTimer>
+#include <QFileDialog>
+#include <QProcess>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -97,6 +100,36 @@ inline void saveWidgetShot(QWidget* window, const QString& name) {
     QVERIFY(window->grab().save(QStringLiteral(AIRDUEL_SCREENSHOTS "/%1.png").arg(name)));
 }
 #endif
+
+// Answers the next file dialog with `path` as a user would type it and press the button.
+// The dialog is Qt's own (native dialogs are switched off for the tests).
+inline void answerFileDialog(const QString& path, bool* answered) {
+    *answered = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, answered] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) return;
+        name->setText(path);
+        static_cast<QDialog*>(dialog)->accept();  // what its Open or Save button does
+        *answered = true;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+// A PDF's text as poppler's pdftotext reads it, keeping the rows of tables together; runs
+// of blanks and line breaks each made one blank.
+inline QString pdfText(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1 %2>").arg(p.errorString(), QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 // A main window seeded 7 in the C locale, and its parts by name. Test classes derive from it
 // beside QObject and call open() from init() and close() from cleanup().
