@@ -17,12 +17,11 @@ pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
       qt6-charts-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
       fonts-wine fonts-liberation fonts-dejavu-core pandoc gettext)
 if [[ "${1:-}" == test ]]; then
-  # Tests: GoogleTest and Benchmark, a comma locale, a virtual display and xwininfo to read
-  # its windows' titles, Qt's GTK platform
-  # theme (the dark desktop theme test), the desktop entry and AppStream validators, clang
-  # with its sanitizer and fuzzer runtimes, lintian for the package check, and valgrind for
-  # the benchmarks' instruction counts (bench/instructions.sh), poppler's pdftotext and
-  # pdftoppm to read the PDF reports back, xwininfo to read a running window's title.
+  # Tests: GoogleTest and Benchmark, a comma locale, a virtual display and xwininfo to read a
+  # running window's title, Qt's GTK platform theme (the dark desktop theme test), the desktop
+  # entry and AppStream validators, clang with its sanitizer and fuzzer runtimes, lintian for
+  # the package check, valgrind for the benchmarks' instruction counts (bench/instructions.sh),
+  # and poppler's pdftotext and pdftoppm to read the PDF reports back.
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth x11-utils qt6-gtk-platformtheme desktop-file-utils clang
          libclang-rt-14-dev lintian appstream valgrind poppler-utils)
 fi
