@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>airduel::ChartWindow</name>
+    <message>
+        <source>Диаграмма результатов испытаний</source>
+        <translation>Chart of the trial results</translation>
+    </message>
+    <message>
+        <source>%1 испытаний</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>Точное ожидаемое значение</source>
+        <translation>Exact expected value</translation>
+    </message>
+    <message>
+        <source>Доля испытаний, %</source>
+        <translation>Share of trials, %</translation>
+    </message>
+    <message>
+        <source>Масштаб по данным</source>
+        <translation>Scale to the data</translation>
+    </message>
+    <message>
+        <source>Ось долей до самого высокого столбца, а не от 0 до 100 %</source>
+        <translation>The share axis up to the tallest bar rather than from 0 to 100 %</translation>
+    </message>
+    <message>
+        <source>Доля исходов в сериях испытаний</source>
+        <translation>Share of outcomes in the trial series</translation>
+    </message>
+    <message>
+        <source>Результаты устарели: поля главного окна изменены, нажмите «Вычислить»</source>
+        <translation>Results out of date: the main window's fields have changed; press Calculate</translation>
+    </message>
+</context>
+<context>
     <name>airduel::ExactFigures</name>
     <message>
         <source>Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу серии %1)</source>

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <QAccessible>
+#include <QAbstractAxis>
+#include <QChart>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -1128,11 +1131,23 @@ private slots:
         QCOMPARE(form->menuBar()->actions().last(), languages->menuAction());
         const QString keep[] = {languages->title(), russian->text(), english->text()};
         QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
+        action("ChartWindowItem")->trigger();
+        ChartWindow* large = form->chartWindow();
+        QVERIFY(large != nullptr);
+        large->close();  // hidden, it follows the language all the same; the keys below go to the form
+        // The large chart's texts, most of them drawn rather than widgets'.
+        const auto largeTexts = [large] {
+            auto* fit = large->findChild<QCheckBox*>(QStringLiteral("FitScaleBox"));
+            return QStringList{large->windowTitle(), large->chart()->title(), large->outcomeNames().join(u'|'),
+                               large->seriesNames().join(u'|'), fit->text(), fit->toolTip(),
+                               large->chart()->axes(Qt::Vertical).value(0)->titleText()};
+        };
 
         // Once with the results current (the line of uncounted trials), once out of date.
         for (const bool outdated : {false, true}) {
             if (outdated) field(0)->setText(QStringLiteral("201"));
             const std::map<QString, QString> inRussian = shownTexts(*form);
+            const QStringList largeInRussian = largeTexts();
             QVERIFY(inRussian.size() > 40);
 
             english->trigger();
@@ -1148,6 +1163,8 @@ private slots:
                 changed += text != inRussian.at(where);
             }
             QVERIFY(changed > 30);
+            for (const QString& text : largeTexts()) QVERIFY2(!text.contains(kCyrillic), qPrintable(text));
+            QCOMPARE(large->outcomeNames().value(4), QStringLiteral("5. Outcome not counted"));
             // The report lines are the libraries' own, in the language now chosen.
             QCOMPARE(listLines(resultsList()),
                      expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(".")).lines);
@@ -1186,6 +1203,7 @@ private slots:
             QVERIFY(russian->isChecked() && !english->isChecked());
             const std::map<QString, QString> back = shownTexts(*form);
             for (const auto& [where, text] : inRussian) QCOMPARE(where + u' ' + back.at(where), where + u' ' + text);
+            QCOMPARE(largeTexts(), largeInRussian);
         }
     }
 
