@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "language/language.h"
 #include "outcomes.h"
 #include "percent.h"
 
@@ -29,20 +30,21 @@ std::int32_t uncountedTrials(std::int32_t trials, const OutcomeTally& tally) {
 
 std::string uncountedLine(std::span<const FinishedSeries> series, const std::string& decimal) {
     if (series.empty()) return {};
-    std::string line = "Ни в один исход не попали: ";
+    std::string shares;
     for (std::size_t k = 0; k < series.size(); ++k) {
-        if (k > 0) line += ", ";
-        line += std::to_string(series[k].trials) + " — " +
-                percentText(uncountedTrials(series[k].trials, series[k].tally), series[k].trials, decimal) + "%";
+        if (k > 0) shares += ", ";
+        shares += std::to_string(series[k].trials) + " — " +
+                  percentText(uncountedTrials(series[k].trials, series[k].tally), series[k].trials, decimal) + "%";
     }
-    return line;
+    return substitute(translated("Ни в один исход не попали: %1"), {shares});
 }
 
 std::string uncountedReason() {
-    return "Когда гибнет только одна сторона, исход засчитывается, лишь если время попадания её ракеты "
-           "не меньше нуля и раньше времени, записанного для последней ракеты другой стороны. "
-           "Это время осталось от прежних испытаний, серий или расчётов, поэтому испытание, в котором "
-           "условие не выполнено, не попадает ни в один из четырёх исходов.";
+    return translated(
+        "Когда гибнет только одна сторона, исход засчитывается, лишь если время попадания её ракеты "
+        "не меньше нуля и раньше времени, записанного для последней ракеты другой стороны. "
+        "Это время осталось от прежних испытаний, серий или расчётов, поэтому испытание, в котором "
+        "условие не выполнено, не попадает ни в один из четырёх исходов.");
 }
 
 std::string shareWithInterval(std::int32_t count, std::int32_t trials, const std::string& decimal) {

@@ -2,6 +2,297 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>airduel::ChartWindow</name>
+    <message>
+        <source>Диаграмма результатов испытаний</source>
+        <translation>Chart of the trial results</translation>
+    </message>
+    <message>
+        <source>%1 испытаний</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>Точное ожидаемое значение</source>
+        <translation>Exact expected value</translation>
+    </message>
+    <message>
+        <source>Доля испытаний, %</source>
+        <translation>Share of trials, %</translation>
+    </message>
+    <message>
+        <source>Масштаб по данным</source>
+        <translation>Scale to the data</translation>
+    </message>
+    <message>
+        <source>Ось долей до самого высокого столбца, а не от 0 до 100 %</source>
+        <translation>The share axis up to the tallest bar rather than from 0 to 100 %</translation>
+    </message>
+    <message>
+        <source>Доля исходов в сериях испытаний</source>
+        <translation>Share of outcomes in the trial series</translation>
+    </message>
+    <message>
+        <source>Результаты устарели: поля главного окна изменены, нажмите «Вычислить»</source>
+        <translation>Results out of date: the main window's fields have changed; press Calculate</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::ExactFigures</name>
+    <message>
+        <source>Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу серии %1)</source>
+        <translation>No exact figure: the series can end in an error (probability of an error by the end of the series %1)</translation>
+    </message>
+    <message>
+        <source>Точное значение неизвестно: последовательность времен поражения не замкнулась</source>
+        <translation>Exact figure unknown: the sequence of hit times did not close</translation>
+    </message>
+    <message>
+        <source>Точное ожидаемое значение: %1</source>
+        <translation>Exact expected value: %1</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::HandoutReport</name>
+    <message>
+        <source>Сохранить отчёт</source>
+        <translation>Save the report</translation>
+    </message>
+    <message>
+        <source>Документы PDF (*.pdf);;Все файлы (*)</source>
+        <translation>PDF documents (*.pdf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Отчёт airduel</source>
+        <translation>airduel report</translation>
+    </message>
+    <message>
+        <source>Печать отчёта</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Отчёт PDF…</source>
+        <translation>PDF report…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::MainWindow</name>
+    <message>
+        <source>Скорость самолета</source>
+        <translation>Aircraft speed</translation>
+    </message>
+    <message>
+        <source>Интервал м/у пусками ракет</source>
+        <translation>Interval between launches</translation>
+    </message>
+    <message>
+        <source>Кол-во ракет в боекомплекте</source>
+        <translation>Missiles carried</translation>
+    </message>
+    <message>
+        <source>Мак дальность полета ракеты</source>
+        <translation>Max. missile range</translation>
+    </message>
+    <message>
+        <source>Мак-ая дальность полета рак.</source>
+        <translation>Max. missile range</translation>
+    </message>
+    <message>
+        <source>  Имитация модели отражения воздушной атаки батареей ПВО</source>
+        <translation>  Air defence battery repelling an air attack: a simulation</translation>
+    </message>
+    <message>
+        <source>Кол-во испытаний</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>Характериситки самолета:</source>
+        <translation>Aircraft:</translation>
+    </message>
+    <message>
+        <source>Характеристики ЗРУ:</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>Результаты испытаний:</source>
+        <translation>Trial results:</translation>
+    </message>
+    <message>
+        <source>Вычислить</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>3D модель</source>
+        <translation>3D model</translation>
+    </message>
+    <message>
+        <source>Диаграмма результатов</source>
+        <translation>Results chart</translation>
+    </message>
+    <message>
+        <source>Результаты испытаний</source>
+        <translation>Trial results</translation>
+    </message>
+    <message>
+        <source>Заставка: летчик в кабине и два реактивных самолета</source>
+        <translation>Splash picture: a pilot in the cockpit and two jet aircraft</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Начать вычисления</source>
+        <translation>Start calculating</translation>
+    </message>
+    <message>
+        <source>Диаграмма в отдельном окне</source>
+        <translation>Chart in a separate window</translation>
+    </message>
+    <message>
+        <source>Открыть сценарий…</source>
+        <translation>Open scenario…</translation>
+    </message>
+    <message>
+        <source>Сохранить сценарий…</source>
+        <translation>Save scenario…</translation>
+    </message>
+    <message>
+        <source>Сохранить отчёт (PDF)…</source>
+        <translation>Save report (PDF)…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>&amp;Исследование</source>
+        <translation>&amp;Study</translation>
+    </message>
+    <message>
+        <source>Зависимость от параметра…</source>
+        <translation>Dependence on a parameter…</translation>
+    </message>
+    <message>
+        <source>Сравнение с точным расчётом…</source>
+        <translation>Comparison with the exact figures…</translation>
+    </message>
+    <message>
+        <source>Сходимость…</source>
+        <translation>Convergence…</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Задание на выполнение КП</source>
+        <translation>Coursework assignment</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Копировать всё</source>
+        <translation>Copy all</translation>
+    </message>
+    <message>
+        <source>Сохранить как CSV…</source>
+        <translation>Save as CSV…</translation>
+    </message>
+    <message>
+        <source>95 % доверительный интервал: %1–%2 %</source>
+        <translation>95 % confidence interval: %1–%2 %</translation>
+    </message>
+    <message>
+        <source>Результаты устарели: они для %1. Нажмите «Вычислить».</source>
+        <translation>Results out of date: they are for %1. Press Calculate.</translation>
+    </message>
+    <message>
+        <source>Результаты получены для исходных данных: %1.</source>
+        <translation>Results obtained for the inputs: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::ResultsCsv</name>
+    <message>
+        <source>Сохранить результаты как CSV</source>
+        <translation>Save the results as CSV</translation>
+    </message>
+    <message>
+        <source>Файлы CSV (*.csv);;Все файлы (*)</source>
+        <translation>CSV files (*.csv);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::RunInputs</name>
+    <message>
+        <source>, расчёт № %1</source>
+        <translation>, calculation %1</translation>
+    </message>
+    <message>
+        <source>самолёт: скорость %1, интервал %2, ракет %3, дальность %4; ЗРУ: интервал %5, ракет %6, дальность %7; зерно %8</source>
+        <translation>aircraft: speed %1, interval %2, missiles %3, range %4; battery: interval %5, missiles %6, range %7; seed %8</translation>
+    </message>
+    <message>
+        <source>%1; зерно %2</source>
+        <translation>%1; seed %2</translation>
+    </message>
+    <message>
+        <source>Зерно генератора случайных чисел: %1</source>
+        <translation>Random number generator seed: %1</translation>
+    </message>
+    <message>
+        <source>; расчёт № %1 с этим зерном</source>
+        <translation>; calculation %1 with this seed</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::ScenarioFiles</name>
+    <message>
+        <source>Сценарии (*.dat);;Все файлы (*)</source>
+        <translation>Scenarios (*.dat);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Открыть сценарий</source>
+        <translation>Open a scenario</translation>
+    </message>
+    <message>
+        <source>Сохранить сценарий</source>
+        <translation>Save the scenario</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::StudyExport</name>
+    <message>
+        <source>Не удалось записать файл «%1»: %2.</source>
+        <translation>Could not write the file “%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::UncountedLine</name>
+    <message>
+        <source>Почему?</source>
+        <translation>Why?</translation>
+    </message>
+</context>
+<context>
     <name>airduel::panorama::ReplayView</name>
     <message>
         <source>Трехмерный вид недоступен: для него нужен OpenGL, а его здесь нет (платформа «%1»).

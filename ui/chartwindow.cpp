@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -37,12 +38,10 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
 
 ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(new QChart) {
     setObjectName(QStringLiteral("ChartWindow"));
-    setWindowTitle(QStringLiteral("Диаграмма результатов испытаний"));
     setMinimumSize(560, 380);
     resize(920, 580);
 
     chart_->setTheme(QChart::ChartThemeLight);
-    chart_->setTitle(QStringLiteral("Доля исходов в сериях испытаний"));
     chart_->setTitleFont(pixelFont(font(), 16, true));
     chart_->setLocalizeNumbers(true);
     chart_->legend()->setAlignment(Qt::AlignBottom);
@@ -50,7 +49,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
 
     auto* series = new QBarSeries;
     for (std::size_t k = 0; k < sets_.size(); ++k) {
-        sets_[k] = new QBarSet(QStringLiteral("%1 испытаний").arg(kSeriesSizes[k]));
+        sets_[k] = new QBarSet(QString());
         sets_[k]->setColor(kSeriesColours[k]);
         sets_[k]->setBorderColor(Qt::black);
         sets_[k]->setLabelColor(Qt::black);
@@ -63,16 +62,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     chart_->addSeries(series);
 
     outcomes_ = new QBarCategoryAxis;
-    // Each name on two lines, broken after its dash, so four fit side by side.
-    QStringList names;
-    for (std::size_t i = 0; i < kGroups; ++i) {
-        const Outcome o = i < kReportOrder.size() ? kReportOrder[i] : Outcome::None;
-        QString name = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromUtf8(outcomeText(o).caption));
-        name.replace(QStringLiteral(" - "), QStringLiteral(" -<br>"));
-        name.replace(QStringLiteral("Исход не засчитан"), QStringLiteral("Исход<br>не засчитан"));
-        names << name;
-    }
-    outcomes_->append(names);
+    outcomes_->append(groupNames());
     outcomes_->setLabelsFont(pixelFont(font(), 13));
     outcomes_->setTruncateLabels(false);
     chart_->addAxis(outcomes_, Qt::AlignBottom);
@@ -84,7 +74,6 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     for (std::size_t k = 0; k < marks_.size(); ++k) {
         for (std::size_t o = 0; o < marks_[k].size(); ++o) {
             auto* mark = new QLineSeries;
-            mark->setName(QStringLiteral("Точное ожидаемое значение"));
             mark->setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::FlatCap));
             // A little narrower than its bar, so that each bar's mark stands apart.
             const double left = static_cast<double>(o) - kGroupWidth / 2 + static_cast<double>(k) * barWidth;
@@ -95,7 +84,6 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     }
 
     shares_ = new QValueAxis;
-    shares_->setTitleText(QStringLiteral("Доля испытаний, %"));
     shares_->setTitleFont(pixelFont(font(), 13));
     shares_->setLabelsFont(pixelFont(font(), 12));
     shares_->setLabelFormat(QStringLiteral("%.0f"));
@@ -115,11 +103,10 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     auto* view = new QChartView(chart_, this);
     view->setObjectName(QStringLiteral("ChartView"));
     view->setRenderHint(QPainter::Antialiasing);
-    view->setAccessibleName(windowTitle());
     // A full axis by default, so that a small share never looks like most of the trials.
-    fitBox_ = new QCheckBox(QStringLiteral("Масштаб по данным"), this);
+    view_ = view;
+    fitBox_ = new QCheckBox(this);
     fitBox_->setObjectName(QStringLiteral("FitScaleBox"));
-    fitBox_->setToolTip(QStringLiteral("Ось долей до самого высокого столбца, а не от 0 до 100 %"));
     connect(fitBox_, &QCheckBox::toggled, this, [this] { fitAxis(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 6);
@@ -130,8 +117,47 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     options->addStretch(1);
     layout->addLayout(options);
     fitAxis();
+    retranslate();
     fitIntoScreen(this);
     closeOnEscape(this);
+}
+
+QStringList ChartWindow::groupNames() {
+    // Each name on two lines, broken after its dash, so four fit side by side.
+    QStringList names;
+    for (std::size_t i = 0; i < kGroups; ++i) {
+        const Outcome o = i < kReportOrder.size() ? kReportOrder[i] : Outcome::None;
+        QString name = QStringLiteral("%1. %2").arg(i + 1).arg(QString::fromUtf8(outcomeCaption(o)));
+        name.replace(QStringLiteral(" - "), QStringLiteral(" -<br>"));
+        // The name without a dash breaks after its first word.
+        if (o == Outcome::None) {
+            const qsizetype space = name.indexOf(u' ', name.indexOf(u' ') + 1);
+            if (space > 0) name.replace(space, 1, QStringLiteral("<br>"));
+        }
+        names << name;
+    }
+    return names;
+}
+
+void ChartWindow::retranslate() {
+    setWindowTitle(tr("Диаграмма результатов испытаний"));
+    view_->setAccessibleName(windowTitle());
+    for (std::size_t k = 0; k < sets_.size(); ++k) sets_[k]->setLabel(tr("%1 испытаний").arg(kSeriesSizes[k]));
+    const QStringList names = groupNames();
+    const QStringList shown = outcomes_->categories();
+    for (qsizetype i = 0; i < names.size() && i < shown.size(); ++i)
+        if (shown[i] != names[i]) outcomes_->replace(shown[i], names[i]);
+    for (const auto& row : marks_)
+        for (QLineSeries* mark : row) mark->setName(tr("Точное ожидаемое значение"));
+    shares_->setTitleText(tr("Доля испытаний, %"));
+    fitBox_->setText(tr("Масштаб по данным"));
+    fitBox_->setToolTip(tr("Ось долей до самого высокого столбца, а не от 0 до 100 %"));
+    setInputs(caption_, outdated_);
+}
+
+void ChartWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && view_ != nullptr) retranslate();
 }
 
 void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {
@@ -203,12 +229,12 @@ void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); 
 void ChartWindow::setInputs(const QString& caption, bool outdated) {
     caption_ = caption;
     outdated_ = outdated;
-    QString title = QStringLiteral("Доля исходов в сериях испытаний");
+    QString title = tr("Доля исходов в сериях испытаний");
     if (!caption.isEmpty())
         title += QStringLiteral("<br><span style=\"font-size: 12px; font-weight: normal;\">%1</span>").arg(caption.toHtmlEscaped());
     if (outdated)
-        title += QStringLiteral("<br><span style=\"font-size: 12px; color: #800000;\">Результаты устарели: поля главного "
-                                "окна изменены, нажмите «Вычислить»</span>");
+        title += QStringLiteral("<br><span style=\"font-size: 12px; color: #800000;\">%1</span>")
+                     .arg(tr("Результаты устарели: поля главного окна изменены, нажмите «Вычислить»").toHtmlEscaped());
     chart_->setTitle(title);
     for (std::size_t k = 0; k < sets_.size(); ++k)
         sets_[k]->setColor(outdated ? dimmedColour(kSeriesColours[k]) : kSeriesColours[k]);

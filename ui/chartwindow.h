@@ -62,11 +62,17 @@ public:
     QStringList seriesNames() const;   // in the legend
     QChart* chart() const { return chart_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void fitAxis();
+    void retranslate();
+    static QStringList groupNames();
 
     QChart* chart_;
     QCheckBox* fitBox_;
+    QWidget* view_ = nullptr;
     std::array<QBarSet*, 3> sets_{};
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exactfigures.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <exception>
 
@@ -27,7 +29,7 @@ std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::i
 
 QString groupCaption(int group) {
     const Outcome o = group < 4 ? kReportOrder[static_cast<std::size_t>(group)] : Outcome::None;
-    return QStringLiteral("%1. %2").arg(group + 1).arg(QString::fromUtf8(outcomeText(o).caption));
+    return QStringLiteral("%1. %2").arg(group + 1).arg(QString::fromUtf8(outcomeCaption(o)));
 }
 
 std::optional<double> expectedShare(const SeriesExpectation& e, int group) {
@@ -47,14 +49,15 @@ QString probabilityText(long double probability, const QLocale& locale) {
 QString missingExactReason(const SeriesExpectation& e, const QLocale& locale) {
     if (e.counts) return {};
     if (e.canFail)
-        return QStringLiteral("Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу серии %1)")
+        return QCoreApplication::translate("airduel::ExactFigures", "Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу "
+                                           "серии %1)")
             .arg(probabilityText(e.faultProbability, locale));
-    return QStringLiteral("Точное значение неизвестно: последовательность времен поражения не замкнулась");
+    return QCoreApplication::translate("airduel::ExactFigures", "Точное значение неизвестно: последовательность времен поражения не замкнулась");
 }
 
 QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale) {
     if (const auto share = expectedShare(e, group))
-        return QStringLiteral("Точное ожидаемое значение: %1").arg(shareText(*share, locale));
+        return QCoreApplication::translate("airduel::ExactFigures", "Точное ожидаемое значение: %1").arg(shareText(*share, locale));
     return missingExactReason(e, locale);
 }
 

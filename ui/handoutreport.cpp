@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -368,15 +369,15 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
 }
 
 QString saveReportPdf(QWidget* parent, const QString& suggested, const PaintReport& paint) {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить отчёт"), suggested,
-                                                      QStringLiteral("Документы PDF (*.pdf);;Все файлы (*)"));
+    const QString path = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("airduel::HandoutReport", "Сохранить отчёт"), suggested,
+                                                      QCoreApplication::translate("airduel::HandoutReport", "Документы PDF (*.pdf);;Все файлы (*)"));
     if (path.isEmpty()) return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("airduel"));
-        pdf.setTitle(QStringLiteral("Отчёт airduel"));
+        pdf.setTitle(QCoreApplication::translate("airduel::HandoutReport", "Отчёт airduel"));
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         pdf.setResolution(300);
@@ -390,17 +391,17 @@ void printReport(QWidget* parent, const PaintReport& paint) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    printer.setDocName(QStringLiteral("Отчёт airduel"));
+    printer.setDocName(QCoreApplication::translate("airduel::HandoutReport", "Отчёт airduel"));
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
-    dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
+    dialog.setWindowTitle(QCoreApplication::translate("airduel::HandoutReport", "Печать отчёта"));
     if (dialog.exec() != QDialog::Accepted) return;
     paint(printer);
 }
 
 StudyReportButtons addStudyReportButtons(StudyWindow* window, QHBoxLayout* row) {
-    StudyReportButtons b{new QPushButton(QStringLiteral("Отчёт PDF…"), window),
-                         new QPushButton(QStringLiteral("Печать…"), window)};
+    StudyReportButtons b{new QPushButton(QCoreApplication::translate("airduel::HandoutReport", "Отчёт PDF…"), window),
+                         new QPushButton(QCoreApplication::translate("airduel::HandoutReport", "Печать…"), window)};
     b.pdf->setObjectName(QStringLiteral("reportButton"));
     b.print->setObjectName(QStringLiteral("printButton"));
     for (QPushButton* button : {b.pdf, b.print}) {

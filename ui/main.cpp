@@ -16,7 +16,7 @@
 #include "qtshared/commandline.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
-#include "qtshared/qttranslations.h"
+#include "qtshared/languagechoice.h"
 #include "startoptions.h"
 #include "taskwindow.h"
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
 
     GuardedApplication app(argc, argv);
-    installQtRussian(app);
+    applyLanguage(startLanguage(start.language));
     setErrorBoxCaption(programTitle());
     fonts::load();
     QIcon icon(QStringLiteral(":/airduel/icons/airduel-32.png"));

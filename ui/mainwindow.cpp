@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "chartwindow.h"
 #include "comparisonwindow.h"
@@ -25,6 +26,7 @@
 #include "designedpalette.h"
 #include "fonts.h"
 #include "handoutreport.h"
+#include "qtshared/languagechoice.h"
 #include "settings.h"
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
@@ -114,13 +116,13 @@ struct InputPlace {
 };
 
 const InputPlace kInputPlaces[Scenario::kFieldCount] = {
-    {"Скорость самолета", {15, 31, 155, 23}, {19, 35, 146, 15}},
-    {"Интервал м/у пусками ракет", {15, 71, 155, 23}, {19, 75, 146, 15}},
-    {"Кол-во ракет в боекомплекте", {15, 111, 155, 23}, {19, 115, 146, 15}},
-    {"Мак дальность полета ракеты", {15, 151, 155, 23}, {19, 155, 146, 15}},
-    {"Интервал м/у пусками ракет", {191, 31, 155, 23}, {196, 35, 145, 16}},
-    {"Кол-во ракет в боекомплекте", {191, 71, 155, 23}, {196, 75, 145, 16}},
-    {"Мак-ая дальность полета рак.", {191, 111, 155, 23}, {196, 115, 145, 16}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Скорость самолета"), {15, 31, 155, 23}, {19, 35, 146, 15}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Интервал м/у пусками ракет"), {15, 71, 155, 23}, {19, 75, 146, 15}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Кол-во ракет в боекомплекте"), {15, 111, 155, 23}, {19, 115, 146, 15}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Мак дальность полета ракеты"), {15, 151, 155, 23}, {19, 155, 146, 15}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Интервал м/у пусками ракет"), {191, 31, 155, 23}, {196, 35, 145, 16}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Кол-во ракет в боекомплекте"), {191, 71, 155, 23}, {196, 75, 145, 16}},
+    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Мак-ая дальность полета рак."), {191, 111, 155, 23}, {196, 115, 145, 16}},
 };
 
 // Fields in the order the Tab key visits them (the reading order differs).
@@ -134,13 +136,13 @@ MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
       source_(seed_),
       ownLauncher_(std::make_unique<DetachedLauncher>()) {
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(fonts::windowDefault());
     buildControls();
     buildMenu();
     readLocale();
+    retranslate();
 }
 
 MainWindow::~MainWindow() = default;
@@ -166,7 +168,7 @@ void MainWindow::buildControls() {
     }
 
     // The chart's legend: each series' colour and its number of trials.
-    legendTitle = new QLabel(QStringLiteral("Кол-во испытаний"), client);
+    legendTitle = new QLabel(client);
     legendTitle->setObjectName(QStringLiteral("Label4"));
     legendTitle->setWordWrap(true);
     legendTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -179,16 +181,16 @@ void MainWindow::buildControls() {
                                 fonts::windowDefault(), 400, y);
     }
 
-    aircraftHeading = label(client, QStringLiteral("Label5"), QStringLiteral("Характериситки самолета:"),
+    aircraftHeading = label(client, QStringLiteral("Label5"), QString(),
                             fonts::tahoma(true), 5, 1, kNavy);
-    batteryHeading = label(client, QStringLiteral("Label6"), QStringLiteral("Характеристики ЗРУ:"), fonts::tahoma(true),
+    batteryHeading = label(client, QStringLiteral("Label6"), QString(), fonts::tahoma(true),
                            186, 1, kNavy);
-    resultsHeading = label(client, QStringLiteral("Label7"), QStringLiteral("Результаты испытаний:"), fonts::tahoma(true),
+    resultsHeading = label(client, QStringLiteral("Label7"), QString(), fonts::tahoma(true),
                            13, 179, kNavy);
     modelFrame = shape(client, QStringLiteral("Shape14"), {288, 151, 98, 27}, kCream, Qt::black);
 
-    calculateButton = flatButton(client, QStringLiteral("SpeedButton1"), QStringLiteral("Вычислить"), {193, 152, 80, 25});
-    modelButton = flatButton(client, QStringLiteral("SpeedButton2"), QStringLiteral("3D модель"), {289, 152, 96, 25});
+    calculateButton = flatButton(client, QStringLiteral("SpeedButton1"), QString(), {193, 152, 80, 25});
+    modelButton = flatButton(client, QStringLiteral("SpeedButton2"), QString(), {289, 152, 96, 25});
     connect(calculateButton, &QPushButton::clicked, this, [this] { guarded([this] { onCalculate(); }); });
     connect(modelButton, &QPushButton::clicked, this, [this] { guarded([this] { onOpenModel(); }); });
 
@@ -206,7 +208,7 @@ void MainWindow::buildControls() {
         // Keys typed while the splash panel covers the field must not change it.
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this] { markOutdated(); });
-        auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString::fromUtf8(place.caption),
+        auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString(),
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers
         inputBoxes[i]->frameFocusOf(edit);
@@ -220,7 +222,6 @@ void MainWindow::buildControls() {
     chartWidget->setObjectName(QStringLiteral("Chart1"));
     chartWidget->setGeometry(456, 8, 225, 169);
     chartWidget->setFocusPolicy(Qt::NoFocus);
-    chartWidget->setAccessibleName(QStringLiteral("Диаграмма результатов"));
     // A native OpenGL window would show through the splash panel: keep it hidden until then.
     chartWidget->hide();
     chartWidget->installEventFilter(this);  // a double click opens the large chart
@@ -233,7 +234,6 @@ void MainWindow::buildControls() {
     resultsList->setUniformItemSizes(true);
     resultsList->setSelectionMode(QAbstractItemView::SingleSelection);
     resultsList->setSortingEnabled(false);
-    resultsList->setAccessibleName(QStringLiteral("Результаты испытаний"));
     resultsList->setPalette(designedPalette(kSilver));
     resultsList->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; padding: 0px; }"));
 
@@ -249,7 +249,6 @@ void MainWindow::buildControls() {
     splashPicture = new StretchedImage(splashPanel, QStringLiteral(":/airduel/splash/splash.jpg"));
     splashPicture->setObjectName(QStringLiteral("Image1"));
     splashPicture->setGeometry(0, 0, kClientWidth, kClientHeight);
-    splashPicture->setAccessibleName(QStringLiteral("Заставка: летчик в кабине и два реактивных самолета"));
     splashPanel->raise();
 
     inputEdits[3]->setFocus();
@@ -258,32 +257,32 @@ void MainWindow::buildControls() {
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    fileMenu = bar->addMenu(QStringLiteral("&Файл"));
+    fileMenu = bar->addMenu(QString());
     fileMenu->setObjectName(QStringLiteral("N1"));
-    startAction = fileMenu->addAction(QStringLiteral("Начать вычисления"));
+    startAction = fileMenu->addAction(QString());
     startAction->setObjectName(QStringLiteral("N2"));
     // The commands from the keyboard; Enter alone still runs nothing.
-    calculateAction = fileMenu->addAction(QStringLiteral("Вычислить"));
+    calculateAction = fileMenu->addAction(QString());
     calculateAction->setObjectName(QStringLiteral("CalculateItem"));
     calculateAction->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return)});
-    modelAction = fileMenu->addAction(QStringLiteral("3D модель"));
+    modelAction = fileMenu->addAction(QString());
     modelAction->setObjectName(QStringLiteral("ModelItem"));
-    chartWindowAction = fileMenu->addAction(QStringLiteral("Диаграмма в отдельном окне"));
+    chartWindowAction = fileMenu->addAction(QString());
     chartWindowAction->setObjectName(QStringLiteral("ChartWindowItem"));
     fileMenu->addSeparator();
-    openScenarioAction = fileMenu->addAction(QStringLiteral("Открыть сценарий…"));
+    openScenarioAction = fileMenu->addAction(QString());
     openScenarioAction->setObjectName(QStringLiteral("OpenScenarioItem"));
     openScenarioAction->setShortcut(QKeySequence::Open);
-    saveScenarioAction = fileMenu->addAction(QStringLiteral("Сохранить сценарий…"));
+    saveScenarioAction = fileMenu->addAction(QString());
     saveScenarioAction->setObjectName(QStringLiteral("SaveScenarioItem"));
     saveScenarioAction->setShortcut(QKeySequence::Save);
     for (QAction* a : {calculateAction, modelAction, chartWindowAction, openScenarioAction, saveScenarioAction})
         a->setEnabled(false);
     fileMenu->addSeparator();
     // The report of the last Calculate, once there is one.
-    QAction* reportAction = fileMenu->addAction(QStringLiteral("Сохранить отчёт (PDF)…"));
+    reportAction = fileMenu->addAction(QString());
     reportAction->setObjectName(QStringLiteral("SaveReportItem"));
-    QAction* printAction = fileMenu->addAction(QStringLiteral("Печать…"));
+    printAction = fileMenu->addAction(QString());
     printAction->setObjectName(QStringLiteral("PrintItem"));
     printAction->setShortcut(QKeySequence::Print);
     for (QAction* a : {reportAction, printAction}) {
@@ -303,26 +302,26 @@ void MainWindow::buildMenu() {
     connect(printAction, &QAction::triggered, this, [this, paintReport] { guarded([&] { printReport(this, paintReport); }); },
             Qt::QueuedConnection);
     fileMenu->addSeparator();
-    exitAction = fileMenu->addAction(QStringLiteral("Выход"));
+    exitAction = fileMenu->addAction(QString());
     exitAction->setObjectName(QStringLiteral("N3"));
     // The parameter study opens its own window on the fields' scenario.
-    QMenu* studyMenu = bar->addMenu(QStringLiteral("&Исследование"));
+    studyMenu = bar->addMenu(QString());
     studyMenu->setObjectName(QStringLiteral("StudyMenu"));
-    QAction* studyAction = studyMenu->addAction(QStringLiteral("Зависимость от параметра…"));
+    studyAction = studyMenu->addAction(QString());
     studyAction->setObjectName(QStringLiteral("StudyAction"));
     connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
-    QAction* comparisonAction = studyMenu->addAction(QStringLiteral("Сравнение с точным расчётом…"));
+    comparisonAction = studyMenu->addAction(QString());
     comparisonAction->setObjectName(QStringLiteral("ComparisonAction"));
     connect(comparisonAction, &QAction::triggered, this, [this] { guarded([this] { onShowComparison(); }); });
-    QAction* convergenceAction = studyMenu->addAction(QStringLiteral("Сходимость…"));
+    convergenceAction = studyMenu->addAction(QString());
     convergenceAction->setObjectName(QStringLiteral("ConvergenceAction"));
     connect(convergenceAction, &QAction::triggered, this,
             [this] { guarded([this] { openConvergenceWindow(this, inputTexts()); }); });
-    helpMenu = bar->addMenu(QStringLiteral("&Справка"));
+    helpMenu = bar->addMenu(QString());
     helpMenu->setObjectName(QStringLiteral("N4"));
-    taskAction = helpMenu->addAction(QStringLiteral("Задание на выполнение КП"));
+    taskAction = helpMenu->addAction(QString());
     taskAction->setObjectName(QStringLiteral("N5"));
-    aboutAction = helpMenu->addAction(QStringLiteral("О программе"));
+    aboutAction = helpMenu->addAction(QString());
     aboutAction->setObjectName(QStringLiteral("N6"));
     connect(startAction, &QAction::triggered, this, [this] { guarded([this] { onStart(); }); });
     connect(exitAction, &QAction::triggered, this, [this] { guarded([this] { onExit(); }); });
@@ -339,10 +338,15 @@ void MainWindow::buildMenu() {
     connect(aboutAction, &QAction::triggered, this, [this] { guarded([this] { onShowAbout(); }); }, Qt::QueuedConnection);
     // The menus also open with Alt and the Latin letter on the same key as in English
     // programs, for a keyboard without the Russian layout switched on.
+    // In English the titles' own mnemonics are these keys (see retranslate).
     auto openMenu = [bar](QMenu* menu) { return [bar, menu] { bar->setActiveAction(menu->menuAction()); }; };
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this), &QShortcut::activated, this, openMenu(fileMenu));
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this), &QShortcut::activated, this, openMenu(helpMenu));
-    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this), &QShortcut::activated, this, openMenu(studyMenu));
+    const std::pair<QMenu*, Qt::Key> latinKeys[] = {{fileMenu, Qt::Key_F}, {helpMenu, Qt::Key_H}, {studyMenu, Qt::Key_S}};
+    for (std::size_t i = 0; i < std::size(latinKeys); ++i) {
+        latinMenuKeys_[i] = new QShortcut(QKeySequence(Qt::ALT | latinKeys[i].second), this);
+        latinMenuKeys_[i]->setObjectName(QStringLiteral("LatinKey") + latinKeys[i].first->objectName());
+        connect(latinMenuKeys_[i], &QShortcut::activated, this, openMenu(latinKeys[i].first));
+    }
+    addLanguageMenu(bar);
     buildResultsMenu();
     // The trials counted nowhere go in a line of their own beneath the client area, which
     // stays 693 x 436 below the menu bar.
@@ -365,11 +369,11 @@ void MainWindow::buildMenu() {
 }
 
 void MainWindow::buildResultsMenu() {
-    copyLineAction = new QAction(QStringLiteral("Копировать"), resultsList);
+    copyLineAction = new QAction(resultsList);
     copyLineAction->setObjectName(QStringLiteral("CopyLineItem"));
     copyLineAction->setShortcut(QKeySequence::Copy);
     copyLineAction->setShortcutContext(Qt::WidgetShortcut);
-    selectAllAction = new QAction(QStringLiteral("Выделить всё"), resultsList);
+    selectAllAction = new QAction(resultsList);
     selectAllAction->setObjectName(QStringLiteral("SelectAllItem"));
     selectAllAction->setShortcut(QKeySequence::SelectAll);
     selectAllAction->setShortcutContext(Qt::WidgetShortcut);
@@ -384,9 +388,9 @@ void MainWindow::buildResultsMenu() {
         resultsList->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
     });
 
-    copyAllAction = new QAction(QStringLiteral("Копировать всё"), this);
+    copyAllAction = new QAction(this);
     copyAllAction->setObjectName(QStringLiteral("CopyAllItem"));
-    saveCsvAction = new QAction(QStringLiteral("Сохранить как CSV…"), this);
+    saveCsvAction = new QAction(this);
     saveCsvAction->setObjectName(QStringLiteral("SaveCsvItem"));
     connect(copyAllAction, &QAction::triggered, this, [this] { guarded([this] { onCopyAll(); }); });
     connect(saveCsvAction, &QAction::triggered, this, [this] { guarded([this] { onSaveCsv(); }); },
@@ -433,7 +437,67 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) readLocale();
+    if (event->type() == QEvent::LanguageChange && uncounted_ != nullptr) retranslate();
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslate() {
+    setWindowTitle(tr("  Имитация модели отражения воздушной атаки батареей ПВО"));
+    legendTitle->setText(tr("Кол-во испытаний"));
+    const std::pair<QLabel*, QString> headings[] = {{aircraftHeading, tr("Характериситки самолета:")},
+                                                    {batteryHeading, tr("Характеристики ЗРУ:")},
+                                                    {resultsHeading, tr("Результаты испытаний:")}};
+    for (const auto& [heading, text] : headings) {
+        heading->setText(text);
+        heading->adjustSize();
+    }
+    calculateButton->setText(tr("Вычислить"));
+    modelButton->setText(tr("3D модель"));
+    for (std::size_t i = 0; i < inputCaptions.size(); ++i) {
+        inputCaptions[i]->setText(tr(kInputPlaces[i].caption));
+        inputCaptions[i]->adjustSize();
+    }
+    chartWidget->setAccessibleName(tr("Диаграмма результатов"));
+    resultsList->setAccessibleName(tr("Результаты испытаний"));
+    splashPicture->setAccessibleName(tr("Заставка: летчик в кабине и два реактивных самолета"));
+
+    fileMenu->setTitle(tr("&Файл"));
+    startAction->setText(tr("Начать вычисления"));
+    calculateAction->setText(tr("Вычислить"));
+    modelAction->setText(tr("3D модель"));
+    chartWindowAction->setText(tr("Диаграмма в отдельном окне"));
+    openScenarioAction->setText(tr("Открыть сценарий…"));
+    saveScenarioAction->setText(tr("Сохранить сценарий…"));
+    reportAction->setText(tr("Сохранить отчёт (PDF)…"));
+    printAction->setText(tr("Печать…"));
+    exitAction->setText(tr("Выход"));
+    studyMenu->setTitle(tr("&Исследование"));
+    studyAction->setText(tr("Зависимость от параметра…"));
+    comparisonAction->setText(tr("Сравнение с точным расчётом…"));
+    convergenceAction->setText(tr("Сходимость…"));
+    helpMenu->setTitle(tr("&Справка"));
+    taskAction->setText(tr("Задание на выполнение КП"));
+    aboutAction->setText(tr("О программе"));
+    // A Latin key that is now a title's own mnemonic would make the two ambiguous.
+    const std::pair<const QMenu*, QLatin1String> latinMenus[] = {
+        {fileMenu, QLatin1String("&F")}, {helpMenu, QLatin1String("&H")}, {studyMenu, QLatin1String("&S")}};
+    for (std::size_t i = 0; i < latinMenuKeys_.size(); ++i)
+        latinMenuKeys_[i]->setEnabled(!latinMenus[i].first->title().contains(latinMenus[i].second, Qt::CaseInsensitive));
+    copyLineAction->setText(tr("Копировать"));
+    selectAllAction->setText(tr("Выделить всё"));
+    copyAllAction->setText(tr("Копировать всё"));
+    saveCsvAction->setText(tr("Сохранить как CSV…"));
+
+    // The results in the new language: the report lines, their tooltips and the lines beneath.
+    clearReport();
+    const std::vector<SeriesResult> run = lastRun_;
+    lastRun_.clear();
+    for (const SeriesResult& series : run) {
+        lastRun_.push_back(series);
+        appendReport(series.trials, series.tally);
+    }
+    uncounted_->setRun(lastRun_, locale_);
+    markOutdated();
 }
 
 void MainWindow::readLocale() {
@@ -495,7 +559,7 @@ void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
         if (i >= 1 && i <= counts.size()) {
             // How far the share can be trusted: its 95 % Wilson interval.
             const Interval w = wilson95(counts[i - 1], trials);
-            QString tip = QStringLiteral("95 % доверительный интервал: %1–%2 %")
+            QString tip = tr("95 % доверительный интервал: %1–%2 %")
                               .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
             if (const SeriesExpectation* e = exactSeries(exact_, lastRun_.size() - 1))
                 tip += u'\n' + exactShareLine(*e, static_cast<int>(i - 1), locale_);
@@ -531,9 +595,9 @@ void MainWindow::markOutdated() {
     chart_->setDimmed(outdated_);
     if (outdatedLine_) {
         if (runInputs_) {
-            outdatedLine_->setText(QStringLiteral("Результаты устарели: они для %1. Нажмите «Вычислить».")
+            outdatedLine_->setText(tr("Результаты устарели: они для %1. Нажмите «Вычислить».")
                                        .arg(inputsShort(*runInputs_)));
-            outdatedLine_->setToolTip(QStringLiteral("Результаты получены для исходных данных: %1.")
+            outdatedLine_->setToolTip(tr("Результаты получены для исходных данных: %1.")
                                           .arg(inputsCaption(*runInputs_)));
         }
         outdatedLine_->setVisible(outdated_);

@@ -26,6 +26,7 @@
 
 class QDialog;
 class QFrame;
+class QShortcut;
 
 namespace airduel {
 
@@ -127,8 +128,10 @@ private:
     QListWidget* resultsList;
     QWidget* splashPanel = nullptr;
     QWidget* splashPicture;
-    QMenu *fileMenu, *helpMenu;
+    QMenu *fileMenu, *helpMenu, *studyMenu;
     QAction *startAction, *exitAction, *taskAction, *aboutAction;
+    QAction *reportAction, *printAction, *studyAction, *comparisonAction, *convergenceAction;
+    std::array<QShortcut*, 3> latinMenuKeys_{};  // Alt+F, Alt+H, Alt+S for the Russian titles
     // File menu items that work on the fields, enabled once the splash panel is gone.
     QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;
     // The results list's keys (Ctrl+C, Ctrl+A) and context menu items.
@@ -140,6 +143,7 @@ private:
     void readLocale();
     void refreshChartWindow();
     void markOutdated();
+    void retranslate();  // every text in the current language
 
     std::uint64_t seed_;
     Scenario scenario_;

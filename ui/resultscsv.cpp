@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultscsv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -25,8 +26,8 @@ std::string resultsCsv(const std::vector<SeriesTally>& series, const RunInputs& 
 
 void saveResultsCsv(QWidget* parent, const std::string& csv, std::uint64_t seed) {
     const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("airduel-%1.csv").arg(seed));
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить результаты как CSV"), suggested,
-                                                      QStringLiteral("Файлы CSV (*.csv);;Все файлы (*)"));
+    const QString path = QFileDialog::getSaveFileName(parent, QCoreApplication::translate("airduel::ResultsCsv", "Сохранить результаты как CSV"), suggested,
+                                                      QCoreApplication::translate("airduel::ResultsCsv", "Файлы CSV (*.csv);;Все файлы (*)"));
     if (path.isEmpty()) return;
     rememberFolderOf(path);
     saveBytes(path, QByteArray::fromStdString(csv));

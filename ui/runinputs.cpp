@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runinputs.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cctype>
@@ -12,15 +13,16 @@ namespace airduel {
 namespace {
 
 QString calculationSuffix(int calculation) {
-    return calculation > 0 ? QStringLiteral(", расчёт № %1").arg(calculation) : QString();
+    return calculation > 0 ? QCoreApplication::translate("airduel::RunInputs", ", расчёт № %1").arg(calculation) : QString();
 }
 
 }  // namespace
 
 QString inputsCaption(const Scenario& s, std::uint64_t seed, int calculation) {
     const auto v = s.values();
-    return QStringLiteral("самолёт: скорость %1, интервал %2, ракет %3, дальность %4; ЗРУ: интервал %5, ракет %6, "
-                          "дальность %7; зерно %8")
+    return QCoreApplication::translate("airduel::RunInputs",
+                                       "самолёт: скорость %1, интервал %2, ракет %3, дальность %4; ЗРУ: интервал %5, "
+                                       "ракет %6, дальность %7; зерно %8")
         .arg(v[0])
         .arg(v[1])
         .arg(v[2])
@@ -35,16 +37,16 @@ QString inputsCaption(const Scenario& s, std::uint64_t seed, int calculation) {
 QString inputsShort(const Scenario& s, std::uint64_t seed, int calculation) {
     QStringList values;
     for (std::int32_t v : s.values()) values << QString::number(v);
-    return QStringLiteral("%1; зерно %2").arg(values.join(QStringLiteral(", "))).arg(seed) + calculationSuffix(calculation);
+    return QCoreApplication::translate("airduel::RunInputs", "%1; зерно %2").arg(values.join(QStringLiteral(", "))).arg(seed) + calculationSuffix(calculation);
 }
 
 QString inputsLines(const Scenario& s, std::uint64_t seed, int calculation) {
     QString text;
     const auto v = s.values();
     for (std::size_t i = 0; i < v.size(); ++i)
-        text += QStringLiteral("%1: %2\n").arg(QString::fromUtf8(kFieldCaptions[i])).arg(v[i]);
-    text += QStringLiteral("Зерно генератора случайных чисел: %1").arg(seed);
-    if (calculation > 0) text += QStringLiteral("; расчёт № %1 с этим зерном").arg(calculation);
+        text += QStringLiteral("%1: %2\n").arg(QString::fromUtf8(fieldCaption(static_cast<int>(i)))).arg(v[i]);
+    text += QCoreApplication::translate("airduel::RunInputs", "Зерно генератора случайных чисел: %1").arg(seed);
+    if (calculation > 0) text += QCoreApplication::translate("airduel::RunInputs", "; расчёт № %1 с этим зерном").arg(calculation);
     return text + u'\n';
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenariofiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,13 +15,7 @@
 
 namespace airduel {
 
-namespace {
-
-const QString kScenarioFilter = QStringLiteral("Сценарии (*.dat);;Все файлы (*)");
-
-}  // namespace
-
-const QString& scenarioFilter() { return kScenarioFilter; }
+QString scenarioFilter() { return QCoreApplication::translate("airduel::ScenarioFiles", "Сценарии (*.dat);;Все файлы (*)"); }
 
 QString withScenarioSuffix(const QString& path) {
     // A name without one would be hidden by the Open dialog's first filter.
@@ -29,7 +24,8 @@ QString withScenarioSuffix(const QString& path) {
 
 std::optional<ScenarioTexts> openScenarioFile(QWidget* parent) {
     const QString path =
-        QFileDialog::getOpenFileName(parent, QStringLiteral("Открыть сценарий"), lastFolder(), kScenarioFilter);
+        QFileDialog::getOpenFileName(parent, QCoreApplication::translate("airduel::ScenarioFiles", "Открыть сценарий"),
+                                     lastFolder(), scenarioFilter());
     if (path.isEmpty()) return std::nullopt;
     rememberFolderOf(path);
     return readScenarioFile(QFile::encodeName(path).toStdString(), QDir::toNativeSeparators(path).toStdString(),
@@ -40,7 +36,8 @@ std::optional<ScenarioTexts> openScenarioFile(QWidget* parent) {
 void saveScenarioFile(QWidget* parent, const ScenarioTexts& texts) {
     const QString suggested = QDir(lastFolder()).filePath(QStringLiteral("scenario.dat"));
     // The dialog adds the suffix itself, so that it asks before overwriting "name.dat".
-    QFileDialog dialog(parent, QStringLiteral("Сохранить сценарий"), suggested, kScenarioFilter);
+    QFileDialog dialog(parent, QCoreApplication::translate("airduel::ScenarioFiles", "Сохранить сценарий"), suggested,
+                       scenarioFilter());
     dialog.setObjectName(QStringLiteral("SaveScenarioDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

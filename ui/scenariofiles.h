@@ -14,7 +14,7 @@ class QWidget;
 namespace airduel {
 
 // Both dialogs' filters: «Сценарии (*.dat)», then «Все файлы (*)».
-const QString& scenarioFilter();
+QString scenarioFilter();
 // `path` with ".dat" added when its name has no suffix.
 QString withScenarioSuffix(const QString& path);
 

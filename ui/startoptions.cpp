@@ -9,7 +9,9 @@ namespace airduel {
 
 WindowStart readWindowStart(int argc, const char* const* argv) {
     WindowStart start;
-    start.line = parseCommandLine(argc, argv, {{"--seed", true}, {"--desktop", false}});
+    start.line = parseCommandLine(argc, argv, {{"--seed", true}, {"--desktop", false}, kLanguageOption});
+    if (start.line.action != CommandLine::Action::Run) return start;
+    start.language = languageOption(start.line);
     if (start.line.action != CommandLine::Action::Run) return start;
     start.desktop = start.line.values.count("--desktop") != 0;
     if (const auto it = start.line.values.find("--seed"); it != start.line.values.end()) {
@@ -25,13 +27,14 @@ WindowStart readWindowStart(int argc, const char* const* argv) {
 }
 
 std::string windowHelp() {
-    return "Usage: airduel [--seed S] [--desktop] [Qt options]\n"
+    return "Usage: airduel [--seed S] [--desktop] [--language ru|en] [Qt options]\n"
            "       airduel --help | --version\n"
            "\n"
            "Opens the window of airduel, a Monte-Carlo duel of an air-defence missile battery\n"
-           "and an attack aircraft (Russian user interface). \"Вычислить\" (F9) runs three trial\n"
-           "series of 400, 800 and 1000 trials on one random stream; the first Calculate of a\n"
-           "window started with --seed S equals the output of 'airduel-cli --seed S'.\n"
+           "and an attack aircraft (in Russian, or in English with --language en). \"Вычислить\"\n"
+           "(Calculate, F9) runs three trial series of 400, 800 and 1000 trials on one random\n"
+           "stream; the first Calculate of a window started with --seed S equals the output of\n"
+           "'airduel-cli --seed S'.\n"
            "\n"
            "Options:\n"
            "  --seed S     seed the random source with the unsigned 64-bit number S instead of\n"
@@ -39,12 +42,16 @@ std::string windowHelp() {
            "  --desktop    work in $XDG_DATA_HOME/airduel (by default ~/.local/share/airduel,\n"
            "               created when missing), as the desktop menu starts the program;\n"
            "               \"3D модель\" writes config.dat there\n"
+           "  --language ru|en\n"
+           "               the window's language: Russian or English; without it, the language\n"
+           "               last chosen in the menu \"Язык / Language\", else Russian\n"
            "  -h, --help   print this help and exit\n"
            "  --version    print the version and exit\n"
            "\n"
            "Qt's own options (-platform, -style, -display ...) are passed on to Qt.\n"
            "\n"
-           "Exit status: 0 when the window is closed, 2 for an unknown option or a malformed seed.\n";
+           "Exit status: 0 when the window is closed, 2 for an unknown option, a malformed seed\n"
+           "or an unknown language.\n";
 }
 
 }  // namespace airduel

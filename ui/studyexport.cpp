@@ -2,6 +2,7 @@
 #include "studyexport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -23,10 +24,10 @@ namespace {
 
 [[noreturn]] void writeFailed(const QString& path, const QString& reason) {
     throw std::runtime_error(
-        QStringLiteral("Не удалось записать файл «%1»: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
+        QCoreApplication::translate("airduel::StudyExport", "Не удалось записать файл «%1»: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
 }
 
-// The programs' one file writer: a regular file only, every failure told in Russian.
+// The programs' one file writer: a regular file only, every failure told in the chosen language.
 void writeWhole(const QString& path, const QByteArray& bytes) {
     writeFile(QFile::encodeName(path).toStdString(), QDir::toNativeSeparators(path).toStdString(),
               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), FileKinds::RegularOnly);

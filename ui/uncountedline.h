@@ -21,7 +21,12 @@ public:
     // The series a Calculate has finished so far (none: the line is empty).
     void setRun(const std::vector<SeriesTally>& series, const QLocale& locale);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+
     QLabel* text_;
     QLabel* why_;
 };

@@ -97,7 +97,7 @@ const char* const kViewer = PANORAMA_PROGRAM;
 
 const NoDisplayCase kNoDisplayCases[] = {
     {"windowVersion", kWindow, {"--version"}, 0, std::string("airduel ") + kVersion + "\n", ""},
-    {"windowHelp", kWindow, {"--help"}, 0, "Usage: airduel [--seed S] [--desktop] [Qt options]\n...", ""},
+    {"windowHelp", kWindow, {"--help"}, 0, "Usage: airduel [--seed S] [--desktop] [--language ru|en] [Qt options]\n...", ""},
     {"windowHelpBeforeAMalformedSeed", kWindow, {"-h", "--seed", "x"}, 0, "Usage: airduel...", ""},
     {"windowUnknownOption", kWindow, {"--bogus"}, 2, "",
      "airduel: unknown option '--bogus'\nTry 'airduel --help' for more information.\n"},
@@ -105,6 +105,10 @@ const NoDisplayCase kNoDisplayCases[] = {
      "airduel: --seed: not an unsigned 64-bit number: 'abc'\nTry 'airduel --help' for more information.\n"},
     {"windowArgument", kWindow, {"extra"}, 2, "",
      "airduel: unexpected argument 'extra'\nTry 'airduel --help' for more information.\n"},
+    {"windowUnknownLanguage", kWindow, {"--seed", "7", "--language", "de"}, 2, "",
+     "airduel: unknown language 'de' (ru or en)\nTry 'airduel --help' for more information.\n"},
+    {"windowLanguageWithoutName", kWindow, {"--language"}, 2, "",
+     "airduel: option --language needs a value\nTry 'airduel --help' for more information.\n"},
     {"viewerVersion", kViewer, {"--version"}, 0, std::string("Panorama (airduel) ") + kVersion + "\n", ""},
     {"viewerHelp", kViewer, {"--help"}, 0, "Usage: Panorama [--language ru|en] [Qt options]\n...", "", "config.dat"},
     {"viewerShortHelp", kViewer, {"-h"}, 0, "Usage: Panorama [--language ru|en] [Qt options]\n...", "", "config.dat"},
@@ -139,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(, ProgramWithoutDisplay, ::testing::ValuesIn(kNoDisplay
 
 TEST(WindowProgramHelp, NamesEveryOptionAndTheExitStatus) {
     const std::string help = windowHelp();
-    for (const char* part : {"--seed S", "--desktop", "-h, --help", "--version", "XDG_DATA_HOME", "airduel-cli --seed S",
+    for (const char* part : {"--seed S", "--desktop", "--language ru|en", "-h, --help", "--version", "XDG_DATA_HOME", "airduel-cli --seed S",
                              "Exit status: 0", " 2 "})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     for (std::size_t start = 0, end; start < help.size(); start = end + 1) {

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <QAccessible>
+#include <QAbstractAxis>
+#include <QChart>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -27,9 +30,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,7 +49,7 @@
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "airduel/version.h"
-#include "qtshared/qttranslations.h"
+#include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "ui/aboutwindow.h"
@@ -128,6 +134,46 @@ QByteArray runBatchProgram(const std::vector<std::string>& arguments) {
     if (run.status != 0) return QByteArray("<failed: ") + QByteArray::fromStdString(run.err) + ">";
     return QByteArray::fromStdString(run.out);
 }
+
+// Every text the main window shows, or shows on hover, in a menu or to a screen reader, by
+// where it is: the title, each visible widget's text, tooltip and accessible name (the input
+// fields' contents are the user's own and stay out), the results' lines and their tooltips,
+// and every menu with its items.
+std::map<QString, QString> shownTexts(QMainWindow& window) {
+    std::map<QString, QString> out;
+    out[QStringLiteral("title")] = window.windowTitle();
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString at = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            out[at + QStringLiteral(" title")] = menu->title();
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) continue;
+                out[at + u' ' + a->objectName() + QStringLiteral(" text")] = a->text();
+                out[at + u' ' + a->objectName() + QStringLiteral(" tooltip")] = a->toolTip();
+            }
+            continue;
+        }
+        if (!w->isVisible()) continue;
+        out[at + QStringLiteral(" tooltip")] = w->toolTip();
+        out[at + QStringLiteral(" accessible")] = w->accessibleName();
+        if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) out[at] = button->text();
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                out[at + QStringLiteral(" line %1").arg(i)] = list->item(i)->text();
+                out[at + QStringLiteral(" line %1 tooltip").arg(i)] = list->item(i)->toolTip();
+            }
+        }
+    }
+    // The list's own items and the results' context menu, which live only while shown.
+    for (QAction* a : window.findChild<QListWidget*>(QStringLiteral("ListBox1"))->actions())
+        out[QStringLiteral("list ") + a->objectName()] = a->text();
+    for (const char* name : {"CopyAllItem", "SaveCsvItem"})
+        out[QStringLiteral("results menu ") + QLatin1String(name)] = window.findChild<QAction*>(QLatin1String(name))->text();
+    return out;
+}
+
+const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
 }  // namespace
 
@@ -1055,6 +1101,93 @@ private slots:
         QCOMPARE(form->chartWindow(), large);
     }
 
+    void switchesToEnglishAndBackThroughTheMenu() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        startCalculating();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QCOMPARE(resultsList()->count(), 18);
+        QAction* english = child<QAction>(form.get(), "languageEnglish");
+        QAction* russian = child<QAction>(form.get(), "languageRussian");
+        QMenu* languages = menu("languageMenu");
+        QCOMPARE(form->menuBar()->actions().last(), languages->menuAction());
+        const QString keep[] = {languages->title(), russian->text(), english->text()};
+        QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
+        action("ChartWindowItem")->trigger();
+        ChartWindow* large = form->chartWindow();
+        QVERIFY(large != nullptr);
+        large->close();  // hidden, it follows the language all the same; the keys below go to the form
+        // The large chart's texts, most of them drawn rather than widgets'.
+        const auto largeTexts = [large] {
+            auto* fit = large->findChild<QCheckBox*>(QStringLiteral("FitScaleBox"));
+            return QStringList{large->windowTitle(), large->chart()->title(), large->outcomeNames().join(u'|'),
+                               large->seriesNames().join(u'|'), fit->text(), fit->toolTip(),
+                               large->chart()->axes(Qt::Vertical).value(0)->titleText()};
+        };
+
+        // Once with the results current (the line of uncounted trials), once out of date.
+        for (const bool outdated : {false, true}) {
+            if (outdated) field(0)->setText(QStringLiteral("201"));
+            const std::map<QString, QString> inRussian = shownTexts(*form);
+            const QStringList largeInRussian = largeTexts();
+            QVERIFY(inRussian.size() > 40);
+
+            english->trigger();
+            QTRY_COMPARE(form->windowTitle(), QStringLiteral("  Air defence battery repelling an air attack: a simulation"));
+            QApplication::processEvents();
+            QVERIFY(english->isChecked() && !russian->isChecked());
+            const std::map<QString, QString> inEnglish = shownTexts(*form);
+            QCOMPARE(inEnglish.size(), inRussian.size());
+            int changed = 0;
+            for (const auto& [where, text] : inEnglish) {
+                if (std::find(std::begin(keep), std::end(keep), text) != std::end(keep)) continue;
+                QVERIFY2(!text.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + text));
+                changed += text != inRussian.at(where);
+            }
+            QVERIFY(changed > 30);
+            for (const QString& text : largeTexts()) QVERIFY2(!text.contains(kCyrillic), qPrintable(text));
+            QCOMPARE(large->outcomeNames().value(4), QStringLiteral("5. Outcome not counted"));
+            // The report lines are the libraries' own, in the language now chosen.
+            QCOMPARE(listLines(resultsList()),
+                     expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(".")).lines);
+            QCOMPARE(calculateButton()->text(), QStringLiteral("Calculate"));
+            QVERIFY(resultsList()->item(3)->toolTip().startsWith(QStringLiteral("95 % confidence interval: ")));
+            if (outdated) {
+                QCOMPARE(label("OutdatedLine")->text(),
+                         QStringLiteral("Results out of date: they are for 200, 2, 3, 1000, 10, 3, 1400; seed 7, "
+                                        "calculation 1. Press Calculate."));
+            } else {
+                QVERIFY2(label("UncountedLine")->text().startsWith(QStringLiteral("Trials in none of the outcomes: 400 — ")),
+                         qPrintable(label("UncountedLine")->text()));
+            }
+            // Each caption still fits the form at its place.
+            for (int i = 0; i < 7; ++i)
+                QVERIFY2(caption(i)->x() + caption(i)->width() <= field(i)->x() + 160, qPrintable(caption(i)->text()));
+            // Alt and a Latin letter now meet the titles' own mnemonics: still one menu each.
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            for (auto [key, name] : {std::pair{Qt::Key_F, "N1"}, {Qt::Key_S, "StudyMenu"}, {Qt::Key_H, "N4"}}) {
+                QTest::keyClick(form.get(), key, Qt::AltModifier);
+                QTRY_VERIFY2(menu(name)->isVisible(), name);
+                menu(name)->close();
+                QTRY_VERIFY(!menu(name)->isVisible());
+            }
+            // The error box of a malformed field, with Qt's own button in English.
+            const QString typed = field(1)->text();
+            field(1)->setText(QStringLiteral("x"));
+            const SeenBox box = closeErrorBox([&] { QTest::mouseClick(calculateButton(), Qt::LeftButton); });
+            QVERIFY2(!(box.text + box.buttonTexts.join(u' ')).contains(kCyrillic), qPrintable(box.text));
+            field(1)->setText(typed);
+
+            russian->trigger();
+            QTRY_COMPARE(form->windowTitle(), QStringLiteral("  Имитация модели отражения воздушной атаки батареей ПВО"));
+            QApplication::processEvents();
+            QVERIFY(russian->isChecked() && !english->isChecked());
+            const std::map<QString, QString> back = shownTexts(*form);
+            for (const auto& [where, text] : inRussian) QCOMPARE(where + u' ' + back.at(where), where + u' ' + text);
+            QCOMPARE(largeTexts(), largeInRussian);
+        }
+    }
+
     void exitClosesTheWindow() {
         QVERIFY(form->isVisible());
         action("N3")->trigger();
@@ -1069,7 +1202,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     GuardedApplication app(argc, argv);
-    if (!installQtRussian(app)) qWarning("qtbase_ru.qm not found");
+    if (!applyLanguage(Language::Russian)) qWarning("qtbase_ru.qm not found");
     setErrorBoxCaption(programTitle());
     fonts::load();
     WindowTest test;
