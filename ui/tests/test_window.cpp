@@ -135,37 +135,10 @@ QByteArray runBatchProgram(const std::vector<std::string>& arguments) {
     return QByteArray::fromStdString(run.out);
 }
 
-// Every text the main window shows, or shows on hover, in a menu or to a screen reader, by
-// where it is: the title, each visible widget's text, tooltip and accessible name (the input
-// fields' contents are the user's own and stay out), the results' lines and their tooltips,
-// and every menu with its items.
+// Every text the main window shows, the shared part plus the results' own items and context
+// menu, which live only while shown.
 std::map<QString, QString> shownTexts(QMainWindow& window) {
-    std::map<QString, QString> out;
-    out[QStringLiteral("title")] = window.windowTitle();
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        const QString at = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
-        if (auto* menu = qobject_cast<QMenu*>(w)) {
-            out[at + QStringLiteral(" title")] = menu->title();
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator()) continue;
-                out[at + u' ' + a->objectName() + QStringLiteral(" text")] = a->text();
-                out[at + u' ' + a->objectName() + QStringLiteral(" tooltip")] = a->toolTip();
-            }
-            continue;
-        }
-        if (!w->isVisible()) continue;
-        out[at + QStringLiteral(" tooltip")] = w->toolTip();
-        out[at + QStringLiteral(" accessible")] = w->accessibleName();
-        if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) out[at] = button->text();
-        if (auto* list = qobject_cast<QListWidget*>(w)) {
-            for (int i = 0; i < list->count(); ++i) {
-                out[at + QStringLiteral(" line %1").arg(i)] = list->item(i)->text();
-                out[at + QStringLiteral(" line %1 tooltip").arg(i)] = list->item(i)->toolTip();
-            }
-        }
-    }
-    // The list's own items and the results' context menu, which live only while shown.
+    std::map<QString, QString> out = testing::shownTexts(window);
     for (QAction* a : window.findChild<QListWidget*>(QStringLiteral("ListBox1"))->actions())
         out[QStringLiteral("list ") + a->objectName()] = a->text();
     for (const char* name : {"CopyAllItem", "SaveCsvItem"})
@@ -173,7 +146,6 @@ std::map<QString, QString> shownTexts(QMainWindow& window) {
     return out;
 }
 
-const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
 }  // namespace
 

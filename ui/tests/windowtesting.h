@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include <QtTest>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <source_location>
 #include <stdexcept>
@@ -63,6 +67,49 @@ inline void verifyEveryPartNamed(const QWidget* window) {
         if (part->parentWidget() == window) QVERIFY2(!part->objectName().isEmpty(), part->metaObject()->className());
     }
 }
+
+// Every text a window shows, or shows on hover, in a menu or to a screen reader, by where it
+// is: the title, each visible widget's text, tooltip and accessible name, the items of lists,
+// combo boxes and tabs, group boxes' titles, and every menu with its items. Line edits' and spin
+// boxes' contents are the user's own and stay out.
+inline std::map<QString, QString> shownTexts(QWidget& window) {
+    std::map<QString, QString> out;
+    out[QStringLiteral("title")] = window.windowTitle();
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString at = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            out[at + QStringLiteral(" title")] = menu->title();
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) continue;
+                out[at + u' ' + a->objectName() + QStringLiteral(" text")] = a->text();
+                out[at + u' ' + a->objectName() + QStringLiteral(" tooltip")] = a->toolTip();
+            }
+            continue;
+        }
+        if (!w->isVisible()) continue;
+        out[at + QStringLiteral(" tooltip")] = w->toolTip();
+        out[at + QStringLiteral(" accessible")] = w->accessibleName();
+        if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) out[at] = button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w)) out[at] = group->title();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) out[at + QStringLiteral(" placeholder")] = edit->placeholderText();
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i) {
+                out[at + QStringLiteral(" line %1").arg(i)] = list->item(i)->text();
+                out[at + QStringLiteral(" line %1 tooltip").arg(i)] = list->item(i)->toolTip();
+            }
+        }
+        if (auto* box = qobject_cast<QComboBox*>(w); box != nullptr && !box->isEditable()) {
+            for (int i = 0; i < box->count(); ++i) out[at + QStringLiteral(" item %1").arg(i)] = box->itemText(i);
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) out[at + QStringLiteral(" tab %1").arg(i)] = tabs->tabText(i);
+        }
+    }
+    return out;
+}
+
+inline const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
 inline QStringList listLines(const QListWidget* list) {
     QStringList out;
