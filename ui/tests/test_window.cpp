@@ -1131,9 +1131,10 @@ private slots:
                 QVERIFY2(label("UncountedLine")->text().startsWith(QStringLiteral("Trials in none of the outcomes: 400 — ")),
                          qPrintable(label("UncountedLine")->text()));
             }
-            // Each caption still fits the form at its place.
+            // Each caption still fits the form at its place, and no text is cut off.
             for (int i = 0; i < 7; ++i)
                 QVERIFY2(caption(i)->x() + caption(i)->width() <= field(i)->x() + 160, qPrintable(caption(i)->text()));
+            QCOMPARE(clippedTexts(*form).join(u'\n'), QString());
             // Alt and a Latin letter now meet the titles' own mnemonics: still one menu each.
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -111,6 +111,24 @@ inline std::map<QString, QString> shownTexts(QWidget& window) {
 
 inline const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
+// The visible labels and buttons of `window` whose one-line text is wider or taller than the
+// place they were given, by name: a caption cut off in some language or at some scale.
+inline QStringList clippedTexts(QWidget& window) {
+    QStringList out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || qobject_cast<QMenu*>(w) != nullptr) continue;
+        auto* label = qobject_cast<QLabel*>(w);
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if ((label == nullptr || label->wordWrap() || label->text().isEmpty()) && (button == nullptr || button->text().isEmpty()))
+            continue;
+        const QSize need = w->sizeHint();
+        if (need.width() > w->width() || need.height() > w->height())
+            out << QStringLiteral("%1 (%2×%3 for %4×%5)").arg(w->objectName()).arg(w->width()).arg(w->height())
+                       .arg(need.width()).arg(need.height());
+    }
+    return out;
+}
+
 inline QStringList listLines(const QListWidget* list) {
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
