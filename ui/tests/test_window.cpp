@@ -1130,6 +1130,8 @@ private slots:
             } else {
                 QVERIFY2(label("UncountedLine")->text().startsWith(QStringLiteral("Trials in none of the outcomes: 400 — ")),
                          qPrintable(label("UncountedLine")->text()));
+                if (QGuiApplication::platformName() == u"xcb" && form->devicePixelRatio() == 1)
+                    saveScreenshot(form.get(), QStringLiteral("main-window-en"));
             }
             // Each caption still fits the form at its place, and no text is cut off.
             for (int i = 0; i < 7; ++i)
