@@ -105,6 +105,20 @@ foreach(size IN LISTS sizes)
   endif()
 endforeach()
 
+# The catalogues: the installed batch program finds its English beside its bin/, and the
+# window programs' Qt catalogue comes with them.
+execute_process(COMMAND "${PREFIX}/${BINDIR}/airduel-cli" --seed 1 --trials 1 --language en
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Number of trials: 1 ")
+  problem("the installed airduel-cli --language en does not report in English (status ${rc}): ${out}${err}")
+endif()
+set(qm "${DATADIR}/airduel/translations/airduel_en.qm")
+if(ICON_SIZES AND NOT EXISTS "${PREFIX}/${qm}")
+  problem("missing ${qm}")
+elseif(NOT ICON_SIZES AND EXISTS "${PREFIX}/${qm}")
+  problem("${qm} installed without the window programs")
+endif()
+
 if(problems)
   message(FATAL_ERROR "Installation into ${PREFIX} is incomplete:\n${problems}")
 endif()
