@@ -110,6 +110,126 @@ Random number generator seed: %2</translation>
         <source>Печать…</source>
         <translation>Print…</translation>
     </message>
+    <message>
+        <source>Имитация отражения воздушной атаки батареей ПВО</source>
+        <translation>Air defence battery repelling an air attack: a simulation</translation>
+    </message>
+    <message>
+        <source>; расчёт № %1 с этим зерном</source>
+        <translation>; calculation %1 with this seed</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Зерно генератора случайных чисел: %2%3 (airduel-cli --seed %2 повторяет первый расчёт окна)</source>
+        <translation>Calculated: %1
+Random number generator seed: %2%3 (airduel-cli --seed %2 repeats the window&apos;s first calculation)</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Характеристики самолета:</source>
+        <translation>Aircraft:</translation>
+    </message>
+    <message>
+        <source>Характеристики ЗРУ:</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>Результаты испытаний</source>
+        <translation>Trial results</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен.</source>
+        <translation>No calculation has been made.</translation>
+    </message>
+    <message>
+        <source>Доли исходов и их 95 % доверительные интервалы (по Уилсону)</source>
+        <translation>Outcome shares with their 95 % confidence intervals (Wilson)</translation>
+    </message>
+    <message>
+        <source>Исход</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>%1 испытаний</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>Отчёт программы airduel.</source>
+        <translation>Report produced by airduel.</translation>
+    </message>
+    <message>
+        <source>Зависимость от параметра</source>
+        <translation>Dependence on a parameter</translation>
+    </message>
+    <message>
+        <source>%1 от %2 до %3 (%4 знач.)</source>
+        <translation>%1 from %2 to %3 (%4 values)</translation>
+    </message>
+    <message>
+        <source>точный расчёт</source>
+        <translation>exact calculation</translation>
+    </message>
+    <message>
+        <source>испытания и точный расчёт</source>
+        <translation>trials and exact calculation</translation>
+    </message>
+    <message>
+        <source>испытания</source>
+        <translation>trials</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Исходный сценарий — %2
+Меняется: %3
+Метод: %4; испытаний в точке: %5%6</source>
+        <translation>Calculated: %1
+Base scenario: %2
+Varied: %3
+Method: %4; trials per point: %5%6</translation>
+    </message>
+    <message>
+        <source>; зерно: %1</source>
+        <translation>; seed: %1</translation>
+    </message>
+    <message>
+        <source>Точки: доли исходов и их 95 % доверительные интервалы</source>
+        <translation>Points: outcome shares with their 95 % confidence intervals</translation>
+    </message>
+    <message>
+        <source>Точки: точные ожидаемые доли исходов</source>
+        <translation>Points: exact expected outcome shares</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Параметр %1</source>
+        <translation>Parameter %1</translation>
+    </message>
+    <message>
+        <source>параметр %1 — %2</source>
+        <translation>parameter %1: %2</translation>
+    </message>
+    <message>
+        <source>Исход %1</source>
+        <translation>Outcome %1</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>Исходы: %1.</source>
+        <translation>Outcomes: %1.</translation>
+    </message>
+    <message>
+        <source> Показаны первые %1 точек из %2; все точки — в файле CSV.</source>
+        <translation> The first %1 of %2 points are shown; the CSV file holds them all.</translation>
+    </message>
 </context>
 <context>
     <name>airduel::MainWindow</name>
