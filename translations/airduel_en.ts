@@ -232,6 +232,13 @@ Method: %4; trials per point: %5%6</translation>
     </message>
 </context>
 <context>
+    <name>airduel::LaunchError</name>
+    <message>
+        <source>Не удалось запустить программу просмотра %1: %2</source>
+        <translation>Could not start the viewer %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>airduel::MainWindow</name>
     <message>
         <source>Скорость самолета</source>
