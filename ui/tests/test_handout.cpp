@@ -40,7 +40,6 @@
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "report/uncounted.h"
-#include "scenariotext/fieldnames.h"
 #include "sim/random.h"
 #include "sim/trials.h"
 #include "ui/chartwindow.h"
