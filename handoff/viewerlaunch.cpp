@@ -36,11 +36,17 @@ QStringList pathFolders() {
     return folders;
 }
 
+// In the language of the moment: the window program's catalogue, and the reason from the
+// libraries' own.
+std::string launchMessage(const std::string& program, int err) {
+    return QCoreApplication::translate("airduel::LaunchError", "Не удалось запустить программу просмотра %1: %2")
+        .arg(QString::fromStdString(program), QString::fromStdString(systemErrorText(err)))
+        .toStdString();
+}
+
 }  // namespace
 
-LaunchError::LaunchError(const std::string& program, int err)
-    : std::runtime_error("Не удалось запустить программу просмотра " + program + ": " + systemErrorText(err)),
-      error_(err) {}
+LaunchError::LaunchError(const std::string& program, int err) : std::runtime_error(launchMessage(program, err)), error_(err) {}
 
 DetachedLauncher::DetachedLauncher(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 

@@ -25,7 +25,7 @@ struct LaunchRequest {
 };
 
 // The viewer could not be started: "Не удалось запустить программу просмотра <program>:
-// <reason>", the reason in Russian from the errno of the attempt.
+// <reason>", the reason from the errno of the attempt; in the language chosen at the time.
 class LaunchError : public std::runtime_error {
 public:
     LaunchError(const std::string& program, int err);

@@ -1,13 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the catalogue template POT from the texts marked in the Qt-free sources
-# (translated(...), TEXT_NOOP(...)), the viewer's core among them; with MERGE=ON, merges it
-# into po/<language>.po.
+# (translated(...), TEXT_NOOP(...)), the viewer's core and the window program's data folder
+# among them; with MERGE=ON, merges it into po/<language>.po.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/language/*.cpp ${SOURCE_DIR}/language/*.h
      ${SOURCE_DIR}/scenariotext/*.cpp ${SOURCE_DIR}/scenariotext/*.h
      ${SOURCE_DIR}/report/*.cpp ${SOURCE_DIR}/report/*.h
      ${SOURCE_DIR}/fileio/*.cpp ${SOURCE_DIR}/fileio/*.h
      ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h
+     ${SOURCE_DIR}/ui/datafolder.*
      ${SOURCE_DIR}/panorama/launchlog.* ${SOURCE_DIR}/panorama/replay.* ${SOURCE_DIR}/panorama/timeline.*)
 list(FILTER sources EXCLUDE REGEX "/tests/")
 list(SORT sources)

@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>airduel::AboutWindow</name>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>airduel: имитационная модель поединка батареи ПВО и штурмовика</source>
+        <translation>airduel: a simulated duel between an air defence battery and an attack aircraft</translation>
+    </message>
+    <message>
+        <source>Для наглядного изображения испытания была создана 3D модель с использование технологии OpenGL.</source>
+        <translation>To show a trial visually, a 3D model was built with OpenGL.</translation>
+    </message>
+    <message>
+        <source>Учебная программа по исследованию операций</source>
+        <translation>A teaching program in operations research</translation>
+    </message>
+    <message>
+        <source>Версия %1
+Зерно генератора случайных чисел: %2</source>
+        <translation>Version %1
+Random number generator seed: %2</translation>
+    </message>
+    <message>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>airduel::ChartWindow</name>
     <message>
         <source>Диаграмма результатов испытаний</source>
@@ -33,7 +66,7 @@
     </message>
     <message>
         <source>Результаты устарели: поля главного окна изменены, нажмите «Вычислить»</source>
-        <translation>Results out of date: the main window's fields have changed; press Calculate</translation>
+        <translation>Results out of date: the main window&apos;s fields have changed; press Calculate</translation>
     </message>
 </context>
 <context>
@@ -76,6 +109,133 @@
     <message>
         <source>Печать…</source>
         <translation>Print…</translation>
+    </message>
+    <message>
+        <source>Имитация отражения воздушной атаки батареей ПВО</source>
+        <translation>Air defence battery repelling an air attack: a simulation</translation>
+    </message>
+    <message>
+        <source>; расчёт № %1 с этим зерном</source>
+        <translation>; calculation %1 with this seed</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Зерно генератора случайных чисел: %2%3 (airduel-cli --seed %2 повторяет первый расчёт окна)</source>
+        <translation>Calculated: %1
+Random number generator seed: %2%3 (airduel-cli --seed %2 repeats the window&apos;s first calculation)</translation>
+    </message>
+    <message>
+        <source>Исходные данные</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>Характеристики самолета:</source>
+        <translation>Aircraft:</translation>
+    </message>
+    <message>
+        <source>Характеристики ЗРУ:</source>
+        <translation>Battery:</translation>
+    </message>
+    <message>
+        <source>Результаты испытаний</source>
+        <translation>Trial results</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен.</source>
+        <translation>No calculation has been made.</translation>
+    </message>
+    <message>
+        <source>Доли исходов и их 95 % доверительные интервалы (по Уилсону)</source>
+        <translation>Outcome shares with their 95 % confidence intervals (Wilson)</translation>
+    </message>
+    <message>
+        <source>Исход</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>%1 испытаний</source>
+        <translation>%1 trials</translation>
+    </message>
+    <message>
+        <source>Отчёт программы airduel.</source>
+        <translation>Report produced by airduel.</translation>
+    </message>
+    <message>
+        <source>Зависимость от параметра</source>
+        <translation>Dependence on a parameter</translation>
+    </message>
+    <message>
+        <source>%1 от %2 до %3 (%4 знач.)</source>
+        <translation>%1 from %2 to %3 (%4 values)</translation>
+    </message>
+    <message>
+        <source>точный расчёт</source>
+        <translation>exact calculation</translation>
+    </message>
+    <message>
+        <source>испытания и точный расчёт</source>
+        <translation>trials and exact calculation</translation>
+    </message>
+    <message>
+        <source>испытания</source>
+        <translation>trials</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Исходный сценарий — %2
+Меняется: %3
+Метод: %4; испытаний в точке: %5%6</source>
+        <translation>Calculated: %1
+Base scenario: %2
+Varied: %3
+Method: %4; trials per point: %5%6</translation>
+    </message>
+    <message>
+        <source>; зерно: %1</source>
+        <translation>; seed: %1</translation>
+    </message>
+    <message>
+        <source>Точки: доли исходов и их 95 % доверительные интервалы</source>
+        <translation>Points: outcome shares with their 95 % confidence intervals</translation>
+    </message>
+    <message>
+        <source>Точки: точные ожидаемые доли исходов</source>
+        <translation>Points: exact expected outcome shares</translation>
+    </message>
+    <message>
+        <source>№</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Параметр %1</source>
+        <translation>Parameter %1</translation>
+    </message>
+    <message>
+        <source>параметр %1 — %2</source>
+        <translation>parameter %1: %2</translation>
+    </message>
+    <message>
+        <source>Исход %1</source>
+        <translation>Outcome %1</translation>
+    </message>
+    <message>
+        <source>ошибка: %1</source>
+        <translation>error: %1</translation>
+    </message>
+    <message>
+        <source>Исходы: %1.</source>
+        <translation>Outcomes: %1.</translation>
+    </message>
+    <message>
+        <source> Показаны первые %1 точек из %2; все точки — в файле CSV.</source>
+        <translation> The first %1 of %2 points are shown; the CSV file holds them all.</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::LaunchError</name>
+    <message>
+        <source>Не удалось запустить программу просмотра %1: %2</source>
+        <translation>Could not start the viewer %1: %2</translation>
     </message>
 </context>
 <context>
@@ -283,6 +443,50 @@
     <message>
         <source>Не удалось записать файл «%1»: %2.</source>
         <translation>Could not write the file “%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::TaskWindow</name>
+    <message>
+        <source>     Реализация модели отражения воздушной атаки ракетной батареи ПВО.</source>
+        <translation>     Implementing a model of an air defence missile battery repelling an air attack.</translation>
+    </message>
+    <message>
+        <source>     Средства противовоздушной обороны (ПВО) предназначены для
+защиты войск и важных объектов от ударов с воздуха. Особую
+опасность представляют самолеты, действующие на малых и предельно
+малых высотах: их поздно обнаруживают радиолокационные
+станции, они быстро выходят из зоны обзора и оставляют обороне
+считанные секунды на принятие решения. Поэтому в системе ПВО
+есть зенитные ракетные комплексы малой дальности,
+способные поражать низколетящие цели. Цель обороняющейся
+стороны состоит не только в том, чтобы сбить как можно больше
+самолетов, но и в том, чтобы сделать любое нападение как можно
+более дорогим для противника: каждая атака должна стоить ему
+потерь в самолетах, летчиках и боеприпасах, несоразмерных с
+ожидаемым результатом. Тогда противник вынужден отказываться
+от части ударов или тратить на них значительно больше сил.</source>
+        <extracomment>The line breaks keep the Russian layout; a translation needs none, the text wraps at the window&apos;s width.</extracomment>
+        <translation>     Air defence exists to protect troops and important installations from attack from the air. Aircraft flying at low and extremely low altitude are a particular threat: radar detects them late, they quickly pass out of its coverage, and they leave the defence only seconds to decide. That is why an air defence system includes short-range surface-to-air missile systems able to engage low-flying targets. The defender&apos;s aim is not only to shoot down as many aircraft as possible but also to make any attack as costly as possible for the enemy: every attack should cost it losses in aircraft, pilots and munitions out of all proportion to what it can hope to achieve. The enemy is then forced to give up some of its strikes or to commit far greater forces to them.</translation>
+    </message>
+    <message>
+        <source>     Однако и сами зенитные ракетные батареи становятся для
+нападающего первыми целями: пока они не подавлены, остальные
+объекты прикрыты. Атакующий самолет стремится поразить батарею
+своими ракетами с большой дальности, не входя в зону ее огня
+или находясь в ней как можно меньше времени. Полет на малой
+высоте скрывает его от радиолокаторов, а пуск ракет с дальней
+границы досягаемости сокращает время, в течение которого
+батарея может вести по нему огонь. В таком поединке
+преимущество получает нападающий, и задача модели состоит в
+том, чтобы оценить вероятности исходов боя при заданных
+характеристиках самолета и зенитной ракетной установки.</source>
+        <extracomment>The line breaks keep the Russian layout; a translation needs none, the text wraps at the window&apos;s width.</extracomment>
+        <translation>     The missile batteries themselves, however, are the attacker&apos;s first targets: as long as they have not been suppressed, everything else they protect stays covered. The attack aircraft tries to hit the battery with its own missiles from long range, staying out of the battery&apos;s engagement zone or inside it for as short a time as possible. Flying low hides it from radar, and launching from the far limit of its missiles&apos; range shortens the time during which the battery can fire at it. In such a duel the attacker has the advantage, and the model&apos;s task is to estimate the probabilities of the engagement&apos;s outcomes for given characteristics of the aircraft and of the surface-to-air missile launcher.</translation>
+    </message>
+    <message>
+        <source>Задание на выполнение КП</source>
+        <translation>Coursework assignment</translation>
     </message>
 </context>
 <context>

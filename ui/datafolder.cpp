@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
 
+#include "language/language.h"
 #include "report/systemerror.h"
 
 namespace airduel {
@@ -20,10 +20,7 @@ std::string homeFromPasswordDatabase() {
     return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : std::string();
 }
 
-[[noreturn]] void fail(const std::string& folder, int err) {
-    throw std::runtime_error("Не удалось перейти в папку данных «" + folder + "»: " + systemErrorText(err) +
-                             ". Файл config.dat будет записан в текущую папку");
-}
+[[noreturn]] void fail(const std::string& folder, int err) { throw DataFolderError(folder, err); }
 
 // mkdir -p with mode 0700 for the folders it creates.
 int makeFolders(const std::string& path) {
@@ -35,6 +32,17 @@ int makeFolders(const std::string& path) {
 }
 
 }  // namespace
+
+// Through the libraries' catalogue rather than Qt's: the folder is entered before the
+// application object exists.
+std::string dataFolderFailure(const std::string& folder, int err) {
+    return substitute(
+        translated("Не удалось перейти в папку данных «%1»: %2. Файл config.dat будет записан в текущую папку"),
+        {folder, systemErrorText(err)});
+}
+
+DataFolderError::DataFolderError(const std::string& folder, int err)
+    : std::runtime_error(dataFolderFailure(folder, err)), folder_(folder), error_(err) {}
 
 std::string dataFolderPath(const char* xdgDataHome, const char* home) {
     // The XDG base directory rules: a relative XDG_DATA_HOME is invalid and ignored.

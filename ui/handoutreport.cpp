@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "chartwindow.h"
+#include "language/language.h"
 #include "mainwindow.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
@@ -48,7 +49,16 @@ constexpr std::size_t kMostTableRows = 2000;
 
 QFont font(int size, bool bold = false) { return fonts::arial(size, bold); }
 
-QString dateText(const QDateTime& made) { return QLocale(QLocale::Russian).toString(made, QStringLiteral("d MMMM yyyy, HH:mm")); }
+// The report's own texts, in the language chosen when it is painted.
+struct HandoutReport {
+    Q_DECLARE_TR_FUNCTIONS(airduel::HandoutReport)
+};
+
+// In English a date no reader can take for another: 2026-12-16 14:05.
+QString dateText(const QDateTime& made) {
+    if (currentLanguage() == Language::English) return QLocale::c().toString(made, QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QLocale(QLocale::Russian).toString(made, QStringLiteral("d MMMM yyyy, HH:mm"));
+}
 
 // Writes down the page, line after line, and starts a new page where the next block would
 // not fit.
@@ -176,13 +186,13 @@ void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const Q
     const RunInputs source = window.runInputs().value_or(RunInputs{{}, window.scenario(), window.seed(), 0});
     const QLocale locale;  // the window's, read from the system as its list is
     const std::string decimal = locale.decimalPoint().toStdString();
-    w.text(QStringLiteral("Имитация отражения воздушной атаки батареей ПВО"), font(kTitle, true));
+    w.text(HandoutReport::tr("Имитация отражения воздушной атаки батареей ПВО"), font(kTitle, true));
     w.skip(4);
     // Which Calculate of the window, since the state carries over from one to the next.
     const QString calculation =
-        source.calculation > 0 ? QStringLiteral("; расчёт № %1 с этим зерном").arg(source.calculation) : QString();
-    w.text(QStringLiteral("Дата расчёта: %1\nЗерно генератора случайных чисел: %2%3 (airduel-cli --seed %2 повторяет "
-                          "первый расчёт окна)")
+        source.calculation > 0 ? HandoutReport::tr("; расчёт № %1 с этим зерном").arg(source.calculation) : QString();
+    w.text(HandoutReport::tr("Дата расчёта: %1\nЗерно генератора случайных чисел: %2%3 (airduel-cli --seed %2 повторяет "
+                             "первый расчёт окна)")
                .arg(dateText(made))
                .arg(source.seed)
                .arg(calculation),
@@ -190,19 +200,19 @@ void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const Q
     w.skip(8);
 
     // The inputs under the window's own headings and captions, aircraft beside battery.
-    w.text(QStringLiteral("Исходные данные"), font(kHeading, true));
+    w.text(HandoutReport::tr("Исходные данные"), font(kHeading, true));
     w.skip(2);
     const auto values = source.scenario.values();
     auto caption = [&](int i) {
         const auto* label = window.findChild<QLabel*>(QStringLiteral("LabeledEdit%1Label").arg(i + 1));
-        return label ? label->text() : QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(i)]);
+        return label ? label->text() : QString::fromUtf8(fieldCaption(i));
     };
-    auto heading = [&](const char* name, const char* fallback) {
+    auto heading = [&](const char* name, const QString& fallback) {
         const auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
-        return label ? label->text() : QString::fromUtf8(fallback);
+        return label ? label->text() : fallback;
     };
-    std::vector<QStringList> inputs = {{heading("Label5", "Характеристики самолета:"), QString(),
-                                        heading("Label6", "Характеристики ЗРУ:"), QString()}};
+    std::vector<QStringList> inputs = {{heading("Label5", HandoutReport::tr("Характеристики самолета:")), QString(),
+                                        heading("Label6", HandoutReport::tr("Характеристики ЗРУ:")), QString()}};
     for (int row = 0; row < 4; ++row) {
         QStringList cells = {caption(row), locale.toString(values[static_cast<std::size_t>(row)])};
         if (row < 3) cells << caption(row + 4) << locale.toString(values[static_cast<std::size_t>(row + 4)]);
@@ -213,13 +223,13 @@ void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const Q
     w.skip(10);
 
     // The results list as the window shows it, then what it leaves out.
-    w.text(QStringLiteral("Результаты испытаний"), font(kHeading, true));
+    w.text(HandoutReport::tr("Результаты испытаний"), font(kHeading, true));
     w.skip(2);
     QStringList lines;
     if (const auto* list = window.findChild<QListWidget*>(QStringLiteral("ListBox1")))
         for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    if (lines.isEmpty()) lines << QStringLiteral("Расчёт не выполнен.");
+    if (lines.isEmpty()) lines << HandoutReport::tr("Расчёт не выполнен.");
     w.text(lines.join(u'\n'), font(kBody));
     w.skip(4);
     std::vector<FinishedSeries> finished;
@@ -230,10 +240,10 @@ void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const Q
         w.skip(10);
 
         // Every share with its 95 % interval: series across, the five groups down.
-        w.text(QStringLiteral("Доли исходов и их 95 % доверительные интервалы (по Уилсону)"), font(kHeading, true));
+        w.text(HandoutReport::tr("Доли исходов и их 95 % доверительные интервалы (по Уилсону)"), font(kHeading, true));
         w.skip(2);
-        std::vector<QStringList> rows = {{QStringLiteral("Исход")}};
-        for (const auto& s : finished) rows[0] << QStringLiteral("%1 испытаний").arg(s.trials);
+        std::vector<QStringList> rows = {{HandoutReport::tr("Исход")}};
+        for (const auto& s : finished) rows[0] << HandoutReport::tr("%1 испытаний").arg(s.trials);
         for (int g = 0; g < kExactGroups; ++g) {
             QStringList row = {groupCaption(g)};
             for (const auto& s : finished) {
@@ -250,7 +260,7 @@ void paintRunReport(QPagedPaintDevice& device, const MainWindow& window, const Q
         const double chartHeight = std::min(w.width() * 0.62, std::max(w.left() - 20, 260.0));
         w.picture([&](QPainter& p, const QRectF& r) { paintLargeChart(p, r, window); }, chartHeight);
     }
-    writeFooter(w, QStringLiteral("Отчёт программы airduel."));
+    writeFooter(w, HandoutReport::tr("Отчёт программы airduel."));
 }
 
 void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, const QDateTime& made) {
@@ -259,27 +269,27 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
     const std::string decimal = locale.decimalPoint().toStdString();
     const Study& study = window.study();
     const ShareMethod method = window.studyMethod();
-    w.text(QStringLiteral("Зависимость от параметра"), font(kTitle, true));
+    w.text(HandoutReport::tr("Зависимость от параметра"), font(kTitle, true));
     w.skip(4);
     QStringList base;
     for (int i = 0; i < Scenario::kFieldCount; ++i)
-        base << QStringLiteral("%1: %2").arg(QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(i)]))
+        base << QStringLiteral("%1: %2").arg(QString::fromUtf8(fieldCaption(i)))
                     .arg(locale.toString(study.base.values()[static_cast<std::size_t>(i)]));
     QStringList varied;
     for (const VariedInput& v : study.vary) {
-        varied << QStringLiteral("%1 от %2 до %3 (%4 знач.)")
-                      .arg(QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(v.field)]))
+        varied << HandoutReport::tr("%1 от %2 до %3 (%4 знач.)")
+                      .arg(QString::fromUtf8(fieldCaption(v.field)))
                       .arg(locale.toString(v.values.front()))
                       .arg(locale.toString(v.values.back()))
                       .arg(v.values.size());
     }
-    const QString methodText = method == ShareMethod::Exact  ? QStringLiteral("точный расчёт")
-                               : method == ShareMethod::Both ? QStringLiteral("испытания и точный расчёт")
-                                                             : QStringLiteral("испытания");
-    w.text(QStringLiteral("Дата расчёта: %1\nИсходный сценарий — %2\nМеняется: %3\nМетод: %4; испытаний в точке: %5%6")
+    const QString methodText = method == ShareMethod::Exact  ? HandoutReport::tr("точный расчёт")
+                               : method == ShareMethod::Both ? HandoutReport::tr("испытания и точный расчёт")
+                                                             : HandoutReport::tr("испытания");
+    w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2\nМеняется: %3\nМетод: %4; испытаний в точке: %5%6")
                .arg(dateText(made), base.join(QStringLiteral("; ")), varied.join(QStringLiteral("; ")), methodText)
                .arg(study.trials)
-               .arg(method == ShareMethod::Exact ? QString() : QStringLiteral("; зерно: %1").arg(study.seed)),
+               .arg(method == ShareMethod::Exact ? QString() : HandoutReport::tr("; зерно: %1").arg(study.seed)),
            font(kBody));
     w.skip(8);
     if (QWidget* view = window.currentView(); view && !study.vary.empty()) {
@@ -296,7 +306,7 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
                         p.fillRect(QRectF(at + QPointF(0, 2), QSizeF(14, 7)), outcomeColour(k));
                         p.drawText(QRectF(at + QPointF(20, 0), QSizeF(r.width() / 2 - 24, 12)), Qt::AlignLeft | Qt::AlignVCenter,
                                    QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(
-                                       outcomeText(kReportOrder[static_cast<std::size_t>(k)]).caption)));
+                                       outcomeCaption(kReportOrder[static_cast<std::size_t>(k)]))));
                     }
                 },
                 26);
@@ -306,21 +316,19 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
 
     // The points: their varied values and the four shares (with the interval, for trials).
     const bool byTrials = method != ShareMethod::Exact;
-    w.text(byTrials ? QStringLiteral("Точки: доли исходов и их 95 % доверительные интервалы")
-                    : QStringLiteral("Точки: точные ожидаемые доли исходов"),
+    w.text(byTrials ? HandoutReport::tr("Точки: доли исходов и их 95 % доверительные интервалы")
+                    : HandoutReport::tr("Точки: точные ожидаемые доли исходов"),
            font(kHeading, true));
     w.skip(2);
     QStringList names;
-    std::vector<QStringList> rows = {{QStringLiteral("№")}};
+    std::vector<QStringList> rows = {{HandoutReport::tr("№")}};
     for (std::size_t i = 0; i < study.vary.size(); ++i) {
-        rows[0] << QStringLiteral("Параметр %1").arg(i + 1);
-        names << QStringLiteral("параметр %1 — %2")
-                     .arg(i + 1)
-                     .arg(QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(study.vary[i].field)]));
+        rows[0] << HandoutReport::tr("Параметр %1").arg(i + 1);
+        names << HandoutReport::tr("параметр %1 — %2").arg(i + 1).arg(QString::fromUtf8(fieldCaption(study.vary[i].field)));
     }
     w.text(names.join(QStringLiteral("; ")), font(kSmall));
     w.skip(2);
-    for (int k = 0; k < 4; ++k) rows[0] << QStringLiteral("Исход %1").arg(k + 1);
+    for (int k = 0; k < 4; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
     std::size_t count = 0;
     auto addRow = [&](std::size_t index, QStringList shares) {
         QStringList row = {QString::number(index)};
@@ -333,7 +341,7 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
             if (++count > kMostTableRows) break;
             QStringList shares;
             if (p.failed) {
-                shares << QStringLiteral("ошибка: %1").arg(QString::fromStdString(pointError(p))) << QString() << QString()
+                shares << HandoutReport::tr("ошибка: %1").arg(QString::fromStdString(pointError(p))) << QString() << QString()
                        << QString();
             } else {
                 for (std::int32_t c : reportOrder(p.tally))
@@ -360,11 +368,11 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyWindow& window, cons
     w.table(widths, rows, 7);
     QStringList outcomes;
     for (int k = 0; k < 4; ++k)
-        outcomes << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[static_cast<std::size_t>(k)]).caption));
-    QString note = QStringLiteral("Исходы: %1.").arg(outcomes.join(QStringLiteral("; ")));
+        outcomes << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
+    QString note = HandoutReport::tr("Исходы: %1.").arg(outcomes.join(QStringLiteral("; ")));
     const std::size_t total = byTrials ? window.points().size() : window.exactPoints().size();
     if (total > kMostTableRows)
-        note += QStringLiteral(" Показаны первые %1 точек из %2; все точки — в файле CSV.").arg(kMostTableRows).arg(total);
+        note += HandoutReport::tr(" Показаны первые %1 точек из %2; все точки — в файле CSV.").arg(kMostTableRows).arg(total);
     writeFooter(w, note);
 }
 

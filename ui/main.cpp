@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 
 #include "aboutwindow.h"
@@ -28,12 +29,12 @@ int main(int argc, char** argv) {
     const WindowStart start = readWindowStart(argc, argv);
     if (start.line.action != CommandLine::Action::Run)
         return finishWithoutWindow(start.line, "airduel", windowHelp(), std::string("airduel ") + kVersion);
-    std::string folderError;
+    std::optional<DataFolderError> folderError;
     if (start.desktop) {
         try {
             enterDataFolder();
-        } catch (const std::exception& e) {
-            folderError = e.what();
+        } catch (const DataFolderError& e) {
+            folderError = e;  // said once the language is chosen
         }
     }
 
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
     mainWindow.setHelpWindows(&taskWindow, &aboutWindow);
     mainWindow.show();
     // Said once the window is up, so the box has it behind.
-    if (!folderError.empty())
-        QTimer::singleShot(0, &mainWindow, [&folderError] { showErrorBox(QString::fromStdString(folderError)); });
+    if (folderError) {
+        const QString said = QString::fromStdString(dataFolderFailure(folderError->folder(), folderError->error()));
+        QTimer::singleShot(0, &mainWindow, [said] { showErrorBox(said); });
+    }
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // The task statement, from Help → "Задание на выполнение КП": a read-only text that keeps
 // its scroll position between showings.
 
+#include <QString>
 #include <QStringList>
 
 #include "infowindow.h"
@@ -14,13 +15,24 @@ namespace airduel {
 class Shape;
 
 class TaskWindow : public InfoWindow {
+    Q_OBJECT
 public:
     explicit TaskWindow(QWidget* parent = nullptr);
     Shape* background;
     QPlainTextEdit* taskText;
 
-    // The stored lines of the task text, each ended by a line break when shown.
+    // The lines of the Russian task text, each ended by a line break when shown.
     static const QStringList& taskLines();
+    // The whole text as shown, in the current language.
+    static QString shownText();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    QString shown_;  // the text last set, in its language
 };
 
 }  // namespace airduel

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "tests/testfiles.h"
 #include "handoff/viewerlaunch.h"
+#include "language/language.h"
 
 using namespace airduel;
 using namespace testfiles;
@@ -183,25 +188,55 @@ struct StartFailure {
     const char* name;
     std::function<void(const fs::path& dir)> setup;  // the current folder, searched last
     int err;
-    const char* reason;
+    Language language;
+    const char* message;
 };
 void PrintTo(const StartFailure& c, std::ostream* os) { *os << c.name; }
 
 const StartFailure kStartFailures[] = {
-    {"foundNowhere", [](const fs::path&) {}, ENOENT, "файл не найден"},
+    {"foundNowhere", [](const fs::path&) {}, ENOENT, Language::Russian,
+     "Не удалось запустить программу просмотра Panorama: файл не найден"},
     // Root may run a file only if some execute bit is set, so this holds for root too.
-    {"notExecutable", [](const fs::path& d) { writeBytes(d / "Panorama", "#!/bin/sh\n"); }, EACCES,
-     "доступ запрещён"},
+    {"notExecutable", [](const fs::path& d) { writeBytes(d / "Panorama", "#!/bin/sh\n"); }, EACCES, Language::Russian,
+     "Не удалось запустить программу просмотра Panorama: доступ запрещён"},
     {"notAProgram", [](const fs::path& d) { writeExecutable(d / "Panorama", "neither a script nor a binary\n"); },
-     ENOEXEC, "файл не является программой, которую можно запустить"},
+     ENOEXEC, Language::Russian,
+     "Не удалось запустить программу просмотра Panorama: файл не является программой, которую можно запустить"},
     {"interpreterMissing", [](const fs::path& d) { writeExecutable(d / "Panorama", "#!/nonexistent/sh\n"); }, ENOENT,
-     "файл не найден"},
+     Language::Russian, "Не удалось запустить программу просмотра Panorama: файл не найден"},
+    {"notExecutableInEnglish", [](const fs::path& d) { writeBytes(d / "Panorama", "#!/bin/sh\n"); }, EACCES,
+     Language::English, "Could not start the viewer Panorama: permission denied"},
+};
+
+// The window program's language for one test: its Qt catalogue from the build tree and the
+// libraries' own, as the program sets them when English is chosen.
+class ProgramLanguage {
+public:
+    explicit ProgramLanguage(Language language) {
+        if (language == Language::Russian) return;
+        app_ = std::make_unique<QCoreApplication>(argc_, argv_);
+        loaded_ = translator_.load(QStringLiteral("airduel_en"), QStringLiteral(AIRDUEL_QT_CATALOGUES)) &&
+                  QCoreApplication::installTranslator(&translator_);
+        setLanguage(language);
+    }
+    ~ProgramLanguage() { setLanguage(Language::Russian); }
+    bool loaded() const { return loaded_ || !app_; }
+
+private:
+    int argc_ = 1;
+    char name_[22] = "airduel_handoff_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> app_;
+    QTranslator translator_;
+    bool loaded_ = false;
 };
 
 class ViewerStartFailure : public ::testing::TestWithParam<StartFailure> {};
 
-TEST_P(ViewerStartFailure, IsReportedInRussianAndConfigStaysWritten) {
+TEST_P(ViewerStartFailure, IsReportedAndConfigStaysWritten) {
     const StartFailure& c = GetParam();
+    const ProgramLanguage language(c.language);
+    ASSERT_TRUE(language.loaded());
     const TempDir emptyFolder;
     const EnvVar path("PATH", emptyFolder.str());
     DetachedLauncher launcher(emptyFolder.str());
@@ -214,7 +249,7 @@ TEST_P(ViewerStartFailure, IsReportedInRussianAndConfigStaysWritten) {
         FAIL() << "no error";
     } catch (const LaunchError& e) {
         EXPECT_EQ(e.error(), c.err);
-        EXPECT_EQ(std::string(e.what()), std::string("Не удалось запустить программу просмотра Panorama: ") + c.reason);
+        EXPECT_STREQ(e.what(), c.message);
     }
     EXPECT_EQ(readBytes(dir.path() / "config.dat"), kInitialBytes);
     std::set<std::string> after = entries(dir.path());

@@ -27,11 +27,13 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
@@ -70,6 +72,16 @@ std::vector<FinishedSeries> coreRun(std::uint64_t seed, const Scenario& s) {
 void expectTexts(const QString& pdf, const QStringList& texts) {
     for (const QString& t : texts)
         QVERIFY2(pdf.contains(t.simplified()), qPrintable(QStringLiteral("«%1» not in: %2").arg(t, pdf.left(3000))));
+}
+
+// The report as the printer would get it, into a PDF file read back as text.
+template <class Paint>
+QString printedText(const QTemporaryDir& dir, const QString& name, Paint paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    paint(printer);
+    return pdfText(printer.outputFileName());
 }
 
 // A PDF's first page as a PNG among the screenshots (under Xvfb only, as the others).
@@ -301,6 +313,37 @@ private slots:
         expectRunReport(pdfText(printer.outputFileName()));
     }
 
+    void reportInEnglishThenRussianAgain() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        calculate(kMostlyNowhereTexts);
+        QTemporaryDir dir;
+        const QDateTime made = QDateTime::currentDateTime();
+        QVERIFY(applyLanguage(Language::English));
+        QApplication::processEvents();
+        const QString pdf = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) { paintRunReport(p, *form, made); });
+        // The inputs are numbers: nothing of the report is left in Russian.
+        const QRegularExpressionMatch russian = kCyrillic.match(pdf);
+        QVERIFY2(!russian.hasMatch(), qPrintable(pdf.mid(std::max<qsizetype>(0, russian.capturedStart() - 80), 160)));
+        QStringList texts = {QStringLiteral("Air defence battery repelling an air attack: a simulation"),
+                             QStringLiteral("Calculated: ") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                             QStringLiteral("Random number generator seed: 7; calculation 1 with this seed (airduel-cli --seed 7 "
+                                            "repeats the window's first calculation)"),
+                             QStringLiteral("Inputs"), QStringLiteral("Aircraft:"), QStringLiteral("Battery:"),
+                             QStringLiteral("Aircraft speed 200"), QStringLiteral("Trial results"),
+                             QStringLiteral("Outcome shares with their 95 % confidence intervals (Wilson)"),
+                             QStringLiteral("Outcome 400 trials 800 trials 1000 trials"),
+                             QStringLiteral("Share of outcomes in the trial series"), QStringLiteral("Report produced by airduel.")};
+        for (const QString& line : listLines(resultsList()))
+            if (!line.isEmpty()) texts << line;
+        QVERIFY(texts.last().startsWith(QStringLiteral("4. Both sides survive")));
+        expectTexts(pdf, texts);
+
+        // Back in Russian, the report is as it always was.
+        QVERIFY(applyLanguage(Language::Russian));
+        QApplication::processEvents();
+        expectRunReport(printedText(dir, QStringLiteral("russian.pdf"), [&](QPrinter& p) { paintRunReport(p, *form, made); }));
+    }
+
     void studyReportHoldsTheChartAndATableOfItsPoints() {
         calculate(kMostlyNowhereTexts);
         action("StudyAction")->trigger();
@@ -373,6 +416,32 @@ private slots:
             expectTexts(pdf, texts);
             if (QTest::currentTestFailed()) return;
             savePageShot(path, c.map ? QStringLiteral("study-report-map") : QStringLiteral("study-report-curve"));
+
+            // The report's own words in English; the curve or map is drawn as the window shows it.
+            {
+                auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+                QVERIFY(applyLanguage(Language::English));
+                QApplication::processEvents();
+                const QString english = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) {
+                    paintStudyReport(p, *w, QDateTime::currentDateTime());
+                });
+                QStringList inEnglish = {QStringLiteral("Dependence on a parameter"),
+                                         QStringLiteral("Varied: Max. range of a battery missile from 400 to 1400 (5 values)"),
+                                         QStringLiteral("parameter 1: Max. range of a battery missile"),
+                                         QStringLiteral("Base scenario: Aircraft speed: 200;"),
+                                         QStringLiteral("Outcomes: 1. Battery destroyed - aircraft survives; 2. Aircraft destroyed - "
+                                                        "battery survives; 3. Both sides destroyed; 4. Both sides survive.")};
+                if (c.map) {
+                    inEnglish << QStringLiteral("Method: exact calculation; trials per point: 300")
+                              << QStringLiteral("Points: exact expected outcome shares")
+                              << QStringLiteral("No. Parameter 1 Parameter 2 Outcome 1 Outcome 2 Outcome 3 Outcome 4");
+                } else {
+                    inEnglish << QStringLiteral("Method: trials; trials per point: 300; seed: %1").arg(study.seed)
+                              << QStringLiteral("Points: outcome shares with their 95 % confidence intervals")
+                              << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4");
+                }
+                expectTexts(english, inEnglish);
+            }
         }
         w->close();
     }

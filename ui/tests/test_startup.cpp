@@ -7,11 +7,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "airduel/version.h"
+#include "language/language.h"
 #include "tests/runprogram.h"
 #include "tests/testfiles.h"
 #include "ui/datafolder.h"
@@ -188,12 +190,14 @@ TEST(DataFolder, FromXdgDataHomeOrHome) {
 }
 
 // In a child process: entering the folder changes the current folder and the environment.
-std::string enterIn(const std::string& xdgDataHome, const std::string& home, bool unprivileged = false) {
+std::string enterIn(const std::string& xdgDataHome, const std::string& home, bool unprivileged = false,
+                    Language language = Language::Russian) {
     return testfiles::runInChild([&] {
         if (unprivileged) {
             const std::string failed = testfiles::becomeUnprivileged();
             if (!failed.empty()) return failed;
         }
+        setLanguage(language);
         ::setenv("XDG_DATA_HOME", xdgDataHome.c_str(), 1);
         ::setenv("HOME", home.c_str(), 1);
         try {
@@ -217,17 +221,41 @@ TEST(DataFolder, CreatedPrivateWhenMissingThenEntered) {
     EXPECT_EQ(enterIn("", home), folder + "|" + folder);
 }
 
-TEST(DataFolder, FailureIsReportedInRussian) {
+TEST(DataFolder, FailureIsReportedInTheChosenLanguage) {
     const TempDir root;
     testfiles::writeBytes(root.path() / "file", "");
-    EXPECT_EQ(enterIn(root.str() + "/file", "/nonexistent"),
-              "error: Не удалось перейти в папку данных «" + root.str() +
-                  "/file/airduel»: часть пути не является папкой. Файл config.dat будет записан в текущую папку");
     std::filesystem::create_directory(root.path() / "locked");
     std::filesystem::permissions(root.path() / "locked", std::filesystem::perms(0555));
-    EXPECT_EQ(enterIn(root.str() + "/locked", "/nonexistent", true),
-              "error: Не удалось перейти в папку данных «" + root.str() +
-                  "/locked/airduel»: доступ запрещён. Файл config.dat будет записан в текущую папку");
+    struct Case {
+        const char* under;
+        bool unprivileged;
+        Language language;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"file", false, Language::Russian,
+         "error: Не удалось перейти в папку данных «" + root.str() +
+             "/file/airduel»: часть пути не является папкой. Файл config.dat будет записан в текущую папку"},
+        {"locked", true, Language::Russian,
+         "error: Не удалось перейти в папку данных «" + root.str() +
+             "/locked/airduel»: доступ запрещён. Файл config.dat будет записан в текущую папку"},
+        {"file", false, Language::English,
+         "error: Could not enter the data folder “" + root.str() +
+             "/file/airduel”: a part of the path is not a folder. The file config.dat will be written to the current "
+             "folder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(enterIn(root.str() + "/" + c.under, "/nonexistent", c.unprivileged, c.language), c.said) << c.under;
+    // What the program says once its language is chosen, for a failure met before (in a child,
+    // since choosing English sets the process's message locale).
+    EXPECT_EQ(testfiles::runInChild([] {
+                  const std::string russian = dataFolderFailure("/x/airduel", EACCES);
+                  setLanguage(Language::English);
+                  return russian + "|" + dataFolderFailure("/x/airduel", EACCES);
+              }),
+              "Не удалось перейти в папку данных «/x/airduel»: доступ запрещён. Файл config.dat будет записан в текущую "
+              "папку|Could not enter the data folder “/x/airduel”: permission denied. The file config.dat will be "
+              "written to the current folder");
 }
 
 }  // namespace

@@ -1163,6 +1163,67 @@ private slots:
         }
     }
 
+    void taskAndAboutFollowTheLanguageWhileOpen() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        TaskWindow task(form.get());
+        AboutWindow about(form.get());
+        about.setSeed(18446744073709551615u);  // the longest seed
+        task.show();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&task) && QTest::qWaitForWindowExposed(&about));
+        const QSize taskSize = task.size(), aboutSize = about.size();
+        QScrollBar* bar = task.taskText->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        // Every text whole at the window's fixed size: wrapped ones within their height, the
+        // rest within their width, the one-line purpose clear of the button.
+        auto verifyFits = [&](const char* language) {
+            QCOMPARE(task.size(), taskSize);
+            QCOMPARE(about.size(), aboutSize);
+            for (QLabel* l : {about.titleLabel, about.modelNote, about.versionLabel}) {
+                const QString what = QStringLiteral("%1 %2: %3").arg(QLatin1String(language), l->objectName(), l->text());
+                QVERIFY2(l->heightForWidth(l->width()) <= l->height(), qPrintable(what + QStringLiteral(" cut at the bottom")));
+                QVERIFY2(l->minimumSizeHint().width() <= l->width(), qPrintable(what + QStringLiteral(" cut at the side")));
+            }
+            QLabel* purpose = about.purposeLabel;
+            QVERIFY2(purpose->sizeHint().width() <= purpose->width() && purpose->geometry().bottom() < about.height() &&
+                         purpose->geometry().right() < about.closeButton->x(),
+                     qPrintable(purpose->text()));
+            QPushButton* close = about.closeButton;
+            QVERIFY2(close->fontMetrics().horizontalAdvance(close->text()) + 8 <= close->width(), qPrintable(close->text()));
+            QCOMPARE(task.taskText->horizontalScrollBar()->maximum(), 0);
+        };
+        verifyFits("Russian");
+        const auto inRussian = shownTexts(task), aboutInRussian = shownTexts(about);
+        const QString textInRussian = task.taskText->toPlainText();
+        QCOMPARE(textInRussian, TaskWindow::taskLines().join(u'\n') + u'\n');
+
+        action("languageEnglish")->trigger();
+        QTRY_COMPARE(task.windowTitle(), QStringLiteral("Coursework assignment"));
+        QApplication::processEvents();
+        QCOMPARE(about.windowTitle(), QStringLiteral("About"));
+        QCOMPARE(about.closeButton->text(), QStringLiteral("Close"));
+        QCOMPARE(about.versionLabel->text(),
+                 QStringLiteral("Version %1\nRandom number generator seed: 18446744073709551615").arg(kVersion));
+        const QString text = task.taskText->toPlainText();
+        QVERIFY2(!text.contains(kCyrillic), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("     Implementing a model of an air defence missile battery")));
+        QVERIFY(text.contains(QStringLiteral("to estimate the probabilities of the engagement's outcomes")));
+        QCOMPARE(text.count(u'\n'), 3);  // three paragraphs, wrapped by the window
+        QCOMPARE(bar->value(), bar->maximum());  // still at the end
+        for (QWidget* w : {static_cast<QWidget*>(&task), static_cast<QWidget*>(&about)})
+            for (const auto& [where, shown] : shownTexts(*w))
+                QVERIFY2(!shown.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + shown));
+        verifyFits("English");
+
+        action("languageRussian")->trigger();
+        QTRY_COMPARE(task.windowTitle(), QStringLiteral("Задание на выполнение КП"));
+        QApplication::processEvents();
+        QCOMPARE(task.taskText->toPlainText(), textInRussian);
+        QVERIFY(shownTexts(task) == inRussian);
+        QVERIFY(shownTexts(about) == aboutInRussian);
+    }
+
     void exitClosesTheWindow() {
         QVERIFY(form->isVisible());
         action("N3")->trigger();
