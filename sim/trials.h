@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -481,6 +482,41 @@ private:
         }
     }
 
+    static constexpr unsigned kNone = ~0u;
+    static constexpr std::size_t kLead = 64;   // draws made ahead of a pass, at least
+    static constexpr std::size_t kPass = 256;  // trials of a pass, at most
+
+    struct Pass {
+        std::size_t at;       // where the next trial's draws start, plus kStop after a stop
+        unsigned p, previous;  // the last two trials' pairs
+        std::size_t passed;    // trials counted, the stopping one included
+    };
+
+    // Up to n windowed trials, making K draws for later ones with each; ends early where
+    // the draws made run out or a pair stops.
+    template <unsigned K>
+    static Pass windowPass(Windows& w, DrawsAhead& ahead, const WindowLanes& battery, const WindowLanes& aircraft,
+                           std::size_t n) {
+        std::int64_t* const bits = ahead.bits();
+        LcgSteps gen = ahead.generator();
+        // end: where the draws made stop, less a trial's most.
+        std::size_t end = ahead.ready() - DrawsAhead::kSlack, at = ahead.taken(), left = n;
+        unsigned p = kNone, previous = kNone;
+        do {
+            for (unsigned k = 0; k < K; ++k) bits[end + DrawsAhead::kSlack + k] = gen.next();
+            end += K;
+            previous = p;
+            const unsigned mb = windowMask(bits + at, battery);
+            const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
+            p = pair(mb, ma);
+            ++w.count[p];
+            at += w.taken[p];
+        } while (--left && at <= end);
+        ahead.made(end + DrawsAhead::kSlack, gen);
+        const std::size_t passed = n - left;
+        return {at, p, previous, passed};
+    }
+
     void runWindows(std::int32_t trials, LcgState& g, Latest& v, OutcomeTally& tally) {
         // Kept beyond this call: a fault leaves trials counted that its hand-over must see.
         Scratch& scratch = this->scratch();
@@ -502,30 +538,28 @@ private:
             }
         tabulate(w);
         const WindowLanes battery(w.battery), aircraft(w.aircraft);
-        // Every trial takes at least this many draws, which bounds the trials of a pass.
-        const std::size_t least = (batteryPlanned_ > 0) + (aircraftPlanned_ > 0);
         DrawsAhead ahead(g, source_.step(), kAhead, scratch.draws);
-        constexpr unsigned kNone = ~0u;
+        // Draws made inside the trial loop, about as many as a trial takes: the generator's
+        // multiplies then overlap the trials' chain of loads. One fewer while far ahead.
+        const auto perTrial = static_cast<unsigned>(std::clamp(std::ceil(w.drawsPerTrial), 1.0, 4.0));
         std::int32_t done = 0, changes = 0;
         while (done < trials) {
             const auto left = static_cast<std::size_t>(trials - done);
-            if (ahead.ready() - ahead.taken() < DrawsAhead::kSlack + 8 * least)
-                ahead.refill(static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial * 1.1) + 16);
-            const std::int64_t* const bits = ahead.bits();
-            const std::size_t limit =
-                std::min(ahead.ready() - DrawsAhead::kSlack + 1, ahead.taken() + least * left);
-            std::size_t at = ahead.taken();
-            unsigned p = kNone, previous = kNone;
-            std::int32_t passed = 0;
-            do {
-                previous = p;
-                const unsigned mb = windowMask(bits + at, battery);
-                const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
-                p = pair(mb, ma);
-                ++w.count[p];
-                ++passed;
-                at += w.taken[p];
-            } while (at < limit);
+            const std::size_t lead = ahead.ready() - ahead.taken();
+            if (lead < kLead || ahead.room() < kPass * perTrial)
+                ahead.refill(std::min(kLead, static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial) + 16));
+            const std::size_t n = std::min(left, kPass);
+            Pass r;
+            switch (perTrial - (lead > 4 * kLead)) {
+                case 0: r = windowPass<0>(w, ahead, battery, aircraft, n); break;
+                case 1: r = windowPass<1>(w, ahead, battery, aircraft, n); break;
+                case 2: r = windowPass<2>(w, ahead, battery, aircraft, n); break;
+                case 3: r = windowPass<3>(w, ahead, battery, aircraft, n); break;
+                default: r = windowPass<4>(w, ahead, battery, aircraft, n); break;
+            }
+            std::size_t at = r.at;
+            const unsigned p = r.p, previous = r.previous;
+            const auto passed = static_cast<std::int32_t>(r.passed);
             const bool stop = at >= kStop;
             if (stop) at -= kStop;  // the stopping pair's count is dropped when folded
             done += passed - stop;
