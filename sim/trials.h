@@ -6,6 +6,7 @@
 // launch-by-launch run would leave in the state, bit for bit.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -356,7 +357,7 @@ private:
     static constexpr unsigned kMasks = 1u << kDrawWindow;
     static constexpr std::size_t kPairs = kMasks * kMasks;
     static constexpr std::size_t kStop = std::size_t{1} << 40;
-    static constexpr std::size_t kAhead = 2048;
+    static constexpr std::size_t kAhead = 4096;
 
     struct Windows {
         WindowBounds battery{}, aircraft{};
@@ -506,15 +507,69 @@ private:
             for (unsigned k = 0; k < K; ++k) bits[end + DrawsAhead::kSlack + k] = gen.next();
             end += K;
             previous = p;
-            const unsigned mb = windowMask(bits + at, battery);
-            const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
-            p = pair(mb, ma);
-            ++w.count[p];
-            at += w.taken[p];
+            p = windowTrial(w, bits, at, battery, aircraft);
         } while (--left && at <= end);
         ahead.made(end + DrawsAhead::kSlack, gen);
         const std::size_t passed = n - left;
         return {at, p, previous, passed};
+    }
+
+    // One windowed trial from `at`: counts its pair, moves `at` on by the draws it takes
+    // (plus kStop for a pair that stops) and returns the pair.
+    [[gnu::always_inline]] static unsigned windowTrial(Windows& w, const std::int64_t* bits, std::size_t& at,
+                                                       const WindowLanes& battery, const WindowLanes& aircraft) {
+        const unsigned mb = windowMask(bits + at, battery);
+        const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
+        const unsigned p = pair(mb, ma);
+        ++w.count[p];
+        at += w.taken[p];
+        return p;
+    }
+
+    // Two chains of trials at once, so that their loads overlap: the second starts about
+    // kPair trials' draws ahead of the first. Once the first lands where one of the
+    // second's trials starts, both take the same trials from there on; the second's
+    // trials before that were never run, and are taken back out of the counts.
+    static constexpr std::size_t kPair = 128;
+
+    template <unsigned K>
+    static Pass pairedPass(Windows& w, DrawsAhead& ahead, const WindowLanes& battery, const WindowLanes& aircraft,
+                           std::size_t ahead2) {
+        std::int64_t* const bits = ahead.bits();
+        LcgSteps gen = ahead.generator();
+        std::size_t end = ahead.ready() - DrawsAhead::kSlack, a = ahead.taken(), b = a + ahead2;
+        std::array<std::uint32_t, kPair> trail;  // where the second chain's trials start
+        std::array<std::uint8_t, kPair> pairs;   // and their pairs
+        unsigned pa = kNone, previous = kNone;
+        std::size_t i = 0;
+        do {
+            for (unsigned k = 0; k < K; ++k) bits[end + DrawsAhead::kSlack + k] = gen.next();
+            end += K;
+            previous = pa;
+            pa = windowTrial(w, bits, a, battery, aircraft);
+            trail[i] = static_cast<std::uint32_t>(b);
+            pairs[i] = static_cast<std::uint8_t>(windowTrial(w, bits, b, battery, aircraft));
+        } while (++i < kPair && a <= end && b <= end);
+        ahead.made(end + DrawsAhead::kSlack, gen);
+        std::size_t passed = i;
+        auto unrun = [&](std::size_t upTo) {
+            for (std::size_t k = 0; k < upTo; ++k) --w.count[pairs[k]];
+        };
+        // The first chain on alone, until it meets the second's trail or passes it.
+        for (std::size_t j = 0; a < kStop;) {
+            while (j < i && trail[j] < a) ++j;
+            if (j == i) break;
+            if (trail[j] == a) {
+                unrun(j);
+                passed += i - j;
+                return {b, pairs[i - 1], i - 1 > j ? pairs[i - 2] : pa, passed};
+            }
+            previous = pa;
+            pa = windowTrial(w, bits, a, battery, aircraft);
+            ++passed;
+        }
+        unrun(i);
+        return {a, pa, previous, passed};
     }
 
     void runWindows(std::int32_t trials, LcgState& g, Latest& v, OutcomeTally& tally) {
@@ -542,20 +597,42 @@ private:
         // Draws made inside the trial loop, about as many as a trial takes: the generator's
         // multiplies then overlap the trials' chain of loads. One fewer while far ahead.
         const auto perTrial = static_cast<unsigned>(std::clamp(std::ceil(w.drawsPerTrial), 1.0, 4.0));
-        std::int32_t done = 0, changes = 0;
+        // Long series run two chains at once while no pair stops; the second starts
+        // ahead2 draws ahead of the first.
+        const auto perPair = static_cast<unsigned>(std::clamp(std::ceil(2 * w.drawsPerTrial), 1.0, 8.0));
+        const auto ahead2 = static_cast<std::size_t>(static_cast<double>(kPair) * w.drawsPerTrial * 0.95);
+        std::int32_t done = 0, changes = 0, pairedFrom = 0;
         while (done < trials) {
             const auto left = static_cast<std::size_t>(trials - done);
             const std::size_t lead = ahead.ready() - ahead.taken();
-            if (lead < kLead || ahead.room() < kPass * perTrial)
-                ahead.refill(std::min(kLead, static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial) + 16));
-            const std::size_t n = std::min(left, kPass);
             Pass r;
-            switch (perTrial - (lead > 4 * kLead)) {
-                case 0: r = windowPass<0>(w, ahead, battery, aircraft, n); break;
-                case 1: r = windowPass<1>(w, ahead, battery, aircraft, n); break;
-                case 2: r = windowPass<2>(w, ahead, battery, aircraft, n); break;
-                case 3: r = windowPass<3>(w, ahead, battery, aircraft, n); break;
-                default: r = windowPass<4>(w, ahead, battery, aircraft, n); break;
+            if (left >= 16 * kPair && done >= pairedFrom) {
+                const std::size_t need = ahead2 + kLead;
+                if (lead < need || ahead.room() < kPair * perPair) ahead.refill(need);
+                switch (perPair - (lead > need + 4 * kLead)) {
+                    case 0: r = pairedPass<0>(w, ahead, battery, aircraft, ahead2); break;
+                    case 1: r = pairedPass<1>(w, ahead, battery, aircraft, ahead2); break;
+                    case 2: r = pairedPass<2>(w, ahead, battery, aircraft, ahead2); break;
+                    case 3: r = pairedPass<3>(w, ahead, battery, aircraft, ahead2); break;
+                    case 4: r = pairedPass<4>(w, ahead, battery, aircraft, ahead2); break;
+                    case 5: r = pairedPass<5>(w, ahead, battery, aircraft, ahead2); break;
+                    case 6: r = pairedPass<6>(w, ahead, battery, aircraft, ahead2); break;
+                    case 7: r = pairedPass<7>(w, ahead, battery, aircraft, ahead2); break;
+                    default: r = pairedPass<8>(w, ahead, battery, aircraft, ahead2); break;
+                }
+                // A pair that stops costs the second chain's work: go on with one for a while.
+                if (r.at >= kStop) pairedFrom = done + static_cast<std::int32_t>(16 * kPass);
+            } else {
+                if (lead < kLead || ahead.room() < kPass * perTrial)
+                    ahead.refill(std::min(kLead, static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial) + 16));
+                const std::size_t n = std::min(left, kPass);
+                switch (perTrial - (lead > 4 * kLead)) {
+                    case 0: r = windowPass<0>(w, ahead, battery, aircraft, n); break;
+                    case 1: r = windowPass<1>(w, ahead, battery, aircraft, n); break;
+                    case 2: r = windowPass<2>(w, ahead, battery, aircraft, n); break;
+                    case 3: r = windowPass<3>(w, ahead, battery, aircraft, n); break;
+                    default: r = windowPass<4>(w, ahead, battery, aircraft, n); break;
+                }
             }
             std::size_t at = r.at;
             const unsigned p = r.p, previous = r.previous;
