@@ -358,6 +358,7 @@ private:
     static constexpr std::size_t kPairs = kMasks * kMasks;
     static constexpr std::size_t kStop = std::size_t{1} << 40;
     static constexpr std::size_t kAhead = 4096;
+    static constexpr std::size_t kPair = 128;  // trials of each chain in a paired pass
 
     struct Windows {
         WindowBounds battery{}, aircraft{};
@@ -367,6 +368,8 @@ private:
         std::array<Outcome, kPairs> outcome{};
         std::array<std::int32_t, kPairs> count{};
         double drawsPerTrial = 0;
+        std::array<std::uint32_t, kPair> trail{};      // where the second chain's trials start
+        std::array<std::uint8_t, kPair> trailPairs{};  // and their pairs
     };
 
     static unsigned pair(unsigned mb, unsigned ma) { return mb * kMasks + ma; }
@@ -530,16 +533,14 @@ private:
     // kPair trials' draws ahead of the first. Once the first lands where one of the
     // second's trials starts, both take the same trials from there on; the second's
     // trials before that were never run, and are taken back out of the counts.
-    static constexpr std::size_t kPair = 128;
-
     template <unsigned K>
     static Pass pairedPass(Windows& w, DrawsAhead& ahead, const WindowLanes& battery, const WindowLanes& aircraft,
                            std::size_t ahead2) {
         std::int64_t* const bits = ahead.bits();
         LcgSteps gen = ahead.generator();
         std::size_t end = ahead.ready() - DrawsAhead::kSlack, a = ahead.taken(), b = a + ahead2;
-        std::array<std::uint32_t, kPair> trail;  // where the second chain's trials start
-        std::array<std::uint8_t, kPair> pairs;   // and their pairs
+        auto& trail = w.trail;
+        auto& pairs = w.trailPairs;
         unsigned pa = kNone, previous = kNone;
         std::size_t i = 0;
         do {
@@ -601,15 +602,19 @@ private:
         // ahead2 draws ahead of the first.
         const auto perPair = static_cast<unsigned>(std::clamp(std::ceil(2 * w.drawsPerTrial), 1.0, 8.0));
         const auto ahead2 = static_cast<std::size_t>(static_cast<double>(kPair) * w.drawsPerTrial * 0.95);
-        std::int32_t done = 0, changes = 0, pairedFrom = 0;
+        std::int32_t done = 0, changes = 0;
+        std::int64_t pairedFrom = 0;
         while (done < trials) {
             const auto left = static_cast<std::size_t>(trials - done);
             const std::size_t lead = ahead.ready() - ahead.taken();
             Pass r;
-            if (left >= 16 * kPair && done >= pairedFrom) {
+            // A paired pass counts fewer than 32 * kPair trials, however long its trials.
+            if (left >= 32 * kPair && done >= pairedFrom) {
                 const std::size_t need = ahead2 + kLead;
                 if (lead < need || ahead.room() < kPair * perPair) ahead.refill(need);
-                switch (perPair - (lead > need + 4 * kLead)) {
+                unsigned k = perPair - (lead > need + 4 * kLead);
+                if (ahead.room() < kPair * k) k = 0;
+                switch (k) {
                     case 0: r = pairedPass<0>(w, ahead, battery, aircraft, ahead2); break;
                     case 1: r = pairedPass<1>(w, ahead, battery, aircraft, ahead2); break;
                     case 2: r = pairedPass<2>(w, ahead, battery, aircraft, ahead2); break;
@@ -621,12 +626,14 @@ private:
                     default: r = pairedPass<8>(w, ahead, battery, aircraft, ahead2); break;
                 }
                 // A pair that stops costs the second chain's work: go on with one for a while.
-                if (r.at >= kStop) pairedFrom = done + static_cast<std::int32_t>(16 * kPass);
+                if (r.at >= kStop) pairedFrom = std::int64_t{done} + 16 * kPass;
             } else {
                 if (lead < kLead || ahead.room() < kPass * perTrial)
                     ahead.refill(std::min(kLead, static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial) + 16));
                 const std::size_t n = std::min(left, kPass);
-                switch (perTrial - (lead > 4 * kLead)) {
+                unsigned k = perTrial - (lead > 4 * kLead);
+                if (ahead.room() < n * k) k = 0;
+                switch (k) {
                     case 0: r = windowPass<0>(w, ahead, battery, aircraft, n); break;
                     case 1: r = windowPass<1>(w, ahead, battery, aircraft, n); break;
                     case 2: r = windowPass<2>(w, ahead, battery, aircraft, n); break;

@@ -378,7 +378,7 @@ TEST(LaunchPlan, LongUntracedSeriesMatchPlainStepping) {
             EngagementState planned, stepped;
             CountingPcg a{PcgSource(seed)}, b{PcgSource(seed)};
             Untraced untraced{{}, PcgSource(seed)};
-            for (int trials : {2500, 7000}) {
+            for (int trials : {6000, 12000}) {
                 expectSameSeries(c.s, planned, stepped, a, b, trials, bounds, nullptr, &untraced);
                 if (::testing::Test::HasFatalFailure()) return;
             }
