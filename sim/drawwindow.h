@@ -58,8 +58,20 @@ inline unsigned windowMask(const std::int64_t* bits, const WindowLanes& bound) {
 // The window index of a phase's first hit, kDrawWindow when there is none.
 constexpr unsigned firstHit(unsigned mask) { return static_cast<unsigned>(std::countr_zero(mask | (1u << kDrawWindow))); }
 
-// The draw bits of the generator's next draws, made in bulk. `base` is the state before
-// bits[0], so the state after taking `taken` of them is one jump away.
+// The generator stepped in place; next() returns the new state's draw bits.
+struct LcgSteps {
+    LcgJump one;
+    LcgState state;
+
+    [[gnu::always_inline]] std::int64_t next() {
+        state = one(state);
+        return drawBits(state);
+    }
+};
+
+// The draw bits of the generator's next draws. `base` is the state before bits[0], so the
+// state after taking `taken` of them is one jump away; the generator is left after the
+// last one made.
 class DrawsAhead {
 public:
     // Room for any trial's two windows.
@@ -69,12 +81,21 @@ public:
     // can make the allocator hand memory back to the system and fault it in again.
     DrawsAhead(LcgState state, LcgJump step, std::size_t capacity, std::vector<std::int64_t>& storage)
         : bits_((storage.resize(std::max(storage.size(), capacity + kSlack)), storage.data())),
-          size_(capacity + kSlack), base_(state), made_(state), one_(step) {}
+          size_(capacity + kSlack), base_(state), one_(step), gen_{step, state} {}
 
-    const std::int64_t* bits() const { return bits_; }
+    std::int64_t* bits() { return bits_; }
     std::size_t taken() const { return taken_; }
     std::size_t ready() const { return ready_; }
+    std::size_t room() const { return size_ - ready_; }
     void take(std::size_t n) { taken_ += n; }
+
+    // The generator where the draws made end, to make more of them elsewhere; made()
+    // hands it back with the new end.
+    LcgSteps generator() const { return gen_; }
+    void made(std::size_t ready, const LcgSteps& gen) {
+        ready_ = ready;
+        gen_ = gen;
+    }
 
     // The generator's state after the draws taken.
     LcgState state() const { return repeated(one_, taken_)(base_); }
@@ -84,36 +105,28 @@ public:
     void took(std::size_t n, LcgState state) {
         taken_ += n;
         if (taken_ > ready_) {
-            base_ = made_ = state;
+            base_ = state;
+            gen_ = {one_, state};
             taken_ = ready_ = 0;
         }
     }
 
-    // Makes draws until `want` (at most the capacity) are ahead of those taken.
+    // Moves the draws not yet taken to the front, and makes draws until at least `want`
+    // (at most the capacity) are ahead.
     void refill(std::size_t want) {
         const std::size_t keep = ready_ - taken_;
         base_ = state();
         std::memmove(bits_, bits_ + taken_, keep * sizeof(std::int64_t));
         taken_ = 0;
         const std::size_t end = std::min(std::max(want, kSlack), size_);
-        // The state in 64-bit halves, two draws a round: what the compiler keeps in
-        // registers best.
-        const auto alo = static_cast<std::uint64_t>(one_.mult), ahi = static_cast<std::uint64_t>(one_.mult >> 64);
-        const auto clo = static_cast<std::uint64_t>(one_.plus), chi = static_cast<std::uint64_t>(one_.plus >> 64);
-        auto lo = static_cast<std::uint64_t>(made_), hi = static_cast<std::uint64_t>(made_ >> 64);
-        auto next = [&] {
-            const LcgState r = ((LcgState{hi * alo + lo * ahi + chi} << 64) | clo) + LcgState{lo} * alo;
-            lo = static_cast<std::uint64_t>(r);
-            hi = static_cast<std::uint64_t>(r >> 64);
-            return static_cast<std::int64_t>(std::rotr(hi ^ lo, static_cast<int>(hi >> 58)) >> 11);
-        };
+        LcgSteps gen = gen_;
         std::size_t i = keep;
         for (; i + 2 <= end; i += 2) {
-            bits_[i] = next();
-            bits_[i + 1] = next();
+            bits_[i] = gen.next();
+            bits_[i + 1] = gen.next();
         }
-        if (i < end) bits_[i++] = next();
-        made_ = (LcgState{hi} << 64) | lo;
+        if (i < end) bits_[i++] = gen.next();
+        gen_ = gen;
         ready_ = std::max(end, keep);
     }
 
@@ -121,8 +134,8 @@ private:
     std::int64_t* bits_;
     std::size_t size_;
     LcgState base_;  // before bits_[0]
-    LcgState made_;  // after bits_[ready_ - 1]
     LcgJump one_;
+    LcgSteps gen_;   // after bits_[ready_ - 1]
     std::size_t taken_ = 0, ready_ = 0;
 };
 

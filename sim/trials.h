@@ -6,7 +6,9 @@
 // launch-by-launch run would leave in the state, bit for bit.
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -355,7 +357,8 @@ private:
     static constexpr unsigned kMasks = 1u << kDrawWindow;
     static constexpr std::size_t kPairs = kMasks * kMasks;
     static constexpr std::size_t kStop = std::size_t{1} << 40;
-    static constexpr std::size_t kAhead = 2048;
+    static constexpr std::size_t kAhead = 4096;
+    static constexpr std::size_t kPair = 128;  // trials of each chain in a paired pass
 
     struct Windows {
         WindowBounds battery{}, aircraft{};
@@ -365,6 +368,8 @@ private:
         std::array<Outcome, kPairs> outcome{};
         std::array<std::int32_t, kPairs> count{};
         double drawsPerTrial = 0;
+        std::array<std::uint32_t, kPair> trail{};      // where the second chain's trials start
+        std::array<std::uint8_t, kPair> trailPairs{};  // and their pairs
     };
 
     static unsigned pair(unsigned mb, unsigned ma) { return mb * kMasks + ma; }
@@ -481,6 +486,93 @@ private:
         }
     }
 
+    static constexpr unsigned kNone = ~0u;
+    static constexpr std::size_t kLead = 64;   // draws made ahead of a pass, at least
+    static constexpr std::size_t kPass = 256;  // trials of a pass, at most
+
+    struct Pass {
+        std::size_t at;       // where the next trial's draws start, plus kStop after a stop
+        unsigned p, previous;  // the last two trials' pairs
+        std::size_t passed;    // trials counted, the stopping one included
+    };
+
+    // Up to n windowed trials, making K draws for later ones with each; ends early where
+    // the draws made run out or a pair stops.
+    template <unsigned K>
+    static Pass windowPass(Windows& w, DrawsAhead& ahead, const WindowLanes& battery, const WindowLanes& aircraft,
+                           std::size_t n) {
+        std::int64_t* const bits = ahead.bits();
+        LcgSteps gen = ahead.generator();
+        // end: where the draws made stop, less a trial's most.
+        std::size_t end = ahead.ready() - DrawsAhead::kSlack, at = ahead.taken(), left = n;
+        unsigned p = kNone, previous = kNone;
+        do {
+            for (unsigned k = 0; k < K; ++k) bits[end + DrawsAhead::kSlack + k] = gen.next();
+            end += K;
+            previous = p;
+            p = windowTrial(w, bits, at, battery, aircraft);
+        } while (--left && at <= end);
+        ahead.made(end + DrawsAhead::kSlack, gen);
+        const std::size_t passed = n - left;
+        return {at, p, previous, passed};
+    }
+
+    // One windowed trial from `at`: counts its pair, moves `at` on by the draws it takes
+    // (plus kStop for a pair that stops) and returns the pair.
+    [[gnu::always_inline]] static unsigned windowTrial(Windows& w, const std::int64_t* bits, std::size_t& at,
+                                                       const WindowLanes& battery, const WindowLanes& aircraft) {
+        const unsigned mb = windowMask(bits + at, battery);
+        const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
+        const unsigned p = pair(mb, ma);
+        ++w.count[p];
+        at += w.taken[p];
+        return p;
+    }
+
+    // Two chains of trials at once, so that their loads overlap: the second starts about
+    // kPair trials' draws ahead of the first. Once the first lands where one of the
+    // second's trials starts, both take the same trials from there on; the second's
+    // trials before that were never run, and are taken back out of the counts.
+    template <unsigned K>
+    static Pass pairedPass(Windows& w, DrawsAhead& ahead, const WindowLanes& battery, const WindowLanes& aircraft,
+                           std::size_t ahead2) {
+        std::int64_t* const bits = ahead.bits();
+        LcgSteps gen = ahead.generator();
+        std::size_t end = ahead.ready() - DrawsAhead::kSlack, a = ahead.taken(), b = a + ahead2;
+        auto& trail = w.trail;
+        auto& pairs = w.trailPairs;
+        unsigned pa = kNone, previous = kNone;
+        std::size_t i = 0;
+        do {
+            for (unsigned k = 0; k < K; ++k) bits[end + DrawsAhead::kSlack + k] = gen.next();
+            end += K;
+            previous = pa;
+            pa = windowTrial(w, bits, a, battery, aircraft);
+            trail[i] = static_cast<std::uint32_t>(b);
+            pairs[i] = static_cast<std::uint8_t>(windowTrial(w, bits, b, battery, aircraft));
+        } while (++i < kPair && a <= end && b <= end);
+        ahead.made(end + DrawsAhead::kSlack, gen);
+        std::size_t passed = i;
+        auto unrun = [&](std::size_t upTo) {
+            for (std::size_t k = 0; k < upTo; ++k) --w.count[pairs[k]];
+        };
+        // The first chain on alone, until it meets the second's trail or passes it.
+        for (std::size_t j = 0; a < kStop;) {
+            while (j < i && trail[j] < a) ++j;
+            if (j == i) break;
+            if (trail[j] == a) {
+                unrun(j);
+                passed += i - j;
+                return {b, pairs[i - 1], i - 1 > j ? pairs[i - 2] : pa, passed};
+            }
+            previous = pa;
+            pa = windowTrial(w, bits, a, battery, aircraft);
+            ++passed;
+        }
+        unrun(i);
+        return {a, pa, previous, passed};
+    }
+
     void runWindows(std::int32_t trials, LcgState& g, Latest& v, OutcomeTally& tally) {
         // Kept beyond this call: a fault leaves trials counted that its hand-over must see.
         Scratch& scratch = this->scratch();
@@ -502,30 +594,56 @@ private:
             }
         tabulate(w);
         const WindowLanes battery(w.battery), aircraft(w.aircraft);
-        // Every trial takes at least this many draws, which bounds the trials of a pass.
-        const std::size_t least = (batteryPlanned_ > 0) + (aircraftPlanned_ > 0);
         DrawsAhead ahead(g, source_.step(), kAhead, scratch.draws);
-        constexpr unsigned kNone = ~0u;
+        // Draws made inside the trial loop, about as many as a trial takes: the generator's
+        // multiplies then overlap the trials' chain of loads. One fewer while far ahead.
+        const auto perTrial = static_cast<unsigned>(std::clamp(std::ceil(w.drawsPerTrial), 1.0, 4.0));
+        // Long series run two chains at once while no pair stops; the second starts
+        // ahead2 draws ahead of the first.
+        const auto perPair = static_cast<unsigned>(std::clamp(std::ceil(2 * w.drawsPerTrial), 1.0, 8.0));
+        const auto ahead2 = static_cast<std::size_t>(static_cast<double>(kPair) * w.drawsPerTrial * 0.95);
         std::int32_t done = 0, changes = 0;
+        std::int64_t pairedFrom = 0;
         while (done < trials) {
             const auto left = static_cast<std::size_t>(trials - done);
-            if (ahead.ready() - ahead.taken() < DrawsAhead::kSlack + 8 * least)
-                ahead.refill(static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial * 1.1) + 16);
-            const std::int64_t* const bits = ahead.bits();
-            const std::size_t limit =
-                std::min(ahead.ready() - DrawsAhead::kSlack + 1, ahead.taken() + least * left);
-            std::size_t at = ahead.taken();
-            unsigned p = kNone, previous = kNone;
-            std::int32_t passed = 0;
-            do {
-                previous = p;
-                const unsigned mb = windowMask(bits + at, battery);
-                const unsigned ma = windowMask(bits + at + w.batteryTaken[mb], aircraft);
-                p = pair(mb, ma);
-                ++w.count[p];
-                ++passed;
-                at += w.taken[p];
-            } while (at < limit);
+            const std::size_t lead = ahead.ready() - ahead.taken();
+            Pass r;
+            // A paired pass counts fewer than 32 * kPair trials, however long its trials.
+            if (left >= 32 * kPair && done >= pairedFrom) {
+                const std::size_t need = ahead2 + kLead;
+                if (lead < need || ahead.room() < kPair * perPair) ahead.refill(need);
+                unsigned k = perPair - (lead > need + 4 * kLead);
+                if (ahead.room() < kPair * k) k = 0;
+                switch (k) {
+                    case 0: r = pairedPass<0>(w, ahead, battery, aircraft, ahead2); break;
+                    case 1: r = pairedPass<1>(w, ahead, battery, aircraft, ahead2); break;
+                    case 2: r = pairedPass<2>(w, ahead, battery, aircraft, ahead2); break;
+                    case 3: r = pairedPass<3>(w, ahead, battery, aircraft, ahead2); break;
+                    case 4: r = pairedPass<4>(w, ahead, battery, aircraft, ahead2); break;
+                    case 5: r = pairedPass<5>(w, ahead, battery, aircraft, ahead2); break;
+                    case 6: r = pairedPass<6>(w, ahead, battery, aircraft, ahead2); break;
+                    case 7: r = pairedPass<7>(w, ahead, battery, aircraft, ahead2); break;
+                    default: r = pairedPass<8>(w, ahead, battery, aircraft, ahead2); break;
+                }
+                // A pair that stops costs the second chain's work: go on with one for a while.
+                if (r.at >= kStop) pairedFrom = std::int64_t{done} + 16 * kPass;
+            } else {
+                if (lead < kLead || ahead.room() < kPass * perTrial)
+                    ahead.refill(std::min(kLead, static_cast<std::size_t>(static_cast<double>(left) * w.drawsPerTrial) + 16));
+                const std::size_t n = std::min(left, kPass);
+                unsigned k = perTrial - (lead > 4 * kLead);
+                if (ahead.room() < n * k) k = 0;
+                switch (k) {
+                    case 0: r = windowPass<0>(w, ahead, battery, aircraft, n); break;
+                    case 1: r = windowPass<1>(w, ahead, battery, aircraft, n); break;
+                    case 2: r = windowPass<2>(w, ahead, battery, aircraft, n); break;
+                    case 3: r = windowPass<3>(w, ahead, battery, aircraft, n); break;
+                    default: r = windowPass<4>(w, ahead, battery, aircraft, n); break;
+                }
+            }
+            std::size_t at = r.at;
+            const unsigned p = r.p, previous = r.previous;
+            const auto passed = static_cast<std::int32_t>(r.passed);
             const bool stop = at >= kStop;
             if (stop) at -= kStop;  // the stopping pair's count is dropped when folded
             done += passed - stop;

@@ -349,6 +349,43 @@ TEST(LaunchPlan, UntracedPathsMatchPlainStepping) {
     }
 }
 
+TEST(LaunchPlan, LongUntracedSeriesMatchPlainStepping) {
+    // Series long enough for the windowed trials to run two chains at once: phases of
+    // each length, pairs that stop in either chain (past a window, a hit time that
+    // changes, a fault), on a fresh state and on one carried over from the series before.
+    const ClockBounds bounds{-3000, 3000};
+    struct Case {
+        Scenario s;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {kInitial, "windows b2[] a3[]"},
+        {scenario(-108, 24, 2, 39839, 31, 1, 13760), "windows b1[] a2[]"},
+        {scenario(335, 29, 4, 18793, 29, 6, 9992), "windows b4[] a4[]"},
+        {scenario(37, 741000465, 7, 46688, -2, 7, 7141), "windows b7[] a1[]"},
+        {scenario(250, 9, 8, 58137, 37, 6, 32905), "windows b0[] a8[]"},
+        {scenario(200, 2, 1000, 1000, 10, 1000, 1400), "windows b301[] a1000[]"},
+        {scenario(264, 25767572, 4, 112450, 31, 3, 29434), "windows b3[start] a1[]"},
+        {scenario(-38000, 10, 3, 20, 10, 4, 50), "windows b1[] a3[end]"},
+    };
+    for (const Case& c : cases) {
+        {
+            EngagementState st;
+            deriveTimes(c.s, st);
+            ASSERT_EQ(shape(planLaunches(c.s, st, bounds)), c.shape) << describe(c.s);
+        }
+        for (std::uint64_t seed : {1u, 2u}) {
+            EngagementState planned, stepped;
+            CountingPcg a{PcgSource(seed)}, b{PcgSource(seed)};
+            Untraced untraced{{}, PcgSource(seed)};
+            for (int trials : {6000, 12000}) {
+                expectSameSeries(c.s, planned, stepped, a, b, trials, bounds, nullptr, &untraced);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
 TEST(LaunchPlan, MatchesPlainSteppingOnScriptedDraws) {
     // Draws equal to the fixed probabilities hit; draws next to them miss; 0 always hits
     // unless the probability is negative.
