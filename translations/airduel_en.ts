@@ -70,6 +70,156 @@ Random number generator seed: %2</translation>
     </message>
 </context>
 <context>
+    <name>airduel::ComparisonWindow</name>
+    <message>
+        <source>Сравнение с точным расчётом</source>
+        <translation>Comparison with the exact figures</translation>
+    </message>
+    <message>
+        <source>Испытаний</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>Исход</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>Оценка</source>
+        <translation>Estimate</translation>
+    </message>
+    <message>
+        <source>95 % интервал</source>
+        <translation>95 % interval</translation>
+    </message>
+    <message>
+        <source>Точное значение</source>
+        <translation>Exact value</translation>
+    </message>
+    <message>
+        <source>Разница, ст. ош.</source>
+        <translation>Difference, SE</translation>
+    </message>
+    <message>
+        <source>Разница — (оценка − точное значение) / √(p(1 − p)/n), p — точная доля, n — испытаний в серии. Разница больше трех стандартных ошибок выделена.</source>
+        <translation>Difference = (estimate − exact value) / √(p(1 − p)/n), where p is the exact share and n the number of trials in the series. A difference of more than three standard errors is highlighted.</translation>
+    </message>
+    <message>
+        <source>Вычислений еще не было: нажмите «Вычислить» в главном окне.</source>
+        <translation>No calculation yet: press Calculate in the main window.</translation>
+    </message>
+    <message>
+        <source>Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, в котором это вычисление застало программу%3.</source>
+        <translation>Calculation %1, seed %2. The exact figures are computed without trials, from the state in which this calculation found the program%3.</translation>
+    </message>
+    <message>
+        <source> (начальное, как у пакетной программы)</source>
+        <translation> (the initial one, as in the batch program)</translation>
+    </message>
+    <message>
+        <source> (после предыдущих вычислений)</source>
+        <translation> (after the previous calculations)</translation>
+    </message>
+    <message>
+        <source> Исходные данные: %1.</source>
+        <translation> Inputs: %1.</translation>
+    </message>
+    <message>
+        <source> Устарело: поля главного окна изменены.</source>
+        <translation> Out of date: the main window&apos;s fields have changed.</translation>
+    </message>
+    <message>
+        <source>Серия %1: %2.</source>
+        <translation>Series of %1 trials: %2.</translation>
+    </message>
+    <message>
+        <source>Разница больше трех стандартных ошибок</source>
+        <translation>A difference of more than three standard errors</translation>
+    </message>
+    <message>
+        <source>Вычисление прервано ошибкой: показаны законченные серии.</source>
+        <translation>The calculation stopped with an error: the finished series are shown.</translation>
+    </message>
+    <message>
+        <source>Точный расчет невозможен: %1.</source>
+        <translation>No exact calculation possible: %1.</translation>
+    </message>
+    <message>
+        <source>При очень большом числе испытаний: %1.</source>
+        <translation>With a very large number of trials: %1.</translation>
+    </message>
+    <message>
+        <source>Доли при очень большом числе испытаний не определены (возможна ошибка или последовательность времен поражения не замкнулась).</source>
+        <translation>The shares with a very large number of trials are undefined (an error is possible, or the sequence of hit times did not close).</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::ConvergenceWindow</name>
+    <message>
+        <source>Зерно &apos;%1&apos; должно быть целым числом от 0 до 18446744073709551615</source>
+        <translation>The seed &apos;%1&apos; must be a whole number from 0 to 18446744073709551615</translation>
+    </message>
+    <message>
+        <source>Сходимость</source>
+        <translation>Convergence</translation>
+    </message>
+    <message>
+        <source>Сценарий: %1. Одна серия на начальном состоянии.</source>
+        <translation>Scenario: %1. One series from the initial state.</translation>
+    </message>
+    <message>
+        <source>Испытаний:</source>
+        <translation>Trials:</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Сходимость долей исходов</source>
+        <translation>Convergence of the outcome shares</translation>
+    </message>
+    <message>
+        <source>Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)</source>
+        <translation>Share of each outcome in the first n trials and its exact expected value (dashed)</translation>
+    </message>
+    <message>
+        <source>Идут испытания: %1…</source>
+        <translation>Running trials: %1…</translation>
+    </message>
+    <message>
+        <source>Прервано после %1 испытаний из %2.</source>
+        <translation>Stopped after %1 of %2 trials.</translation>
+    </message>
+    <message>
+        <source>Серия завершилась ошибкой: %1 (показаны первые %2 испытаний).</source>
+        <translation>The series ended in an error: %1 (shown up to trial %2).</translation>
+    </message>
+    <message>
+        <source>Готово: %1 испытаний, зерно %2.</source>
+        <translation>Done. Trials: %1, seed %2.</translation>
+    </message>
+    <message>
+        <source> Точных значений нет: серия может завершиться ошибкой (вероятность %1).</source>
+        <translation> No exact values: the series can end in an error (probability %1).</translation>
+    </message>
+    <message>
+        <source>Число испытаний n</source>
+        <translation>Number of trials n</translation>
+    </message>
+    <message>
+        <source>Доля исхода, %</source>
+        <translation>Share of the outcome, %</translation>
+    </message>
+    <message>
+        <source> (точно)</source>
+        <translation> (exact)</translation>
+    </message>
+    <message>
+        <source>Исходные данные — %1</source>
+        <translation>Inputs — %1</translation>
+    </message>
+</context>
+<context>
     <name>airduel::ExactFigures</name>
     <message>
         <source>Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу серии %1)</source>
@@ -424,6 +574,52 @@ Method: %4; trials per point: %5%6</translation>
     </message>
 </context>
 <context>
+    <name>airduel::RunRow</name>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::SaveRow</name>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save the chart</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Сохранить данные</source>
+        <translation>Save the data</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Сохранить PNG…</source>
+        <translation>Save PNG…</translation>
+    </message>
+    <message>
+        <source>Сохранить SVG…</source>
+        <translation>Save SVG…</translation>
+    </message>
+    <message>
+        <source>Сохранить CSV…</source>
+        <translation>Save CSV…</translation>
+    </message>
+</context>
+<context>
     <name>airduel::ScenarioFiles</name>
     <message>
         <source>Сценарии (*.dat);;Все файлы (*)</source>
@@ -439,10 +635,154 @@ Method: %4; trials per point: %5%6</translation>
     </message>
 </context>
 <context>
+    <name>airduel::StudyCurve</name>
+    <message>
+        <source>Доля исходов, %</source>
+        <translation>Share of outcomes, %</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::StudyExact</name>
+    <message>
+        <source>Точный расчет: ошибка: %1</source>
+        <translation>Exact calculation: error: %1</translation>
+    </message>
+    <message>
+        <source>Точный расчет:</source>
+        <translation>Exact calculation:</translation>
+    </message>
+</context>
+<context>
     <name>airduel::StudyExport</name>
     <message>
         <source>Не удалось записать файл «%1»: %2.</source>
         <translation>Could not write the file “%1”: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::StudyMap</name>
+    <message>
+        <source>серые: ошибка</source>
+        <translation>grey: error</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::StudyWindow</name>
+    <message>
+        <source>Зависимость от параметра</source>
+        <translation>Dependence on a parameter</translation>
+    </message>
+    <message>
+        <source>Исходный сценарий: %1</source>
+        <translation>Base scenario: %1</translation>
+    </message>
+    <message>
+        <source>Параметр:</source>
+        <translation>Parameter:</translation>
+    </message>
+    <message>
+        <source>Второй параметр:</source>
+        <translation>Second parameter:</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>шаг</source>
+        <translation>step</translation>
+    </message>
+    <message>
+        <source>испытания</source>
+        <translation>trials</translation>
+    </message>
+    <message>
+        <source>точный расчёт</source>
+        <translation>exact calculation</translation>
+    </message>
+    <message>
+        <source>оба</source>
+        <translation>both</translation>
+    </message>
+    <message>
+        <source>Исход на карте:</source>
+        <translation>Outcome on the map:</translation>
+    </message>
+    <message>
+        <source>Метод:</source>
+        <translation>Method:</translation>
+    </message>
+    <message>
+        <source>Испытаний в точке:</source>
+        <translation>Trials per point:</translation>
+    </message>
+    <message>
+        <source>Построить</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Идет расчет. Точек: %1, испытаний в точке: %2…</source>
+        <translation>Calculating. Points: %1, trials per point: %2…</translation>
+    </message>
+    <message>
+        <source>Расчет прерван, готово точек: %1 из %2.</source>
+        <translation>Stopped: %1 of %2 points done.</translation>
+    </message>
+    <message>
+        <source>Готово. Точек: %1, испытаний в точке: %2, зерно: %3.</source>
+        <translation>Done. Points: %1, trials per point: %2, seed: %3.</translation>
+    </message>
+    <message>
+        <source>Готово. Точек: %1, точный расчет серии из %2 испытаний.</source>
+        <translation>Done. Points: %1, exact calculation, trials per series: %2.</translation>
+    </message>
+    <message>
+        <source> С ошибкой: %1 (серым на карте, без линий на графике).</source>
+        <translation> Failed: %1 (grey on the map, left out of the lines on the chart).</translation>
+    </message>
+    <message>
+        <source>Доля исхода «%1», %</source>
+        <translation>Share of outcome “%1”, %</translation>
+    </message>
+    <message>
+        <source>Точная доля исхода «%1», %</source>
+        <translation>Exact share of outcome “%1”, %</translation>
+    </message>
+    <message>
+        <source>не рассчитана</source>
+        <translation>not calculated</translation>
+    </message>
+    <message>
+        <source>Испытаний в серии: %1</source>
+        <translation>Trials in the series: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Испытаний: %1</source>
+        <translation>Trials: %1</translation>
+    </message>
+    <message>
+        <source>Сценарий исследования — %1</source>
+        <translation>Study scenario — %1</translation>
+    </message>
+    <message>
+        <source>Зерно &apos;%1&apos; должно быть целым числом от 0 до 18446744073709551615</source>
+        <translation>The seed &apos;%1&apos; must be a whole number from 0 to 18446744073709551615</translation>
+    </message>
+    <message>
+        <source>Слишком много точек: %1 (можно не больше %2)</source>
+        <translation>Too many points: %1 (at most %2 allowed)</translation>
+    </message>
+    <message>
+        <source>Второй параметр совпадает с первым</source>
+        <translation>The second parameter is the same as the first</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comparisonwindow.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QShortcut>
@@ -32,7 +33,6 @@ QTableWidgetItem* cell(const QString& text, const std::optional<double>& value =
 
 ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("ComparisonWindow"));
-    setWindowTitle(QStringLiteral("Сравнение с точным расчётом"));
 
     heading = new QLabel(this);
     heading->setObjectName(QStringLiteral("comparisonHeading"));
@@ -40,15 +40,11 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
     table = new QTableWidget(static_cast<int>(kSeriesSizes.size()) * kExactGroups, ColumnCount, this);
     table->setObjectName(QStringLiteral("comparisonTable"));
-    table->setHorizontalHeaderLabels({QStringLiteral("Испытаний"), QStringLiteral("Исход"), QStringLiteral("Оценка"),
-                                      QStringLiteral("95 % интервал"), QStringLiteral("Точное значение"),
-                                      QStringLiteral("Разница, ст. ош.")});
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(OutcomeColumn, QHeaderView::Stretch);
-    table->setAccessibleName(windowTitle());
 
     notes = new QLabel(this);
     notes->setObjectName(QStringLiteral("comparisonNotes"));
@@ -56,10 +52,7 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     longRun = new QLabel(this);
     longRun->setObjectName(QStringLiteral("longRunLabel"));
     longRun->setWordWrap(true);
-    auto* legend = new QLabel(
-        QStringLiteral("Разница — (оценка − точное значение) / √(p(1 − p)/n), p — точная доля, n — испытаний в серии. "
-                       "Разница больше трех стандартных ошибок выделена."),
-        this);
+    legend = new QLabel(this);
     legend->setObjectName(QStringLiteral("comparisonLegend"));
     legend->setWordWrap(true);
 
@@ -69,6 +62,7 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     layout->addWidget(legend);
     layout->addWidget(notes);
     layout->addWidget(longRun);
+    retranslate();
     resize(900, 600);
     fitIntoScreen(this);
 
@@ -77,7 +71,23 @@ ComparisonWindow::ComparisonWindow(QWidget* parent) : QWidget(parent, Qt::Window
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
+void ComparisonWindow::retranslate() {
+    setWindowTitle(tr("Сравнение с точным расчётом"));
+    table->setHorizontalHeaderLabels({tr("Испытаний"), tr("Исход"), tr("Оценка"), tr("95 % интервал"), tr("Точное значение"),
+                                      tr("Разница, ст. ош.")});
+    table->setAccessibleName(windowTitle());
+    legend->setText(tr("Разница — (оценка − точное значение) / √(p(1 − p)/n), p — точная доля, n — испытаний в серии. "
+                       "Разница больше трех стандартных ошибок выделена."));
+    if (main_ != nullptr) showRun(*main_);
+}
+
+void ComparisonWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && legend != nullptr) retranslate();
+}
+
 void ComparisonWindow::showRun(const MainWindow& main) {
+    main_ = &main;
     const QLocale locale;
     const auto& run = main.lastRun();
     const ExactCommand& exact = main.exact();
@@ -85,18 +95,17 @@ void ComparisonWindow::showRun(const MainWindow& main) {
     table->setRowCount(static_cast<int>(run.size()) * kExactGroups);
 
     if (main.calculations() == 0) {
-        heading->setText(QStringLiteral("Вычислений еще не было: нажмите «Вычислить» в главном окне."));
+        heading->setText(tr("Вычислений еще не было: нажмите «Вычислить» в главном окне."));
     } else {
         QString text =
-            QStringLiteral("Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, "
-                           "в котором это вычисление застало программу%3.")
+            tr("Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, "
+               "в котором это вычисление застало программу%3.")
                 .arg(main.calculations())
                 .arg(main.seed())
-                .arg(main.calculations() == 1 ? QStringLiteral(" (начальное, как у пакетной программы)")
-                                              : QStringLiteral(" (после предыдущих вычислений)"));
-        if (const auto& inputs = main.runInputs())
-            text += QStringLiteral(" Исходные данные: %1.").arg(inputsCaption(*inputs));
-        if (main.resultsOutdated()) text += QStringLiteral(" Устарело: поля главного окна изменены.");
+                .arg(main.calculations() == 1 ? tr(" (начальное, как у пакетной программы)")
+                                              : tr(" (после предыдущих вычислений)"));
+        if (const auto& inputs = main.runInputs()) text += tr(" Исходные данные: %1.").arg(inputsCaption(*inputs));
+        if (main.resultsOutdated()) text += tr(" Устарело: поля главного окна изменены.");
         heading->setText(text);
     }
     // Greyed, like the main window's list, until the next Calculate.
@@ -107,7 +116,7 @@ void ComparisonWindow::showRun(const MainWindow& main) {
         const std::int32_t n = run[k].trials;
         const auto counts = groupCounts(run[k].tally, n);
         const SeriesExpectation* e = exactSeries(exact, k);
-        if (e && !e->counts) remarks << QStringLiteral("Серия %1: %2.").arg(n).arg(missingExactReason(*e, locale));
+        if (e && !e->counts) remarks << tr("Серия %1: %2.").arg(n).arg(missingExactReason(*e, locale));
         for (int g = 0; g < kExactGroups; ++g) {
             const int r = row(static_cast<int>(k), g);
             const std::int32_t count = counts[static_cast<std::size_t>(g)];
@@ -134,16 +143,16 @@ void ComparisonWindow::showRun(const MainWindow& main) {
                     QFont f = item->font();
                     f.setBold(true);
                     item->setFont(f);
-                    item->setToolTip(QStringLiteral("Разница больше трех стандартных ошибок"));
+                    item->setToolTip(tr("Разница больше трех стандартных ошибок"));
                 }
                 table->item(r, ScoreColumn)->setData(Qt::UserRole + 1, true);
             }
         }
     }
     if (main.calculations() > 0 && run.size() < kSeriesSizes.size())
-        remarks << QStringLiteral("Вычисление прервано ошибкой: показаны законченные серии.");
+        remarks << tr("Вычисление прервано ошибкой: показаны законченные серии.");
     if (!exact.expectation && !exact.error.empty())
-        remarks << QStringLiteral("Точный расчет невозможен: %1.").arg(QString::fromStdString(exact.error));
+        remarks << tr("Точный расчет невозможен: %1.").arg(QString::fromStdString(exact.error));
     notes->setText(remarks.join(u'\n'));
     notes->setVisible(!remarks.isEmpty());
 
@@ -154,10 +163,10 @@ void ComparisonWindow::showRun(const MainWindow& main) {
             const auto groups = groupCounts(*shares);
             for (int g = 0; g < kExactGroups; ++g)
                 parts << QStringLiteral("%1) %2").arg(g + 1).arg(shareText(static_cast<double>(groups[static_cast<std::size_t>(g)] * 100), locale));
-            longText = QStringLiteral("При очень большом числе испытаний: %1.").arg(parts.join(QStringLiteral("; ")));
+            longText = tr("При очень большом числе испытаний: %1.").arg(parts.join(QStringLiteral("; ")));
         } else {
-            longText = QStringLiteral("Доли при очень большом числе испытаний не определены (возможна ошибка или "
-                                      "последовательность времен поражения не замкнулась).");
+            longText = tr("Доли при очень большом числе испытаний не определены (возможна ошибка или "
+                          "последовательность времен поражения не замкнулась).");
         }
     }
     longRun->setText(longText);

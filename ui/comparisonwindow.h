@@ -35,12 +35,19 @@ public:
     std::optional<double> value(int row, Column column) const;
     bool marked(int row) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    // Named "comparisonHeading", "comparisonTable", "comparisonNotes", "longRunLabel".
+    void retranslate();  // every text in the current language, the last run's again
+
+    // Named "comparisonHeading", "comparisonTable", "comparisonLegend", "comparisonNotes", "longRunLabel".
     QLabel* heading;
     QTableWidget* table;
+    QLabel* legend = nullptr;
     QLabel* notes;
     QLabel* longRun;
+    const MainWindow* main_ = nullptr;  // whose run it shows
 };
 
 }  // namespace airduel

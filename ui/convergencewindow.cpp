@@ -4,6 +4,7 @@
 #include <QAreaSeries>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegendMarker>
@@ -46,7 +47,10 @@ std::uint64_t readSeed(const QString& text) {
     std::uint64_t v = 0;
     const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        throw std::runtime_error("Зерно '" + text.toStdString() + "' должно быть целым числом от 0 до 18446744073709551615");
+        throw std::runtime_error(QCoreApplication::translate("airduel::ConvergenceWindow",
+                                                             "Зерно '%1' должно быть целым числом от 0 до 18446744073709551615")
+                                     .arg(text)
+                                     .toStdString());
     return v;
 }
 
@@ -54,13 +58,9 @@ std::uint64_t readSeed(const QString& text) {
 
 ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidget(parent, Qt::Window), scenario_(s) {
     setObjectName(QStringLiteral("ConvergenceWindow"));
-    setWindowTitle(QStringLiteral("Сходимость"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    QStringList texts;
-    for (std::int32_t v : s.values()) texts << QString::number(v);
-    baseLabel = new QLabel(QStringLiteral("Сценарий: %1. Одна серия на начальном состоянии.").arg(texts.join(QStringLiteral(", "))),
-                           this);
+    baseLabel = new QLabel(this);
     baseLabel->setObjectName(QStringLiteral("baseLabel"));
 
     trials = new QSpinBox(this);
@@ -69,21 +69,14 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     trials->setValue(kDefaultConvergenceTrials);
     trials->setGroupSeparatorShown(true);
     trials->setAccelerated(true);
-    runRow_ = makeRunRow(this, {{QStringLiteral("Испытаний:"), trials}}, QStringLiteral("Запустить"),
-                         QStringLiteral("runButton"));
+    runRow_ = makeRunRow(this, {trials}, QStringLiteral("runButton"));
 
-    auto* legendView = new LegendChartView(this);
-    view = legendView;
+    legendView_ = new LegendChartView(this);
+    view = legendView_;
     view->setObjectName(QStringLiteral("chartView"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(420, 300);
-    view->setAccessibleName(QStringLiteral("Сходимость долей исходов"));
-    QChart* c = view->chart();
-    c->legend()->setAlignment(Qt::AlignBottom);
-    c->setTitle(QStringLiteral("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
-    QList<std::pair<QColor, QString>> entries;
-    for (int g = 0; g < kExactGroups; ++g) entries.push_back({groupColour(g), groupCaption(g)});
-    legendView->setLegend(entries);
+    view->chart()->legend()->setAlignment(Qt::AlignBottom);
 
     saveRow_ = makeSaveRow(
         this, QStringLiteral("convergence"), [this](const QString& path) { exportPng(path); },
@@ -94,8 +87,8 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     layout->addLayout(runRow_.layout);
     layout->addWidget(view, 1);
     layout->addLayout(saveRow_.layout);
+    retranslate();
     resize(1100, 700);
-    draw();
     fitIntoScreen(this);
 
     progressTimer_ = new QTimer(this);
@@ -110,6 +103,27 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
 }
 
 ConvergenceWindow::~ConvergenceWindow() { stop(); }
+
+void ConvergenceWindow::retranslate() {
+    setWindowTitle(tr("Сходимость"));
+    QStringList texts;
+    for (std::int32_t v : scenario_.values()) texts << QString::number(v);
+    baseLabel->setText(tr("Сценарий: %1. Одна серия на начальном состоянии.").arg(texts.join(QStringLiteral(", "))));
+    runRow_.setTexts({tr("Испытаний:")}, tr("Запустить"));
+    saveRow_.retranslate();
+    saveRow_.status->setText(statusText());
+    view->setAccessibleName(tr("Сходимость долей исходов"));
+    view->chart()->setTitle(tr("Доля исхода в первых n испытаниях и ее точное ожидаемое значение (пунктир)"));
+    QList<std::pair<QColor, QString>> entries;
+    for (int g = 0; g < kExactGroups; ++g) entries.push_back({groupColour(g), groupCaption(g)});
+    legendView_->setLegend(entries);
+    draw();
+}
+
+void ConvergenceWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && legendView_ != nullptr) retranslate();
+}
 
 void ConvergenceWindow::stop() {
     if (!worker_.joinable()) return;
@@ -132,7 +146,8 @@ void ConvergenceWindow::start() {
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
     saveRow_.setSaveable(false);
-    saveRow_.status->setText(QStringLiteral("Идут испытания: %1…").arg(QLocale().toString(total_)));
+    phase_ = Phase::Running;
+    saveRow_.status->setText(statusText());
     draw();
     progressTimer_->start();
     worker_ = std::jthread([this, s = scenario_, n = total_, seed = seed_](std::stop_token stop) {
@@ -146,24 +161,32 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
     progressTimer_->stop();
     run_ = std::move(*run);
     runRow_.setRunning(false);
-    runRow_.progress->setValue(done_.load());
-    const QLocale locale;
-    const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;
-    QString text;
-    if (run_.stopped)
-        text = QStringLiteral("Прервано после %1 испытаний из %2.").arg(locale.toString(done_.load()), locale.toString(total_));
-    else if (!run_.error.empty())
-        text = QStringLiteral("Серия завершилась ошибкой: %1 (показаны первые %2 испытаний).")
-                   .arg(QString::fromStdString(run_.error), locale.toString(reached));
-    else
-        text = QStringLiteral("Готово: %1 испытаний, зерно %2.").arg(locale.toString(total_)).arg(seed_);
-    if (run_.canFail)
-        text += QStringLiteral(" Точных значений нет: серия может завершиться ошибкой (вероятность %1).")
-                    .arg(probabilityText(run_.faultProbability, locale));
-    saveRow_.status->setText(text);
+    stoppedAt_ = done_.load();
+    runRow_.progress->setValue(stoppedAt_);
+    phase_ = Phase::Finished;
+    saveRow_.status->setText(statusText());
     saveRow_.setSaveable(!run_.points.empty());
     draw();
     emit runFinished();
+}
+
+QString ConvergenceWindow::statusText() const {
+    const QLocale locale;
+    if (phase_ == Phase::Idle) return {};
+    if (phase_ == Phase::Running) return tr("Идут испытания: %1…").arg(locale.toString(total_));
+    const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;
+    QString text;
+    if (run_.stopped)
+        text = tr("Прервано после %1 испытаний из %2.").arg(locale.toString(stoppedAt_), locale.toString(total_));
+    else if (!run_.error.empty())
+        text = tr("Серия завершилась ошибкой: %1 (показаны первые %2 испытаний).")
+                   .arg(QString::fromStdString(run_.error), locale.toString(reached));
+    else
+        text = tr("Готово: %1 испытаний, зерно %2.").arg(locale.toString(total_)).arg(seed_);
+    if (run_.canFail)
+        text += tr(" Точных значений нет: серия может завершиться ошибкой (вероятность %1).")
+                    .arg(probabilityText(run_.faultProbability, locale));
+    return text;
 }
 
 void ConvergenceWindow::draw() {
@@ -175,12 +198,12 @@ void ConvergenceWindow::draw() {
     }
     auto* x = new QLogValueAxis;
     x->setBase(10);
-    x->setTitleText(QStringLiteral("Число испытаний n"));
+    x->setTitleText(tr("Число испытаний n"));
     x->setLabelFormat(QStringLiteral("%.0f"));
     x->setMinorTickCount(-1);
     x->setRange(1, std::max<double>(10, total_ > 0 ? total_ : trials->value()));
     auto* y = new QValueAxis;
-    y->setTitleText(QStringLiteral("Доля исхода, %"));
+    y->setTitleText(tr("Доля исхода, %"));
     y->setRange(0, 100);
     y->setTickCount(11);
     y->setLabelFormat(QStringLiteral("%d"));
@@ -194,7 +217,7 @@ void ConvergenceWindow::draw() {
         line->setName(groupCaption(g));
         line->setPen(QPen(colour, 2));
         auto* exact = new QLineSeries;
-        exact->setName(groupCaption(g) + QStringLiteral(" (точно)"));
+        exact->setName(groupCaption(g) + tr(" (точно)"));
         exact->setPen(QPen(colour.darker(130), 2, Qt::DashLine));
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
@@ -251,11 +274,11 @@ std::string ConvergenceWindow::csvText() const {
 }
 
 void ConvergenceWindow::exportPng(const QString& path) {
-    savePng(view, path, QStringLiteral("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
+    savePng(view, path, tr("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
 }
 
 void ConvergenceWindow::exportSvg(const QString& path) {
-    saveSvg(view, path, windowTitle(), QStringLiteral("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
+    saveSvg(view, path, windowTitle(), tr("Исходные данные — %1").arg(inputsCaption(scenario_, seed_)));
 }
 
 void ConvergenceWindow::exportCsv(const QString& path) { saveBytes(path, QByteArray::fromStdString(csvText())); }

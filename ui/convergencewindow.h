@@ -26,6 +26,8 @@ class QTimer;
 
 namespace airduel {
 
+class LegendChartView;
+
 class ConvergenceWindow : public QWidget {
     Q_OBJECT
 
@@ -49,9 +51,15 @@ signals:
     void runFinished();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What the status line under the chart tells.
+    enum class Phase { Idle, Running, Finished };
+
+    void retranslate();  // every text in the current language
+    QString statusText() const;
     void start();
     void finished(std::shared_ptr<ConvergenceRun> run);
     void draw();
@@ -61,6 +69,7 @@ private:
     QLabel* baseLabel;
     QSpinBox* trials;
     QChartView* view;
+    LegendChartView* legendView_ = nullptr;  // the same view, with its legend
     RunRow runRow_;    // seed, buttons and progress above
     SaveRow saveRow_;  // status and save buttons below
 
@@ -68,6 +77,8 @@ private:
     ConvergenceRun run_;
     std::uint64_t seed_ = 0;
     std::int32_t total_ = 0;
+    std::int32_t stoppedAt_ = 0;  // trials done when a stopped run ended
+    Phase phase_ = Phase::Idle;
     std::array<QLineSeries*, 5> shares_{};
     std::array<QLineSeries*, 5> exact_{};
     std::atomic<std::int32_t> done_{0};

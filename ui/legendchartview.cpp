@@ -42,6 +42,9 @@ void LegendChartView::setLegend(const QList<std::pair<QColor, QString>>& entries
         grid->addWidget(mark, k / 2, (k % 2) * 2, Qt::AlignTop);
         grid->addWidget(text, k / 2, (k % 2) * 2 + 1);
         grid->setColumnStretch((k % 2) * 2 + 1, 1);
+        // New entries of a legend on show (another language) count at once in its height.
+        mark->setVisible(true);
+        text->setVisible(true);
     }
     placeLegend();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runrow.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,27 +14,27 @@ namespace airduel {
 
 namespace {
 
-void addField(QWidget* window, QHBoxLayout* row, const QString& caption, QWidget* field) {
-    auto* label = new QLabel(caption, window);
+QLabel* addField(QWidget* window, QHBoxLayout* row, QWidget* field) {
+    auto* label = new QLabel(window);
     label->setObjectName(field->objectName() + QStringLiteral("Label"));
     row->addWidget(label);
     row->addWidget(field);
+    return label;
 }
 
 }  // namespace
 
-RunRow makeRunRow(QWidget* window, std::initializer_list<std::pair<QString, QWidget*>> fields,
-                  const QString& startCaption, const QString& startName) {
+RunRow makeRunRow(QWidget* window, std::initializer_list<QWidget*> fields, const QString& startName) {
     RunRow r;
     r.layout = new QHBoxLayout;
-    for (const auto& [caption, field] : fields) addField(window, r.layout, caption, field);
+    for (QWidget* field : fields) r.captions << addField(window, r.layout, field);
     r.seed = new QLineEdit(QString::number(clockSeed()), window);
     r.seed->setObjectName(QStringLiteral("seed"));
-    addField(window, r.layout, QStringLiteral("Зерно:"), r.seed);
-    r.start = new QPushButton(startCaption, window);
+    r.seedCaption = addField(window, r.layout, r.seed);
+    r.start = new QPushButton(window);
     r.start->setObjectName(startName);
     r.start->setDefault(true);
-    r.cancel = new QPushButton(QStringLiteral("Отмена"), window);
+    r.cancel = new QPushButton(window);
     r.cancel->setObjectName(QStringLiteral("cancelButton"));
     r.cancel->setEnabled(false);
     r.progress = new QProgressBar(window);
@@ -48,6 +49,16 @@ RunRow makeRunRow(QWidget* window, std::initializer_list<std::pair<QString, QWid
 void RunRow::setRunning(bool running) const {
     start->setEnabled(!running);
     cancel->setEnabled(running);
+}
+
+void RunRow::setTexts(std::initializer_list<QString> fieldCaptions, const QString& startCaption) const {
+    qsizetype i = 0;
+    for (const QString& text : fieldCaptions) {
+        if (i < captions.size()) captions[i++]->setText(text);
+    }
+    seedCaption->setText(QCoreApplication::translate("airduel::RunRow", "Зерно:"));
+    start->setText(startCaption);
+    cancel->setText(QCoreApplication::translate("airduel::RunRow", "Отмена"));
 }
 
 }  // namespace airduel

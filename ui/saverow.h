@@ -23,6 +23,8 @@ struct SaveRow {
     QPushButton* csv = nullptr;
 
     void setSaveable(bool saveable) const;
+    // The buttons' captions in the current language (the dialogs look theirs up as they open).
+    void retranslate() const;
 };
 
 using SaveTo = std::function<void(const QString& path)>;

@@ -26,10 +26,36 @@ StudyCurve::StudyCurve(QWidget* parent) : LegendChartView(parent) {
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(360, 260);
     legend()->setObjectName(QStringLiteral("curveLegend"));
+    retranslate();
+}
+
+namespace {
+
+// "2. Самолет гибнет - батарея ПВО выживает", in the current language.
+QString outcomeName(int k) {
+    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
+}
+
+}  // namespace
+
+void StudyCurve::retranslate() {
     QList<std::pair<QColor, QString>> entries;
-    for (int k = 0; k < 4; ++k)
-        entries.push_back({outcomeColour(k), QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption))});
+    for (int k = 0; k < 4; ++k) entries.push_back({outcomeColour(k), outcomeName(k)});
     setLegend(entries);
+    for (QAbstractAxis* y : chart()->axes(Qt::Vertical)) y->setTitleText(tr("Доля исходов, %"));
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int outcome = static_cast<int>(k);
+        if (exactLines_[k]) exactLines_[k]->setName(outcomeName(outcome));
+        for (QXYSeries* line : {static_cast<QXYSeries*>(lines_[k]), static_cast<QXYSeries*>(trialPoints_[k])}) {
+            if (line) line->setName(outcomeName(outcome));
+        }
+        if (bands_[k]) bands_[k]->setName(outcomeName(outcome) + QStringLiteral(" (95 %)"));
+    }
+}
+
+void StudyCurve::changeEvent(QEvent* event) {
+    LegendChartView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
 // While the pointer rests on a point, its figures stay: the scene would answer the
@@ -55,6 +81,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     lines_ = {};
     trialPoints_ = {};
     exactLines_ = {};
+    bands_ = {};
     valueToPoint_.clear();
     hoveredPoint_.reset();
 
@@ -62,7 +89,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     x->setTitleText(xTitle);
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
-    y->setTitleText(QStringLiteral("Доля исходов, %"));
+    y->setTitleText(tr("Доля исходов, %"));
     y->setRange(0, 100);
     y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%d"));
@@ -95,7 +122,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
     for (int k = 0; k < 4 && method != ShareMethod::Trials; ++k) {
         // The exact shares: lines without bands, under the trials' points when both show.
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
+        line->setName(outcomeName(k));
         line->setPen(QPen(outcomeColour(k), 2));
         for (const ExactPoint& p : exact) {
             if (const auto share = p.share(k)) line->append(study.pointValues(p.index)[0], *share);
@@ -123,7 +150,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
             trialPoints_[static_cast<std::size_t>(k)] = dots;
             line = dots;
         }
-        line->setName(QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption)));
+        line->setName(outcomeName(k));
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
         for (const PointResult& p : points) {
@@ -137,6 +164,7 @@ void StudyCurve::setData(const Study& study, const std::vector<PointResult>& poi
         }
         auto* band = new QAreaSeries(upper, lower);
         band->setName(line->name() + QStringLiteral(" (95 %)"));
+        bands_[static_cast<std::size_t>(k)] = band;
         QColor fill = colour;
         fill.setAlpha(60);
         band->setBrush(fill);

@@ -4,6 +4,7 @@
 // with its 95 % interval as a translucent band; or the exact shares as plain lines, alone or
 // under the trials' points and bands. Failed points are left out of the lines.
 
+#include <QAreaSeries>
 #include <QLineSeries>
 #include <QScatterSeries>
 
@@ -38,13 +39,16 @@ public:
     std::size_t pointAtValue(double x) const;
 protected:
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
     void hovered(const QPointF& point, bool state);
 
     std::array<QLineSeries*, 4> lines_{};
     std::array<QScatterSeries*, 4> trialPoints_{};
     std::array<QLineSeries*, 4> exactLines_{};
+    std::array<QAreaSeries*, 4> bands_{};
     std::vector<std::pair<double, std::size_t>> valueToPoint_;
     std::function<QString(std::size_t)> pointText_;
     // The point under the pointer, while it rests on one.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "studyexact.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 #include "exactfigures.h"
@@ -41,14 +43,14 @@ ExactPoint exactPointOf(const PointResult& point) {
 QStringList exactPointLines(const ExactPoint& p, const QLocale& locale) {
     QStringList lines;
     if (!p.error.empty()) {
-        lines << QStringLiteral("Точный расчет: ошибка: %1").arg(QString::fromStdString(p.error));
+        lines << QCoreApplication::translate("airduel::StudyExact", "Точный расчет: ошибка: %1").arg(QString::fromStdString(p.error));
         return lines;
     }
     if (!p.series.counts) {
         lines << missingExactReason(p.series, locale);
         return lines;
     }
-    lines << QStringLiteral("Точный расчет:");
+    lines << QCoreApplication::translate("airduel::StudyExact", "Точный расчет:");
     for (int g = 0; g < kExactGroups; ++g)
         lines << QStringLiteral("%1: %2").arg(groupCaption(g), shareText(*p.share(g), locale));
     return lines;

@@ -56,8 +56,11 @@ void StudyMap::setData(const Study& study, const std::vector<PointResult>& point
     title_ = title;
     xTitle_ = xTitle;
     yTitle_ = yTitle;
+    setAccessibleName(title);
     update();
 }
+
+QString StudyMap::failedNote() { return tr("серые: ошибка"); }
 
 int StudyMap::columns() const { return study_.vary.size() == 2 ? static_cast<int>(study_.vary[0].values.size()) : 0; }
 int StudyMap::rows() const { return study_.vary.size() == 2 ? static_cast<int>(study_.vary[1].values.size()) : 0; }
@@ -154,7 +157,7 @@ void StudyMap::paintEvent(QPaintEvent*) {
                    locale.toString(share) + QStringLiteral(" %"));
     }
     p.drawText(QRectF(bar.left() - 10, bar.bottom() + 6, 90, fm.height() * 2), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("серые: ошибка"));
+               failedNote());
 }
 
 int StudyMap::cellShapes() const {

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
     int pointAt(const QPointF& pos) const;
     // The colour a share in percent gets (NaN: no value).
     static QColor shareColour(double percent);
+    // The texts it draws: the title, the axes' titles and the note under the colour scale.
+    QStringList texts() const { return {title_, xTitle_, yTitle_, failedNote()}; }
     // The shapes the cells take: runs of one colour up a column.
     int cellShapes() const;
     static constexpr int kMostCellShapes = 20000;
@@ -54,6 +57,7 @@ protected:
 
 private:
     QRectF plotRect() const;
+    static QString failedNote();  // what grey cells mean
     static bool sameLook(double a, double b);  // drawn alike (the same colour, or both failed)
     void paintCells(QPainter& p) const;
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -43,10 +44,11 @@ namespace airduel {
 
 namespace {
 
-QString caption(int field) { return QString::fromUtf8(kFieldCaptions[static_cast<std::size_t>(field)]); }
+QString caption(int field) { return QString::fromUtf8(fieldCaption(field)); }
 
-QString outcomeCaption(int k) {
-    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeText(kReportOrder[k]).caption));
+// "2. Самолет гибнет - батарея ПВО выживает": outcome k in report order.
+QString outcomeItem(int k) {
+    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
 }
 
 QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) {
@@ -67,7 +69,10 @@ QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) 
 std::uint64_t parseSeed(const QString& text) {
     const std::optional<std::uint64_t> v = parseUnsigned64(text.trimmed().toStdString());
     if (!v)
-        throw std::runtime_error("Зерно '" + text.toStdString() + "' должно быть целым числом от 0 до 18446744073709551615");
+        throw std::runtime_error(QCoreApplication::translate("airduel::StudyWindow",
+                                                             "Зерно '%1' должно быть целым числом от 0 до 18446744073709551615")
+                                     .arg(text)
+                                     .toStdString());
     return *v;
 }
 
@@ -76,9 +81,12 @@ std::uint64_t parseSeed(const QString& text) {
 std::string studyFaultText(const StudyError& e) {
     switch (e.fault()) {
         case StudyFault::TooManyPoints:
-            return "Слишком много точек: " + std::to_string(e.points()) + " (можно не больше " +
-                   std::to_string(kMaxStudyPoints) + ")";
-        case StudyFault::SameInputTwice: return "Второй параметр совпадает с первым";
+            return QCoreApplication::translate("airduel::StudyWindow", "Слишком много точек: %1 (можно не больше %2)")
+                .arg(e.points())
+                .arg(kMaxStudyPoints)
+                .toStdString();
+        case StudyFault::SameInputTwice:
+            return QCoreApplication::translate("airduel::StudyWindow", "Второй параметр совпадает с первым").toStdString();
         default: return e.what();
     }
 }
@@ -87,13 +95,9 @@ std::string studyFaultText(const StudyError& e) {
 
 StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent, Qt::Window), base_(base) {
     setObjectName(QStringLiteral("StudyWindow"));
-    setWindowTitle(QStringLiteral("Зависимость от параметра"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const auto values = base.values();
-    QStringList baseTexts;
-    for (std::int32_t v : values) baseTexts << QString::number(v);
-    baseLabel = new QLabel(QStringLiteral("Исходный сценарий: %1").arg(baseTexts.join(QStringLiteral(", "))), this);
+    baseLabel = new QLabel(this);
     baseLabel->setObjectName(QStringLiteral("baseLabel"));
 
     auto* grid = new QGridLayout;
@@ -101,7 +105,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
         Axis a;
         a.field = new QComboBox(this);
         a.field->setObjectName(QStringLiteral("%1Field").arg(QLatin1String(prefix)));
-        for (int i = 0; i < Scenario::kFieldCount; ++i) a.field->addItem(caption(i));
+        for (int i = 0; i < Scenario::kFieldCount; ++i) a.field->addItem(QString());
         a.from = spin(this, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
         a.to = spin(this, "", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
         a.step = spin(this, "", 1, std::numeric_limits<int>::max(), 1);
@@ -110,22 +114,23 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
         a.step->setObjectName(QStringLiteral("%1Step").arg(QLatin1String(prefix)));
         grid->addWidget(a.field, row, 1);
         int column = 2;
-        for (const auto& [text, box] : {std::pair{"от", a.from}, {"до", a.to}, {"шаг", a.step}}) {
-            auto* label = new QLabel(QString::fromUtf8(text), this);
+        for (std::size_t i = 0; QSpinBox* box : {a.from, a.to, a.step}) {
+            auto* label = new QLabel(this);
             label->setObjectName(box->objectName() + QStringLiteral("Label"));
             grid->addWidget(label, row, column++);
             grid->addWidget(box, row, column++);
+            a.labels[i++] = label;
         }
         a.field->setCurrentIndex(field);
         suggestRange(a);
         connect(a.field, &QComboBox::currentIndexChanged, this, [this, a] { suggestRange(a); });
         return a;
     };
-    auto* firstLabel = new QLabel(QStringLiteral("Параметр:"), this);
+    firstLabel = new QLabel(this);
     firstLabel->setObjectName(QStringLiteral("firstLabel"));
     grid->addWidget(firstLabel, 0, 0);
     first = makeAxis(0, "first", 6);
-    secondOn = new QCheckBox(QStringLiteral("Второй параметр:"), this);
+    secondOn = new QCheckBox(this);
     secondOn->setObjectName(QStringLiteral("secondOn"));
     grid->addWidget(secondOn, 1, 0);
     second = makeAxis(1, "second", 3);
@@ -139,15 +144,15 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     trials = spin(this, "trials", 1, std::numeric_limits<int>::max(), kDefaultStudyTrials);
     method = new QComboBox(this);
     method->setObjectName(QStringLiteral("method"));
-    method->addItems({QStringLiteral("испытания"), QStringLiteral("точный расчёт"), QStringLiteral("оба")});
-    runRow_ = makeRunRow(this, {{QStringLiteral("Метод:"), method}, {QStringLiteral("Испытаний в точке:"), trials}},
-                         QStringLiteral("Построить"), QStringLiteral("buildButton"));
+    method->addItems({QString(), QString(), QString()});  // trials, exact, both
+    method->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its items in either language
+    runRow_ = makeRunRow(this, {method, trials}, QStringLiteral("buildButton"));
 
     outcome = new QComboBox(this);
     outcome->setObjectName(QStringLiteral("outcome"));
-    for (int k = 0; k < 4; ++k) outcome->addItem(outcomeCaption(k));
+    for (int k = 0; k < 4; ++k) outcome->addItem(QString());
     outcome->setCurrentIndex(1);
-    auto* outcomeLabel = new QLabel(QStringLiteral("Исход на карте:"), this);
+    outcomeLabel = new QLabel(this);
     outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
     auto* outcomeRow = new QHBoxLayout;
     outcomeRow->addWidget(outcomeLabel);
@@ -169,7 +174,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     saveRow_ = makeSaveRow(
         this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
-    addStudyReportButtons(this, saveRow_.layout);
+    reportButtons_ = addStudyReportButtons(this, saveRow_.layout);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
@@ -178,6 +183,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     layout->addLayout(outcomeRow);
     layout->addWidget(views, 1);
     layout->addLayout(saveRow_.layout);
+    retranslate();
     resize(1100, 700);
     fitIntoScreen(this);
     closeOnEscape(this);
@@ -192,6 +198,37 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
 }
 
 StudyWindow::~StudyWindow() { stop(); }
+
+void StudyWindow::retranslate() {
+    setWindowTitle(tr("Зависимость от параметра"));
+    QStringList baseTexts;
+    for (std::int32_t v : base_.values()) baseTexts << QString::number(v);
+    baseLabel->setText(tr("Исходный сценарий: %1").arg(baseTexts.join(QStringLiteral(", "))));
+    firstLabel->setText(tr("Параметр:"));
+    secondOn->setText(tr("Второй параметр:"));
+    for (const Axis* a : {&first, &second}) {
+        for (int i = 0; i < Scenario::kFieldCount; ++i) a->field->setItemText(i, caption(i));
+        a->labels[0]->setText(tr("от"));
+        a->labels[1]->setText(tr("до"));
+        a->labels[2]->setText(tr("шаг"));
+    }
+    const QString methods[] = {tr("испытания"), tr("точный расчёт"), tr("оба")};
+    for (int i = 0; i < method->count(); ++i) method->setItemText(i, methods[i]);
+    for (int k = 0; k < outcome->count(); ++k) outcome->setItemText(k, outcomeItem(k));
+    outcomeLabel->setText(tr("Исход на карте:"));
+    runRow_.setTexts({tr("Метод:"), tr("Испытаний в точке:")}, tr("Построить"));
+    saveRow_.retranslate();
+    // The report's buttons sit in this window's row and follow its language with it.
+    reportButtons_.pdf->setText(QCoreApplication::translate("airduel::HandoutReport", "Отчёт PDF…"));
+    reportButtons_.print->setText(QCoreApplication::translate("airduel::HandoutReport", "Печать…"));
+    saveRow_.status->setText(statusText());
+    showResults();
+}
+
+void StudyWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && reportButtons_.pdf != nullptr) retranslate();
+}
 
 void StudyWindow::stop() {
     if (!worker_.joinable()) return;
@@ -258,8 +295,8 @@ void StudyWindow::build() {
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
     saveRow_.setSaveable(false);
-    saveRow_.status->setText(
-        QStringLiteral("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials));
+    phase_ = Phase::Running;
+    saveRow_.status->setText(statusText());
     showResults();  // empty until the points come back
     progressTimer_->start();
     emit studyStarted();
@@ -300,24 +337,9 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
         if (exactToo) exact_.push_back(exactPointOf(p));
     }
     stopped_ = !run->complete();
-    const std::size_t ready = rows_.size();
-    runRow_.progress->setValue(static_cast<int>(ready));
-    std::size_t failed = 0;
-    if (byTrials) {
-        for (const PointResult& p : points_) failed += p.failed;
-    } else {
-        for (const ExactPoint& p : exact_) failed += p.failed();
-    }
-    QString text = stopped_ ? QStringLiteral("Расчет прерван, готово точек: %1 из %2.").arg(ready).arg(total_)
-                   : byTrials ? QStringLiteral("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
-                                  .arg(total_)
-                                  .arg(study_.trials)
-                                  .arg(study_.seed)
-                            : QStringLiteral("Готово. Точек: %1, точный расчет серии из %2 испытаний.")
-                                  .arg(total_)
-                                  .arg(study_.trials);
-    if (failed > 0) text += QStringLiteral(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
-    saveRow_.status->setText(text);
+    runRow_.progress->setValue(static_cast<int>(rows_.size()));
+    phase_ = Phase::Finished;
+    saveRow_.status->setText(statusText());
     saveRow_.setSaveable(!points_.empty() || !exact_.empty());
     showResults();
     emit studyFinished();
@@ -330,6 +352,29 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr fai
     }
 }
 
+QString StudyWindow::statusText() const {
+    if (phase_ == Phase::Idle) return {};
+    if (phase_ == Phase::Running)
+        return tr("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials);
+    const bool byTrials = method_ != ShareMethod::Exact;
+    std::size_t failed = 0;
+    if (byTrials) {
+        for (const PointResult& p : points_) failed += p.failed;
+    } else {
+        for (const ExactPoint& p : exact_) failed += p.failed();
+    }
+    QString text = stopped_ ? tr("Расчет прерван, готово точек: %1 из %2.").arg(rows_.size()).arg(total_)
+                   : byTrials ? tr("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
+                                  .arg(total_)
+                                  .arg(study_.trials)
+                                  .arg(study_.seed)
+                            : tr("Готово. Точек: %1, точный расчет серии из %2 испытаний.")
+                                  .arg(total_)
+                                  .arg(study_.trials);
+    if (failed > 0) text += tr(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
+    return text;
+}
+
 void StudyWindow::showResults() {
     if (study_.vary.empty()) return;
     if (study_.vary.size() == 1) {
@@ -338,8 +383,7 @@ void StudyWindow::showResults() {
         outcome->setEnabled(false);
     } else {
         map->setData(study_, points_, outcome->currentIndex(),
-                     (method_ == ShareMethod::Trials ? QStringLiteral("Доля исхода «%1», %")
-                                                     : QStringLiteral("Точная доля исхода «%1», %"))
+                     (method_ == ShareMethod::Trials ? tr("Доля исхода «%1», %") : tr("Точная доля исхода «%1», %"))
                          .arg(outcome->currentText()),
                      caption(study_.vary[0].field), caption(study_.vary[1].field), method_ == ShareMethod::Trials ? nullptr : &exact_);
         views->setCurrentWidget(map);
@@ -358,23 +402,23 @@ QString StudyWindow::pointText(std::size_t index) const {
     const auto exact = std::find_if(exact_.begin(), exact_.end(), [&](const ExactPoint& p) { return p.index == index; });
     const QStringList exactLines = exact != exact_.end() ? exactPointLines(*exact, locale) : QStringList();
     if (method_ == ShareMethod::Exact) {
-        if (exact == exact_.end()) lines << QStringLiteral("не рассчитана");
-        else lines << QStringLiteral("Испытаний в серии: %1").arg(study_.trials) << exactLines;
+        if (exact == exact_.end()) lines << tr("не рассчитана");
+        else lines << tr("Испытаний в серии: %1").arg(study_.trials) << exactLines;
         return lines.join(QLatin1Char('\n'));
     }
     const auto found = std::find_if(points_.begin(), points_.end(), [&](const PointResult& p) { return p.index == index; });
     if (found == points_.end()) {
-        lines << QStringLiteral("не рассчитана");
+        lines << tr("не рассчитана");
     } else if (found->failed) {
-        lines << QStringLiteral("Ошибка: %1").arg(QString::fromStdString(pointError(*found)));
+        lines << tr("Ошибка: %1").arg(QString::fromStdString(pointError(*found)));
     } else {
-        lines << QStringLiteral("Испытаний: %1").arg(study_.trials);
+        lines << tr("Испытаний: %1").arg(study_.trials);
         const std::string decimal = locale.decimalPoint().toStdString();
         const auto counts = reportOrder(found->tally);
         for (int k = 0; k < 4; ++k) {
             const Interval w = wilson95(counts[static_cast<std::size_t>(k)], study_.trials);
             lines << QStringLiteral("%1: %2 % (95 %: %3–%4 %)")
-                         .arg(outcomeCaption(k),
+                         .arg(outcomeItem(k),
                               QString::fromStdString(percentText(counts[static_cast<std::size_t>(k)], study_.trials, decimal)),
                               locale.toString(w.low, 'f', 1), locale.toString(w.high, 'f', 1));
         }
@@ -388,7 +432,7 @@ void StudyWindow::exportPng(const QString& path) { savePng(currentView(), path, 
 void StudyWindow::exportSvg(const QString& path) { saveSvg(currentView(), path, windowTitle(), pictureCaption()); }
 
 QString StudyWindow::pictureCaption() const {
-    return QStringLiteral("Сценарий исследования — %1").arg(inputsCaption(study_.base, study_.seed));
+    return tr("Сценарий исследования — %1").arg(inputsCaption(study_.base, study_.seed));
 }
 
 void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, rows_, path); }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "ui/handoutreport.h"
 #include "ui/runrow.h"
 #include "ui/saverow.h"
 #include "ui/studyexact.h"
@@ -59,6 +61,7 @@ signals:
     void studyFinished();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -66,8 +69,13 @@ private:
     struct Axis {
         QComboBox* field;
         QSpinBox *from, *to, *step;
+        std::array<QLabel*, 3> labels{};  // before from, to and step
     };
+    // What the status line under the view tells.
+    enum class Phase { Idle, Running, Finished };
 
+    void retranslate();  // every text in the current language
+    QString statusText() const;
     void build();
     void cancel();
     void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
@@ -77,6 +85,8 @@ private:
 
     // The parts, each with its object name ("firstField", "buildButton" ...).
     QLabel* baseLabel;
+    QLabel* firstLabel;
+    QLabel* outcomeLabel;
     Axis first, second;
     QCheckBox* secondOn;
     QSpinBox* trials;
@@ -87,6 +97,7 @@ private:
     StudyMap* map;
     RunRow runRow_;    // seed, buttons and progress above
     SaveRow saveRow_;  // status and save buttons below
+    StudyReportButtons reportButtons_{};  // beside the save buttons
 
     Scenario base_;
     Study study_;
@@ -96,6 +107,7 @@ private:
     ShareMethod method_ = ShareMethod::Trials;
     std::size_t total_ = 0;
     bool stopped_ = false;
+    Phase phase_ = Phase::Idle;
     std::atomic<std::size_t> done_{0};
     QTimer* progressTimer_;
     std::jthread worker_;

@@ -4,9 +4,11 @@
 // convergence view.
 
 #include <QAreaSeries>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -14,19 +16,26 @@
 #include <QListWidget>
 #include <QLogValueAxis>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "exact/expectation.h"
 #include "qtshared/errorbox.h"
+#include "qtshared/languagechoice.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/expectedtext.h"
@@ -54,6 +63,91 @@ using namespace airduel::testing;
 namespace {
 
 const Scenario kInitial{200, 2, 3, 1000, 10, 3, 1400};
+
+// What a window shows beyond its widgets' own texts: its charts' titles, axes and series, its
+// table's headings, cells and their tooltips, a map's drawn texts and a point's tooltip.
+void addChartTexts(std::map<QString, QString>& out, const QString& where, const QChart* chart) {
+    out[where + QStringLiteral(" title")] = chart->title();
+    for (const QAbstractAxis* axis : chart->axes())
+        out[where + QStringLiteral(" axis %1").arg(axis->orientation())] = axis->titleText();
+    for (qsizetype i = 0; i < chart->series().size(); ++i)
+        out[where + QStringLiteral(" series %1").arg(i)] = chart->series()[i]->name();
+}
+
+void addTableTexts(std::map<QString, QString>& out, const QTableWidget* table) {
+    for (int c = 0; c < table->columnCount(); ++c)
+        out[QStringLiteral("heading %1").arg(c)] = table->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (const QTableWidgetItem* item = table->item(r, c)) {
+                out[QStringLiteral("cell %1,%2").arg(r).arg(c)] = item->text();
+                out[QStringLiteral("cell %1,%2 tooltip").arg(r).arg(c)] = item->toolTip();
+            }
+        }
+    }
+}
+
+// Every caption of `window` shown whole: a label's line as wide as its text (a wrapped one as
+// tall as its lines), a button as wide as its text needs, each combo box item within the box,
+// and the window within the screen.
+void verifyTextsFit(QWidget* window) {
+    const QRect area = window->screen()->availableGeometry();
+    QVERIFY2(area.contains(window->frameGeometry()),
+             qPrintable(QStringLiteral("%1 wider than the screen: %2 > %3")
+                            .arg(window->objectName()).arg(window->frameGeometry().width()).arg(area.width())));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const QString at = w->objectName();
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {
+            if (label->wordWrap())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                         qPrintable(QStringLiteral("%1 %2: %3 high, needs %4")
+                                        .arg(at, label->text())
+                                        .arg(label->height())
+                                        .arg(label->heightForWidth(label->width()))));
+            else
+                QVERIFY2(label->contentsRect().width() >= fm.horizontalAdvance(label->text()), qPrintable(at + u' ' + label->text()));
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty()) {
+            QVERIFY2(fm.horizontalAdvance(QString(button->text()).remove(u'&')) < button->width(), qPrintable(at + u' ' + button->text()));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(at + u' ' + button->text()));
+        }
+        if (auto* box = qobject_cast<QComboBox*>(w); box && !box->isEditable()) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const int room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(fm.horizontalAdvance(box->itemText(i)) <= room, qPrintable(at + u' ' + box->itemText(i)));
+        }
+    }
+}
+
+// Clicks `button`, which opens a save dialog, and cancels it: every text the dialog shows,
+// and under "title" and "filters" its title and its filters.
+std::map<QString, QString> saveDialogFrom(QPushButton* button) {
+    std::map<QString, QString> seen;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer.stop();
+        seen = shownTexts(*dialog);
+        seen[QStringLiteral("filters")] = dialog->nameFilters().join(QStringLiteral(";;"));
+        dialog->reject();
+    });
+    timer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    timer.stop();
+    return seen;
+}
+
+// The language change reaches every widget, which asks its layout again, which places
+// the new captions: a few rounds of events.
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
 
 // The series of one Calculate from `state`, which they carry on.
 std::vector<OutcomeTally> calculate(const Scenario& s, EngagementState& state, PcgSource& source) {
@@ -423,6 +517,188 @@ private slots:
         QTRY_VERIFY(w->isActiveWindow());
         QTest::keyClick(child<QSpinBox>(w, "trials"), Qt::Key_Escape);
         QTRY_VERIFY(alive.isNull());
+    }
+
+    // Each window, open with its results, switches to English through the main window's menu
+    // and back: no Cyrillic left but the user's own field contents, then every Russian text
+    // as it was. In English every caption fits, at 100 % and (exact_windows.english_scale_200) 200 %.
+    void windowsSwitchToEnglishAndBack() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        // The screen the run is meant for, so that a set-up that fails to make it is noticed.
+        if (const QByteArray meant = qgetenv("AIRDUEL_EXPECTED_SCREEN"); !meant.isEmpty()) {
+            const QRect area = form->screen()->availableGeometry();
+            QCOMPARE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), QString::fromLatin1(meant));
+        }
+        QAction* english = child<QAction>(form.get(), "languageEnglish");
+        QAction* russian = child<QAction>(form.get(), "languageRussian");
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+
+        struct Case {
+            const char* name;
+            std::function<QWidget*()> open;
+            std::function<void(QWidget*, std::map<QString, QString>&)> more;  // texts beyond shownTexts
+            QString russianTitle, englishTitle;
+            std::function<void(QWidget*)> inEnglish;  // a few texts as they must read
+        };
+        auto studyWith = [this](bool twoInputs) {
+            return [this, twoInputs]() -> QWidget* {
+                auto* w = openFromMenu<StudyWindow>("StudyAction");
+                if (!w) return nullptr;
+                choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+                setSpin(child<QSpinBox>(w, "firstFrom"), 500);
+                setSpin(child<QSpinBox>(w, "firstTo"), twoInputs ? 2000 : 5000);
+                setSpin(child<QSpinBox>(w, "firstStep"), twoInputs ? 500 : 250);
+                if (twoInputs) {
+                    QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+                    choose(child<QComboBox>(w, "secondField"), "Скорость самолета");
+                    setSpin(child<QSpinBox>(w, "secondFrom"), 100);
+                    setSpin(child<QSpinBox>(w, "secondTo"), 300);
+                    setSpin(child<QSpinBox>(w, "secondStep"), 100);
+                }
+                setSpin(child<QSpinBox>(w, "trials"), 1000);
+                setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+                choose(child<QComboBox>(w, "method"), "оба");
+                QSignalSpy done(w, &StudyWindow::studyFinished);
+                QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
+                return done.wait(60000) ? w : nullptr;
+            };
+        };
+        auto studyTexts = [](QWidget* window, std::map<QString, QString>& out) {
+            auto* w = static_cast<StudyWindow*>(window);
+            addChartTexts(out, QStringLiteral("curve"), child<StudyCurve>(w, "curve")->chart());
+            const QStringList drawn = child<StudyMap>(w, "map")->texts();
+            for (qsizetype i = 0; i < drawn.size(); ++i) out[QStringLiteral("map text %1").arg(i)] = drawn[i];
+            out[QStringLiteral("point tooltip")] = w->pointText(1);
+            out[QStringLiteral("picture caption")] = w->pictureCaption();
+        };
+        const Case cases[] = {
+            {"study curve", studyWith(false), studyTexts, QStringLiteral("Зависимость от параметра"),
+             QStringLiteral("Dependence on a parameter"),
+             [](QWidget* window) {
+                 auto* w = static_cast<StudyWindow*>(window);
+                 QCOMPARE(child<QLabel>(w, "firstLabel")->text(), QStringLiteral("Parameter:"));
+                 QCOMPARE(child<QComboBox>(w, "firstField")->currentText(), QStringLiteral("Max. range of a battery missile"));
+                 QCOMPARE(child<QComboBox>(w, "method")->currentText(), QStringLiteral("both"));
+                 QCOMPARE(child<QPushButton>(w, "buildButton")->text(), QStringLiteral("Plot"));
+                 QCOMPARE(child<QLabel>(w, "seedLabel")->text(), QStringLiteral("Seed:"));
+                 QCOMPARE(child<QLabel>(w, "status")->text(), QStringLiteral("Done. Points: 19, trials per point: 1000, seed: 2024."));
+                 QCOMPARE(child<QLabel>(w, "curveLegendText2")->text(), QStringLiteral("2. Aircraft destroyed - battery survives"));
+                 QCOMPARE(child<StudyCurve>(w, "curve")->chart()->axes(Qt::Vertical).value(0)->titleText(),
+                          QStringLiteral("Share of outcomes, %"));
+                 QCOMPARE(child<StudyCurve>(w, "curve")->chart()->axes(Qt::Horizontal).value(0)->titleText(),
+                          QStringLiteral("Max. range of a battery missile"));
+                 const QString tip = w->pointText(1);
+                 QVERIFY2(tip.startsWith(QStringLiteral("Max. range of a battery missile = 750\nTrials: 1000\n1. Battery destroyed - aircraft survives: ")),
+                          qPrintable(tip));
+                 QVERIFY2(tip.contains(QStringLiteral("\nExact calculation:\n1. ")), qPrintable(tip));
+                 QVERIFY(w->pictureCaption().startsWith(QStringLiteral("Study scenario — aircraft: speed 200, ")));
+                 // Its save dialogs (Qt's own, in English too) and error boxes.
+                 const std::map<QString, QString> dialog = saveDialogFrom(child<QPushButton>(w, "svgButton"));
+                 QVERIFY(!dialog.empty());
+                 QCOMPARE(dialog.at(QStringLiteral("title")), QStringLiteral("Save the chart"));
+                 QCOMPARE(dialog.at(QStringLiteral("filters")), QStringLiteral("SVG drawing (*.svg)"));
+                 for (const auto& [where, text] : dialog) QVERIFY2(!text.contains(kCyrillic), qPrintable(where + u' ' + text));
+                 QCOMPARE(saveDialogFrom(child<QPushButton>(w, "csvButton")).at(QStringLiteral("filters")),
+                          QStringLiteral("CSV table (*.csv)"));
+                 QList<SeenBox> boxes =
+                     closeErrorBoxes([&] { guarded([&] { w->exportCsv(QStringLiteral("/nonexistent/study.csv")); }); });
+                 QCOMPARE(texts(boxes), QStringList{QStringLiteral(
+                                            "Could not write the file “/nonexistent/study.csv”: there is no folder “/nonexistent”.")});
+                 QCOMPARE(boxes.value(0).buttonTexts, QStringList{QStringLiteral("OK")});
+                 QLineEdit* seed = child<QLineEdit>(w, "seed");
+                 seed->setText(QStringLiteral("-1"));
+                 boxes = closeErrorBoxes([&] { QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton); });
+                 seed->setText(QStringLiteral("2024"));
+                 QCOMPARE(texts(boxes),
+                          QStringList{QStringLiteral("The seed '-1' must be a whole number from 0 to 18446744073709551615.")});
+                 // For the README, at 100 % like its other pictures.
+                 if (QGuiApplication::platformName() == u"xcb" && w->devicePixelRatio() == 1)
+                     saveWidgetShot(w, QStringLiteral("study-window-en"));
+             }},
+            {"study map", studyWith(true), studyTexts, QStringLiteral("Зависимость от параметра"),
+             QStringLiteral("Dependence on a parameter"),
+             [](QWidget* window) {
+                 auto* w = static_cast<StudyWindow*>(window);
+                 QCOMPARE(child<QLabel>(w, "outcomeLabel")->text(), QStringLiteral("Outcome on the map:"));
+                 QCOMPARE(child<QCheckBox>(w, "secondOn")->text(), QStringLiteral("Second parameter:"));
+                 QCOMPARE(child<StudyMap>(w, "map")->texts(),
+                          (QStringList{QStringLiteral("Exact share of outcome “2. Aircraft destroyed - battery survives”, %"),
+                                       QStringLiteral("Max. range of a battery missile"), QStringLiteral("Aircraft speed"),
+                                       QStringLiteral("grey: error")}));
+             }},
+            {"comparison", [this] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); },
+             [](QWidget* w, std::map<QString, QString>& out) { addTableTexts(out, child<QTableWidget>(w, "comparisonTable")); },
+             QStringLiteral("Сравнение с точным расчётом"), QStringLiteral("Comparison with the exact figures"),
+             [](QWidget* w) {
+                 const QTableWidget* table = child<QTableWidget>(w, "comparisonTable");
+                 QCOMPARE(table->horizontalHeaderItem(ComparisonWindow::EstimateColumn)->text(), QStringLiteral("Estimate"));
+                 QCOMPARE(table->item(ComparisonWindow::row(0, 4), ComparisonWindow::OutcomeColumn)->text(),
+                          QStringLiteral("5. Outcome not counted"));
+                 const QString heading = child<QLabel>(w, "comparisonHeading")->text();
+                 QVERIFY2(heading.startsWith(QStringLiteral("Calculation 1, seed 7. The exact figures are computed without trials")),
+                          qPrintable(heading));
+                 QVERIFY2(child<QLabel>(w, "longRunLabel")->text().startsWith(QStringLiteral("With a very large number of trials: 1) ")),
+                          qPrintable(child<QLabel>(w, "longRunLabel")->text()));
+             }},
+            {"convergence",
+             [this]() -> QWidget* {
+                 auto* w = openFromMenu<ConvergenceWindow>("ConvergenceAction");
+                 if (!w) return nullptr;
+                 setSpin(child<QSpinBox>(w, "trials"), 2000);
+                 setField(child<QLineEdit>(w, "seed"), QStringLiteral("5"));
+                 QSignalSpy done(w, &ConvergenceWindow::runFinished);
+                 QTest::mouseClick(child<QPushButton>(w, "runButton"), Qt::LeftButton);
+                 return done.wait(60000) ? w : nullptr;
+             },
+             [](QWidget* w, std::map<QString, QString>& out) { addChartTexts(out, QStringLiteral("chart"), child<QChartView>(w, "chartView")->chart()); },
+             QStringLiteral("Сходимость"), QStringLiteral("Convergence"),
+             [](QWidget* w) {
+                 QCOMPARE(child<QPushButton>(w, "runButton")->text(), QStringLiteral("Run"));
+                 QCOMPARE(child<QPushButton>(w, "cancelButton")->text(), QStringLiteral("Cancel"));
+                 QCOMPARE(child<QPushButton>(w, "csvButton")->text(), QStringLiteral("Save CSV…"));
+                 QCOMPARE(child<QLabel>(w, "trialsLabel")->text(), QStringLiteral("Trials:"));
+                 QCOMPARE(child<QLabel>(w, "status")->text(), QStringLiteral("Done. Trials: 2000, seed 5."));
+                 QCOMPARE(child<QLabel>(w, "chartLegendText5")->text(), QStringLiteral("5. Outcome not counted"));
+                 const QChart* chart = child<QChartView>(w, "chartView")->chart();
+                 QCOMPARE(chart->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Number of trials n"));
+                 QCOMPARE(static_cast<ConvergenceWindow*>(w)->exactLine(2)->name(), QStringLiteral("3. Both sides destroyed (exact)"));
+             }},
+        };
+
+        for (const Case& c : cases) {
+            QWidget* w = c.open();
+            QVERIFY2(w, c.name);
+            auto texts = [&] {
+                std::map<QString, QString> out = shownTexts(*w);
+                c.more(w, out);
+                return out;
+            };
+            const std::map<QString, QString> inRussian = texts();
+            QCOMPARE(w->windowTitle(), c.russianTitle);
+
+            english->trigger();
+            QTRY_COMPARE(w->windowTitle(), c.englishTitle);
+            settle();
+            const std::map<QString, QString> inEnglish = texts();
+            QCOMPARE(inEnglish.size(), inRussian.size());
+            for (const auto& [where, text] : inEnglish)
+                QVERIFY2(!text.contains(kCyrillic), qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(c.name), where, text)));
+            c.inEnglish(w);
+            if (QTest::currentTestFailed()) return;
+            verifyTextsFit(w);
+            if (QTest::currentTestFailed()) return;
+
+            russian->trigger();
+            QTRY_COMPARE(w->windowTitle(), c.russianTitle);
+            settle();
+            const std::map<QString, QString> back = texts();
+            for (const auto& [where, text] : inRussian)
+                QCOMPARE(QLatin1String(c.name) + u' ' + where + u' ' + back.at(where), QLatin1String(c.name) + u' ' + where + u' ' + text);
+            const QPointer<QWidget> alive(w);
+            w->close();
+            QTRY_VERIFY(alive.isNull() || !alive->isVisible());
+            QTRY_VERIFY(form->findChildren<StudyWindow*>().isEmpty());  // gone, so the menu opens a new one
+        }
     }
 };
 
