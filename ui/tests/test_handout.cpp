@@ -366,7 +366,7 @@ private slots:
             setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstStep")), 250);
             setSpin(w->findChild<QSpinBox*>(QStringLiteral("trials")), 300);
             auto* method = w->findChild<QComboBox*>(QStringLiteral("method"));
-            method->setCurrentIndex(method->findText(QString::fromUtf8(c.method)));
+            choose(method, c.method);
             auto* second = w->findChild<QCheckBox*>(QStringLiteral("secondOn"));
             if (second->isChecked() != c.map) QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(8, second->height() / 2));
             if (c.map) {
@@ -419,7 +419,11 @@ private slots:
 
             // The report's own words in English; the curve or map is drawn as the window shows it.
             {
-                auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+                // Back in Russian before the next case picks its method by name.
+                auto restore = qScopeGuard([] {
+                    applyLanguage(Language::Russian);
+                    QApplication::processEvents();
+                });
                 QVERIFY(applyLanguage(Language::English));
                 QApplication::processEvents();
                 const QString english = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) {
@@ -441,6 +445,9 @@ private slots:
                               << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4");
                 }
                 expectTexts(english, inEnglish);
+                // The curve or map drawn into it follows the language too.
+                const QRegularExpressionMatch russian = kCyrillic.match(english);
+                QVERIFY2(!russian.hasMatch(), qPrintable(english.mid(std::max<qsizetype>(0, russian.capturedStart() - 80), 160)));
             }
         }
         w->close();
