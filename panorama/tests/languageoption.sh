@@ -20,9 +20,11 @@ title_of() {
   "$viewer" "$@" > viewer.out 2>&1 &
   pid=$!
   title=""
-  for _ in $(seq 1 100); do
+  # Up to a minute: on a loaded machine the software-rendered window can take long to map.
+  for _ in $(seq 1 300); do
     title=$(LC_ALL=C.UTF-8 "$xwininfo" -root -tree 2>/dev/null | grep -o '"[^"]*config\.dat"' | head -n 1)
     [ -n "$title" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
   kill "$pid" 2>/dev/null
