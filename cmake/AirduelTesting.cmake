@@ -45,3 +45,34 @@ function(airduel_add_window_tests name target)
     set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()
 endfunction()
+
+# airduel_add_screen_test(<name> <target> LABEL <label> SCREEN <W>x<H> [SCALE <factor>]
+#                         [CHECK_SCREEN] [ENVIRONMENT <VAR=value>...] FUNCTIONS <function>...)
+# One run of a window test program's FUNCTIONS on a virtual display of its own size, at Qt's
+# scale SCALE. CHECK_SCREEN makes the test find the screen Qt then sees (W/SCALE × H/SCALE,
+# through AIRDUEL_EXPECTED_SCREEN), so a set-up that fails to make it is noticed.
+function(airduel_add_screen_test name target)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "CHECK_SCREEN" "LABEL;SCREEN;SCALE" "ENVIRONMENT;FUNCTIONS")
+  if(NOT XVFB_RUN)
+    return()  # airduel_add_window_tests has said so already
+  endif()
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${arg_SCREEN}x24" $<TARGET_FILE:${target}> ${arg_FUNCTIONS})
+  set(environment ${arg_ENVIRONMENT} XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config-${name})
+  if(NOT arg_SCALE)
+    set(arg_SCALE 1)
+  else()
+    list(APPEND environment QT_SCALE_FACTOR=${arg_SCALE})
+  endif()
+  if(arg_CHECK_SCREEN)
+    string(REPLACE "x" ";" size ${arg_SCREEN})
+    list(GET size 0 width)
+    list(GET size 1 height)
+    math(EXPR width "${width} / ${arg_SCALE}")
+    math(EXPR height "${height} / ${arg_SCALE}")
+    list(APPEND environment AIRDUEL_EXPECTED_SCREEN=${width}x${height})
+  endif()
+  if(AIRDUEL_SANITIZE)
+    list(APPEND environment ASAN_OPTIONS=detect_leaks=0)  # see airduel_add_window_tests
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${arg_LABEL} TIMEOUT 600 ENVIRONMENT "${environment}")
+endfunction()
