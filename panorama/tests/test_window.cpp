@@ -44,6 +44,7 @@
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
+#include "qtshared/testing/russianleft.h"
 #include "report/outcomes.h"
 
 using namespace airduel;
@@ -107,7 +108,6 @@ std::map<QString, QString> shownTexts(ViewerWindow& window) {
     return out;
 }
 
-const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
 }  // namespace
 
@@ -651,18 +651,13 @@ private slots:
         QCOMPARE(QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).value("interface/language").toString(),
                  QStringLiteral("en"));
         // The language menu names each language in its own tongue, so it stays as it is.
-        const QString keep[] = {languages->title(), russian->text()};
+        const QStringList keep = {languages->title(), russian->text()};
         QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
         QCOMPARE(keep[1], QStringLiteral("Русский"));
         const std::map<QString, QString> inEnglish = shownTexts(*window);
         QCOMPARE(inEnglish.size(), inRussian.size());
-        int changed = 0;
-        for (const auto& [where, text] : inEnglish) {
-            if (std::find(std::begin(keep), std::end(keep), text) != std::end(keep)) continue;
-            QVERIFY2(!text.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + text));
-            changed += text != inRussian.at(where);
-        }
-        QVERIFY(changed > 20);
+        QCOMPARE(russianLeft(inEnglish, keep), QStringList());
+        QVERIFY(changedTexts(inRussian, inEnglish) > 20);
         // The parts that come from the libraries' catalogue: the outcome, the log, the inputs.
         QCOMPARE(outcome(), QString::fromUtf8(outcomeCaption(*seven.outcome)));
         QCOMPARE(outcome(), QStringLiteral("Both sides destroyed"));

@@ -681,8 +681,7 @@ private slots:
             settle();
             const std::map<QString, QString> inEnglish = texts();
             QCOMPARE(inEnglish.size(), inRussian.size());
-            for (const auto& [where, text] : inEnglish)
-                QVERIFY2(!text.contains(kCyrillic), qPrintable(QStringLiteral("%1, %2: %3").arg(QLatin1String(c.name), where, text)));
+            QCOMPARE(QLatin1String(c.name) + u' ' + russianLeft(inEnglish).join(u'\n'), QLatin1String(c.name) + u' ');
             c.inEnglish(w);
             if (QTest::currentTestFailed()) return;
             verifyTextsFit(w);

@@ -1082,7 +1082,7 @@ private slots:
         QAction* russian = child<QAction>(form.get(), "languageRussian");
         QMenu* languages = menu("languageMenu");
         QCOMPARE(form->menuBar()->actions().last(), languages->menuAction());
-        const QString keep[] = {languages->title(), russian->text(), english->text()};
+        const QStringList keep = {languages->title(), russian->text(), english->text()};
         QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
         action("ChartWindowItem")->trigger();
         ChartWindow* large = form->chartWindow();
@@ -1109,13 +1109,8 @@ private slots:
             QVERIFY(english->isChecked() && !russian->isChecked());
             const std::map<QString, QString> inEnglish = shownTexts(*form);
             QCOMPARE(inEnglish.size(), inRussian.size());
-            int changed = 0;
-            for (const auto& [where, text] : inEnglish) {
-                if (std::find(std::begin(keep), std::end(keep), text) != std::end(keep)) continue;
-                QVERIFY2(!text.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + text));
-                changed += text != inRussian.at(where);
-            }
-            QVERIFY(changed > 30);
+            QCOMPARE(russianLeft(inEnglish, keep), QStringList());
+            QVERIFY(changedTexts(inRussian, inEnglish) > 30);
             for (const QString& text : largeTexts()) QVERIFY2(!text.contains(kCyrillic), qPrintable(text));
             QCOMPARE(large->outcomeNames().value(4), QStringLiteral("5. Outcome not counted"));
             // The report lines are the libraries' own, in the language now chosen.
@@ -1211,9 +1206,8 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("to estimate the probabilities of the engagement's outcomes")));
         QCOMPARE(text.count(u'\n'), 3);  // three paragraphs, wrapped by the window
         QCOMPARE(bar->value(), bar->maximum());  // still at the end
-        for (QWidget* w : {static_cast<QWidget*>(&task), static_cast<QWidget*>(&about)})
-            for (const auto& [where, shown] : shownTexts(*w))
-                QVERIFY2(!shown.contains(kCyrillic), qPrintable(where + QStringLiteral(": ") + shown));
+        QCOMPARE(russianLeft(shownTexts(task)), QStringList());
+        QCOMPARE(russianLeft(shownTexts(about)), QStringList());
         verifyFits("English");
 
         action("languageRussian")->trigger();

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QDir>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "qtshared/testing/russianleft.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
@@ -108,8 +108,6 @@ inline std::map<QString, QString> shownTexts(QWidget& window) {
     }
     return out;
 }
-
-inline const QRegularExpression kCyrillic(QStringLiteral("\\p{Cyrillic}"));
 
 // The visible labels and buttons of `window` whose one-line text is wider or taller than the
 // place they were given, by name: a caption cut off in some language or at some scale.
