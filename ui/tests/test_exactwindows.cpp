@@ -701,12 +701,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    GuardedApplication app(argc, argv);
-    setErrorBoxCaption(programTitle());
-    fonts::load();
-    ExactWindowsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWindowTests<ExactWindowsTest>(argc, argv); }
 
 #include "test_exactwindows.moc"

@@ -294,17 +294,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The settings (last folder) of the run stay out of the real home.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    GuardedApplication app(argc, argv);
-    setErrorBoxCaption(programTitle());
-    fonts::load();
-    OutdatedTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWindowTests<OutdatedTest>(argc, argv); }
 
 #include "test_outdated.moc"

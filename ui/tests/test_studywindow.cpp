@@ -511,12 +511,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    GuardedApplication app(argc, argv);
-    setErrorBoxCaption(programTitle());
-    fonts::load();
-    StudyWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWindowTests<StudyWindowTest>(argc, argv); }
 
 #include "test_studywindow.moc"

@@ -1225,18 +1225,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The settings (last folder) and data folders of the run stay out of the real home.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    GuardedApplication app(argc, argv);
-    if (!applyLanguage(Language::Russian)) qWarning("qtbase_ru.qm not found");
-    setErrorBoxCaption(programTitle());
-    fonts::load();
-    WindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWindowTests<WindowTest>(argc, argv); }
 
 #include "test_window.moc"

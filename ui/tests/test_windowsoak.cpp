@@ -196,15 +196,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The window's settings stay out of the real home.
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    GuardedApplication app(argc, argv);
-    fonts::load();
-    WindowSoakTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return runWindowTests<WindowSoakTest>(argc, argv); }
 
 #include "test_windowsoak.moc"

@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdint>
@@ -30,6 +31,9 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/languagechoice.h"
 #include "qtshared/testing/russianleft.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
@@ -37,7 +41,9 @@
 #include "sim/random.h"
 #include "report/seriessizes.h"
 #include "sim/trials.h"
+#include "ui/fonts.h"
 #include "ui/mainwindow.h"
+#include "ui/programtitle.h"
 
 namespace airduel::testing {
 
@@ -262,6 +268,23 @@ private:
 // The first Calculate of a window with this seed.
 inline Expected expectedFor(std::uint64_t seed, const Scenario& s, const QString& decimal) {
     return CalculateReference(seed).next(s, decimal);
+}
+
+// A window test program's main: the settings and data folders of the run out of the real
+// home, Qt's own file dialogs (the tests answer them), and the application as the program
+// makes it: in Russian, with its error boxes' caption and its fonts.
+template <class Test>
+int runWindowTests(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    GuardedApplication app(argc, argv);
+    if (!applyLanguage(Language::Russian)) qWarning("qtbase_ru.qm not found");
+    setErrorBoxCaption(programTitle());
+    fonts::load();
+    Test test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 }  // namespace airduel::testing
