@@ -308,9 +308,7 @@ private slots:
         StudyCurve* curve = child<StudyCurve>(w, "curve");
         QCOMPARE(child<QComboBox>(w, "method")->count(), 3);
         choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
-        setSpin(child<QSpinBox>(w, "firstFrom"), 500);
-        setSpin(child<QSpinBox>(w, "firstTo"), 5000);
-        setSpin(child<QSpinBox>(w, "firstStep"), 250);
+        setRange(w, "first", 500, 5000, 250);
         setSpin(child<QSpinBox>(w, "trials"), 4000);
         choose(child<QComboBox>(w, "method"), "точный расчёт");
         QSignalSpy done(w, &StudyWindow::studyFinished);
@@ -384,14 +382,10 @@ private slots:
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         StudyMap* map = child<StudyMap>(w, "map");
         choose(child<QComboBox>(w, "firstField"), "Скорость самолета");
-        setSpin(child<QSpinBox>(w, "firstFrom"), -3795);
-        setSpin(child<QSpinBox>(w, "firstTo"), -3715);
-        setSpin(child<QSpinBox>(w, "firstStep"), 40);
+        setRange(w, "first", -3795, -3715, 40);
         QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
         choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
-        setSpin(child<QSpinBox>(w, "secondFrom"), 5);
-        setSpin(child<QSpinBox>(w, "secondTo"), 3005);
-        setSpin(child<QSpinBox>(w, "secondStep"), 1000);
+        setRange(w, "second", 5, 3005, 1000);
         setSpin(child<QSpinBox>(w, "trials"), 1000);
         choose(child<QComboBox>(w, "method"), "точный расчёт");
         QSignalSpy mapDone(w, &StudyWindow::studyFinished);
@@ -551,9 +545,7 @@ private slots:
                 if (twoInputs) {
                     QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
                     choose(child<QComboBox>(w, "secondField"), "Скорость самолета");
-                    setSpin(child<QSpinBox>(w, "secondFrom"), 100);
-                    setSpin(child<QSpinBox>(w, "secondTo"), 300);
-                    setSpin(child<QSpinBox>(w, "secondStep"), 100);
+                    setRange(w, "second", 100, 300, 100);
                 }
                 setSpin(child<QSpinBox>(w, "trials"), 1000);
                 setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));

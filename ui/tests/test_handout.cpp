@@ -361,18 +361,14 @@ private slots:
             const char* method;
         };
         for (const Case c : {Case{false, "испытания"}, Case{true, "точный расчёт"}}) {
-            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstFrom")), 400);
-            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstTo")), 1400);
-            setSpin(w->findChild<QSpinBox*>(QStringLiteral("firstStep")), 250);
+            setRange(w, "first", 400, 1400, 250);
             setSpin(w->findChild<QSpinBox*>(QStringLiteral("trials")), 300);
             auto* method = w->findChild<QComboBox*>(QStringLiteral("method"));
             choose(method, c.method);
             auto* second = w->findChild<QCheckBox*>(QStringLiteral("secondOn"));
             if (second->isChecked() != c.map) QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(8, second->height() / 2));
             if (c.map) {
-                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondFrom")), 1000);
-                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondTo")), 2000);
-                setSpin(w->findChild<QSpinBox*>(QStringLiteral("secondStep")), 500);
+                setRange(w, "second", 1000, 2000, 500);
             }
             QSignalSpy done(w, &StudyWindow::studyFinished);
             QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("buildButton")), Qt::LeftButton);

@@ -217,9 +217,7 @@ private slots:
     void studyPicturesAndTableCarryTheScenarioAndSeed() {
         StudyWindow* study = openFromMenu<StudyWindow>("StudyAction");
         QVERIFY(study);
-        setSpin(child<QSpinBox>(study, "firstFrom"), 100);
-        setSpin(child<QSpinBox>(study, "firstTo"), 300);
-        setSpin(child<QSpinBox>(study, "firstStep"), 100);
+        setRange(study, "first", 100, 300, 100);
         setSpin(child<QSpinBox>(study, "trials"), 200);
         QPushButton* build = child<QPushButton>(study, "buildButton");
         QTest::mouseClick(build, Qt::LeftButton);

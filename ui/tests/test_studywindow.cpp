@@ -106,24 +106,18 @@ private:
 
     static void oneInput(StudyWindow* w) {
         choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
-        setSpin(child<QSpinBox>(w, "firstFrom"), 500);
-        setSpin(child<QSpinBox>(w, "firstTo"), 5000);
-        setSpin(child<QSpinBox>(w, "firstStep"), 250);
+        setRange(w, "first", 500, 5000, 250);
         setSpin(child<QSpinBox>(w, "trials"), 4000);
         setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
     }
 
     static void twoInputs(StudyWindow* w) {
         choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты самолета");
-        setSpin(child<QSpinBox>(w, "firstFrom"), 400);
-        setSpin(child<QSpinBox>(w, "firstTo"), 3000);
-        setSpin(child<QSpinBox>(w, "firstStep"), 100);
+        setRange(w, "first", 400, 3000, 100);
         QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
         QVERIFY(child<QComboBox>(w, "secondField")->isEnabled());
         choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
-        setSpin(child<QSpinBox>(w, "secondFrom"), 400);
-        setSpin(child<QSpinBox>(w, "secondTo"), 3000);
-        setSpin(child<QSpinBox>(w, "secondStep"), 100);
+        setRange(w, "second", 400, 3000, 100);
         setSpin(child<QSpinBox>(w, "trials"), 2000);
         setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
     }
@@ -446,9 +440,7 @@ private slots:
         StudyWindow* w = openStudy();
         QVERIFY(w);
         choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
-        setSpin(child<QSpinBox>(w, "firstFrom"), 20000);
-        setSpin(child<QSpinBox>(w, "firstTo"), 39900);
-        setSpin(child<QSpinBox>(w, "firstStep"), 100);
+        setRange(w, "first", 20000, 39900, 100);
         setSpin(child<QSpinBox>(w, "trials"), 200000);
         PaintCounter counter;
         child<QProgressBar>(w, "progress")->installEventFilter(&counter);

@@ -161,6 +161,15 @@ inline void setSpin(QSpinBox* spin, int value) {
     QCOMPARE(spin->value(), value);
 }
 
+// Types a varied input's range into the study window's row `row` ("first" or "second"), in
+// the order a user fills it in.
+inline void setRange(const QWidget* study, const char* row, int from, int to, int step) {
+    const QString name = QString::fromLatin1(row);
+    setSpin(child<QSpinBox>(study, name + QStringLiteral("From")), from);
+    setSpin(child<QSpinBox>(study, name + QStringLiteral("To")), to);
+    setSpin(child<QSpinBox>(study, name + QStringLiteral("Step")), step);
+}
+
 #ifdef AIRDUEL_SCREENSHOTS
 // A picture of `window` for the README, into the build's screenshot folder.
 inline void saveWidgetShot(QWidget* window, const QString& name) {
