@@ -7,19 +7,19 @@
 #include <optional>
 #include <string>
 
-#include "aboutwindow.h"
 #include "airduel/version.h"
-#include "datafolder.h"
 #include "fileio/processstart.h"
-#include "fonts.h"
-#include "mainwindow.h"
-#include "programtitle.h"
 #include "qtshared/commandline.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/languagechoice.h"
-#include "startoptions.h"
-#include "taskwindow.h"
+#include "ui/app/aboutwindow.h"
+#include "ui/app/datafolder.h"
+#include "ui/app/programtitle.h"
+#include "ui/app/startoptions.h"
+#include "ui/app/taskwindow.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
 
 int main(int argc, char** argv) {
     using namespace airduel;

@@ -42,12 +42,12 @@
 #include "report/uncounted.h"
 #include "sim/random.h"
 #include "sim/trials.h"
-#include "ui/chartwindow.h"
-#include "ui/fonts.h"
-#include "ui/handoutreport.h"
-#include "ui/mainwindow.h"
-#include "ui/programtitle.h"
-#include "ui/studywindow.h"
+#include "ui/app/programtitle.h"
+#include "ui/chart/chartwindow.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
+#include "ui/print/handoutreport.h"
+#include "ui/study/studywindow.h"
 #include "windowtesting.h"
 
 using namespace airduel;

@@ -25,13 +25,13 @@
 
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
-#include "ui/chartwindow.h"
-#include "ui/comparisonwindow.h"
-#include "ui/fonts.h"
-#include "ui/mainwindow.h"
-#include "ui/programtitle.h"
-#include "ui/studyexport.h"
-#include "ui/studywindow.h"
+#include "ui/app/programtitle.h"
+#include "ui/chart/chartwindow.h"
+#include "ui/common/fonts.h"
+#include "ui/main/comparisonwindow.h"
+#include "ui/main/mainwindow.h"
+#include "ui/study/studyexport.h"
+#include "ui/study/studywindow.h"
 #include "windowtesting.h"
 
 using namespace airduel;

@@ -16,8 +16,8 @@
 #include "language/language.h"
 #include "tests/runprogram.h"
 #include "tests/testfiles.h"
-#include "ui/datafolder.h"
-#include "ui/startoptions.h"
+#include "ui/app/datafolder.h"
+#include "ui/app/startoptions.h"
 
 using namespace airduel;
 using namespace airduel::testing;

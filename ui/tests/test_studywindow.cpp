@@ -28,6 +28,9 @@
 #include <cmath>
 #include <functional>
 
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
@@ -35,16 +38,13 @@
 #include "sim/random.h"
 #include "study/study.h"
 #include "study/studyrun.h"
-#include "qtshared/errorbox.h"
-#include "qtshared/guardedapplication.h"
-#include "qtshared/testing/errorboxes.h"
-#include "ui/fonts.h"
-#include "ui/mainwindow.h"
-#include "ui/programtitle.h"
-#include "ui/studycurve.h"
-#include "ui/studyexport.h"
-#include "ui/studymap.h"
-#include "ui/studywindow.h"
+#include "ui/app/programtitle.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
+#include "ui/study/studycurve.h"
+#include "ui/study/studyexport.h"
+#include "ui/study/studymap.h"
+#include "ui/study/studywindow.h"
 #include "windowtesting.h"
 
 using namespace airduel;

@@ -19,8 +19,8 @@
 
 #include "qtshared/guardedapplication.h"
 #include "qtshared/testing/errorboxes.h"
-#include "ui/fonts.h"
-#include "ui/mainwindow.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
 #include "windowtesting.h"
 
 using namespace airduel;

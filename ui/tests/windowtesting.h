@@ -38,12 +38,12 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
-#include "sim/random.h"
 #include "report/seriessizes.h"
+#include "sim/random.h"
 #include "sim/trials.h"
-#include "ui/fonts.h"
-#include "ui/mainwindow.h"
-#include "ui/programtitle.h"
+#include "ui/app/programtitle.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
 
 namespace airduel::testing {
 

@@ -3,8 +3,8 @@
 
 #include <QScreen>
 
-#include "designedpalette.h"
-#include "fonts.h"
+#include "ui/common/designedpalette.h"
+#include "ui/common/fonts.h"
 
 namespace airduel {
 

@@ -6,8 +6,8 @@
 #include <QFileDialog>
 
 #include "report/csvrows.h"
-#include "settings.h"
-#include "studyexport.h"
+#include "ui/common/settings.h"
+#include "ui/study/studyexport.h"
 
 namespace airduel {
 

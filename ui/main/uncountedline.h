@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "ui/exactfigures.h"
+#include "ui/common/exactfigures.h"
 
 class QLabel;
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/random.h"
 #include "scenariotext/scenariofile.h"
+#include "sim/random.h"
 #include "sim/trials.h"
 #include "ui/chart/resultschart.h"
-#include "ui/exactfigures.h"
-#include "ui/runinputs.h"
-#include "ui/shape.h"
+#include "ui/common/exactfigures.h"
+#include "ui/common/runinputs.h"
+#include "ui/common/shape.h"
 
 class QDialog;
 class QFrame;

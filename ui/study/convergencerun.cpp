@@ -9,7 +9,7 @@
 #include "sim/floaterror.h"
 #include "sim/random.h"
 #include "sim/trials.h"
-#include "ui/exactfigures.h"
+#include "ui/common/exactfigures.h"
 
 namespace airduel {
 

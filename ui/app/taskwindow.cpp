@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include "fonts.h"
-#include "shape.h"
+#include "ui/common/fonts.h"
+#include "ui/common/shape.h"
 
 namespace airduel {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "study/study.h"
-#include "ui/legendchartview.h"
-#include "ui/studyexact.h"
+#include "studyexact.h"
+#include "ui/common/legendchartview.h"
 
 namespace airduel {
 

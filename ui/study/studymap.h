@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "study/study.h"
-#include "ui/studyexact.h"
+#include "studyexact.h"
 
 namespace airduel {
 

@@ -15,10 +15,10 @@
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "study/studyrun.h"
-#include "ui/handoutreport.h"
-#include "ui/runrow.h"
-#include "ui/saverow.h"
-#include "ui/studyexact.h"
+#include "studyexact.h"
+#include "ui/common/runrow.h"
+#include "ui/common/saverow.h"
+#include "ui/print/handoutreport.h"
 
 class QCheckBox;
 class QComboBox;

@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "exactfigures.h"
 #include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/scenario.h"
+#include "ui/common/exactfigures.h"
 
 namespace airduel {
 

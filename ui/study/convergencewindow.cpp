@@ -27,14 +27,14 @@
 #include "report/percent.h"
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
-#include "ui/exactfigures.h"
-#include "ui/legendchartview.h"
-#include "ui/runinputs.h"
-#include "ui/runrow.h"
-#include "ui/saverow.h"
-#include "ui/screenfit.h"
-#include "ui/studycurve.h"
-#include "ui/studyexport.h"
+#include "studycurve.h"
+#include "studyexport.h"
+#include "ui/common/exactfigures.h"
+#include "ui/common/legendchartview.h"
+#include "ui/common/runinputs.h"
+#include "ui/common/runrow.h"
+#include "ui/common/saverow.h"
+#include "ui/common/screenfit.h"
 
 namespace airduel {
 

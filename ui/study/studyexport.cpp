@@ -16,7 +16,7 @@
 
 #include "fileio/fileaccess.h"
 #include "report/studytable.h"
-#include "ui/runinputs.h"
+#include "ui/common/runinputs.h"
 
 namespace airduel {
 

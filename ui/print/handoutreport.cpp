@@ -20,19 +20,19 @@
 #include <string>
 #include <vector>
 
-#include "chartwindow.h"
 #include "language/language.h"
-#include "mainwindow.h"
 #include "qtshared/errorbox.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "report/uncounted.h"
 #include "scenariotext/fieldnames.h"
-#include "studycurve.h"
-#include "studyexport.h"
-#include "studywindow.h"
-#include "ui/fonts.h"
+#include "ui/chart/chartwindow.h"
+#include "ui/common/fonts.h"
+#include "ui/main/mainwindow.h"
+#include "ui/study/studycurve.h"
+#include "ui/study/studyexport.h"
+#include "ui/study/studywindow.h"
 
 namespace airduel {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/exactfigures.h"
-#include "ui/runinputs.h"
+#include "ui/common/exactfigures.h"
+#include "ui/common/runinputs.h"
 
 class QWidget;
 

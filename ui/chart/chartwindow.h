@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/exactfigures.h"
+#include "ui/common/exactfigures.h"
 
 class QChart;
 class QCheckBox;

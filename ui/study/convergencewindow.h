@@ -12,10 +12,10 @@
 #include <memory>
 #include <thread>
 
+#include "convergencerun.h"
 #include "scenariotext/scenariofile.h"
-#include "ui/convergencerun.h"
-#include "ui/runrow.h"
-#include "ui/saverow.h"
+#include "ui/common/runrow.h"
+#include "ui/common/saverow.h"
 
 class QChartView;
 class QLabel;

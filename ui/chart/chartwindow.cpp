@@ -20,8 +20,8 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
-#include "ui/chart/resultschart.h"
-#include "ui/screenfit.h"
+#include "resultschart.h"
+#include "ui/common/screenfit.h"
 
 namespace airduel {
 

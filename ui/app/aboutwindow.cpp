@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "airduel/version.h"
-#include "fonts.h"
-#include "shape.h"
+#include "ui/common/fonts.h"
+#include "ui/common/shape.h"
 
 namespace airduel {
 

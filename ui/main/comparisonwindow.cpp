@@ -13,7 +13,7 @@
 #include "mainwindow.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
-#include "screenfit.h"
+#include "ui/common/screenfit.h"
 
 namespace airduel {
 

@@ -31,14 +31,14 @@
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
-#include "handoutreport.h"
-#include "screenfit.h"
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
-#include "ui/runinputs.h"
-#include "ui/runrow.h"
-#include "ui/saverow.h"
+#include "ui/common/runinputs.h"
+#include "ui/common/runrow.h"
+#include "ui/common/saverow.h"
+#include "ui/common/screenfit.h"
+#include "ui/print/handoutreport.h"
 
 namespace airduel {
 

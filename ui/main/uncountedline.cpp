@@ -8,7 +8,7 @@
 #include <QToolTip>
 
 #include "report/uncounted.h"
-#include "ui/fonts.h"
+#include "ui/common/fonts.h"
 
 namespace airduel {
 
