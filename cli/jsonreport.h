@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "exact/expectation.h"
+#include "sim/outcome.h"
 #include "sim/scenario.h"
-#include "sim/trials.h"
 
 namespace airduel {
 

@@ -11,7 +11,7 @@
 
 #include "checkedoutput.h"
 #include "report/realtext.h"
-#include "sim/trials.h"
+#include "sim/launchevent.h"
 
 namespace airduel {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "sim/trials.h"
+#include "sim/outcome.h"
 
 namespace airduel {
 

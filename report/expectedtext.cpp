@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "expectedtext.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "outcomes.h"
@@ -13,18 +12,8 @@ namespace airduel {
 
 namespace {
 
-std::string fixed(double v, int digits) {
-    char buf[400];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, digits).ptr);
-}
-
-std::string withDecimal(std::string text, const std::string& decimal) {
-    if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimal);
-    return text;
-}
-
 std::string scoreText(const std::optional<double>& z, const std::string& decimal) {
-    return z ? withDecimal(fixed(*z, 2), decimal) : "—";
+    return z ? fixedText(*z, 2, decimal) : "—";
 }
 
 // The fifth share's label in a line of shares: "; не засчитано".
@@ -53,9 +42,9 @@ std::optional<double> standardScore(std::int64_t count, std::int32_t trials, lon
 }
 
 std::string expectedPercentText(long double percent, const std::string& decimal) {
-    std::string text = fixed(static_cast<double>(percent), 3);
-    if (text == "-0.000") text.erase(0, 1);  // a rounding crumb below zero
-    return withDecimal(text, decimal);
+    std::string text = fixedText(static_cast<double>(percent), 3, decimal);
+    if (text == "-0" + decimal + "000") text.erase(0, 1);  // a rounding crumb below zero
+    return text;
 }
 
 std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std::string& decimal) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "language/language.h"
-#include "sim/trials.h"
+#include "sim/outcome.h"
 
 namespace airduel {
 

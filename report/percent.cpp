@@ -2,8 +2,9 @@
 #include "percent.h"
 
 #include <cmath>
-#include <charconv>
 #include <cstdlib>
+
+#include "realtext.h"
 
 namespace airduel {
 
@@ -25,9 +26,7 @@ std::string percentText(std::int32_t count, std::int32_t trials, const std::stri
 }
 
 std::string markText(double value, const std::string& decimal, const std::string& group) {
-    char buf[400];  // locale-independent: the symbols are ours to place
-    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3).ptr;
-    std::string digits(buf, end);
+    std::string digits = fixedText(value, 3);  // the symbols are ours to place
     std::string sign;
     if (!digits.empty() && digits[0] == '-') {
         sign = "-";

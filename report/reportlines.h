@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/trials.h"
+#include "sim/outcome.h"
 
 namespace airduel {
 

@@ -1,26 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "uncounted.h"
 
-#include <charconv>
-
 #include "language/language.h"
 #include "outcomes.h"
 #include "percent.h"
+#include "realtext.h"
 
 namespace airduel {
-
-namespace {
-
-// One decimal, the given symbol; the interval's bounds never need more to be read.
-std::string oneDecimal(double value, const std::string& decimal) {
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1).ptr;
-    std::string text(buf, end);
-    if (const auto point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimal);
-    return text;
-}
-
-}  // namespace
 
 std::int32_t uncountedTrials(std::int32_t trials, const OutcomeTally& tally) {
     std::int64_t left = trials;
@@ -49,8 +35,8 @@ std::string uncountedReason() {
 
 std::string shareWithInterval(std::int32_t count, std::int32_t trials, const std::string& decimal) {
     const Interval w = wilson95(count, trials);
-    return percentText(count, trials, decimal) + "% (" + oneDecimal(w.low, decimal) + "–" +
-           oneDecimal(w.high, decimal) + " %)";
+    return percentText(count, trials, decimal) + "% (" + fixedText(w.low, 1, decimal) + "–" +
+           fixedText(w.high, 1, decimal) + " %)";
 }
 
 }  // namespace airduel

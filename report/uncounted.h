@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "sim/trials.h"
+#include "sim/outcome.h"
 
 namespace airduel {
 

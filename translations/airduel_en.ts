@@ -279,14 +279,6 @@ Random number generator seed: %2%3 (airduel-cli --seed %2 repeats the window&apo
         <translation>Inputs</translation>
     </message>
     <message>
-        <source>Характеристики самолета:</source>
-        <translation>Aircraft:</translation>
-    </message>
-    <message>
-        <source>Характеристики ЗРУ:</source>
-        <translation>Battery:</translation>
-    </message>
-    <message>
         <source>Результаты испытаний</source>
         <translation>Trial results</translation>
     </message>
@@ -379,6 +371,10 @@ Method: %4; trials per point: %5%6</translation>
     <message>
         <source> Показаны первые %1 точек из %2; все точки — в файле CSV.</source>
         <translation> The first %1 of %2 points are shown; the CSV file holds them all.</translation>
+    </message>
+    <message>
+        <source>Не удалось напечатать отчёт: принтер сообщил об ошибке.</source>
+        <translation>Could not print the report: the printer reported an error.</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include "ui/common/exactfigures.h"
 
 class QChart;
+class QChartView;
 class QCheckBox;
 class QBarSet;
 class QBarCategoryAxis;
@@ -42,6 +43,8 @@ public:
     // The share axis: 0-100 % (the default) or fitted to the tallest bar.
     void setFitScale(bool fit);
     bool fitScale() const;
+    // The chart's view, to draw it elsewhere (the report's pages).
+    QChartView* view() const { return view_; }
     // The series a Calculate has finished: each outcome's share and the trials counted
     // nowhere, with the exact marks where the command has them.
     void showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact);
@@ -72,7 +75,7 @@ private:
 
     QChart* chart_;
     QCheckBox* fitBox_;
-    QWidget* view_ = nullptr;
+    QChartView* view_ = nullptr;
     std::array<QBarSet*, 3> sets_{};
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;

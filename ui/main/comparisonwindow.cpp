@@ -10,7 +10,6 @@
 
 #include <cmath>
 
-#include "mainwindow.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "ui/common/screenfit.h"
@@ -78,7 +77,7 @@ void ComparisonWindow::retranslate() {
     table->setAccessibleName(windowTitle());
     legend->setText(tr("Разница — (оценка − точное значение) / √(p(1 − p)/n), p — точная доля, n — испытаний в серии. "
                        "Разница больше трех стандартных ошибок выделена."));
-    if (main_ != nullptr) showRun(*main_);
+    if (shown_) showRun(ShownRun(*shown_));
 }
 
 void ComparisonWindow::changeEvent(QEvent* event) {
@@ -86,30 +85,30 @@ void ComparisonWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && legend != nullptr) retranslate();
 }
 
-void ComparisonWindow::showRun(const MainWindow& main) {
-    main_ = &main;
+void ComparisonWindow::showRun(const ShownRun& shown) {
+    shown_ = shown;
     const QLocale locale;
-    const auto& run = main.lastRun();
-    const ExactCommand& exact = main.exact();
+    const auto& run = shown.series;
+    const ExactCommand& exact = shown.exact;
     table->clearContents();
     table->setRowCount(static_cast<int>(run.size()) * kExactGroups);
 
-    if (main.calculations() == 0) {
+    if (shown.calculations == 0) {
         heading->setText(tr("Вычислений еще не было: нажмите «Вычислить» в главном окне."));
     } else {
         QString text =
             tr("Вычисление № %1, зерно %2. Точные значения рассчитаны без испытаний от состояния, "
                "в котором это вычисление застало программу%3.")
-                .arg(main.calculations())
-                .arg(main.seed())
-                .arg(main.calculations() == 1 ? tr(" (начальное, как у пакетной программы)")
+                .arg(shown.calculations)
+                .arg(shown.seed)
+                .arg(shown.calculations == 1 ? tr(" (начальное, как у пакетной программы)")
                                               : tr(" (после предыдущих вычислений)"));
-        if (const auto& inputs = main.runInputs()) text += tr(" Исходные данные: %1.").arg(inputsCaption(*inputs));
-        if (main.resultsOutdated()) text += tr(" Устарело: поля главного окна изменены.");
+        if (const auto& inputs = shown.inputs) text += tr(" Исходные данные: %1.").arg(inputsCaption(*inputs));
+        if (shown.outdated) text += tr(" Устарело: поля главного окна изменены.");
         heading->setText(text);
     }
     // Greyed, like the main window's list, until the next Calculate.
-    table->setEnabled(!main.resultsOutdated());
+    table->setEnabled(!shown.outdated);
 
     QStringList remarks;
     for (std::size_t k = 0; k < run.size(); ++k) {
@@ -149,7 +148,7 @@ void ComparisonWindow::showRun(const MainWindow& main) {
             }
         }
     }
-    if (main.calculations() > 0 && run.size() < kSeriesSizes.size())
+    if (shown.calculations > 0 && run.size() < kSeriesSizes.size())
         remarks << tr("Вычисление прервано ошибкой: показаны законченные серии.");
     if (!exact.expectation && !exact.error.empty())
         remarks << tr("Точный расчет невозможен: %1.").arg(QString::fromStdString(exact.error));

@@ -8,12 +8,12 @@
 
 #include <optional>
 
+#include "shownrun.h"
+
 class QLabel;
 class QTableWidget;
 
 namespace airduel {
-
-class MainWindow;
 
 class ComparisonWindow : public QWidget {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
     // A difference beyond this many standard errors is marked.
     static constexpr double kMarkedScore = 3;
 
-    // The main window's last Calculate.
-    void showRun(const MainWindow& main);
+    // The main window's last Calculate, as it shows it.
+    void showRun(const ShownRun& run);
 
     // Row of series k (0-2) and group g (0-4, "none" last).
     static int row(int series, int group) { return series * 5 + group; }
@@ -47,7 +47,7 @@ private:
     QLabel* legend = nullptr;
     QLabel* notes;
     QLabel* longRun;
-    const MainWindow* main_ = nullptr;  // whose run it shows
+    std::optional<ShownRun> shown_;  // the run on show, for a change of language
 };
 
 }  // namespace airduel

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "scenariotext/scenariofile.h"
+#include "shownrun.h"
+#include "sim/engagement.h"
+#include "sim/outcome.h"
 #include "sim/random.h"
-#include "sim/trials.h"
 #include "ui/chart/resultschart.h"
 #include "ui/common/exactfigures.h"
 #include "ui/common/runinputs.h"
@@ -60,6 +62,8 @@ public:
 
     // What the results on show came from (none before the first Calculate).
     const std::optional<RunInputs>& runInputs() const { return runInputs_; }
+    // The last Calculate as the window shows it, for the windows and pages that present it.
+    ShownRun shownRun() const;
     // The fields no longer hold the texts the results came from: list and charts are greyed
     // and a line under the client area names the inputs they belong to.
     bool resultsOutdated() const { return outdated_; }
@@ -137,13 +141,17 @@ private:
     // The results list's keys (Ctrl+C, Ctrl+A) and context menu items.
     QAction *copyLineAction, *selectAllAction, *copyAllAction, *saveCsvAction;
 
-    void buildControls();
-    void buildMenu();
+    void buildControls();     // the form (mainform.cpp)
+    void buildMenu();         // the menus (mainmenus.cpp)
     void buildResultsMenu();
+    void buildResultLines();  // the lines under the client area (maincalculate.cpp)
     void readLocale();
     void refreshChartWindow();
     void markOutdated();
-    void retranslate();  // every text in the current language
+    void retranslate();  // every text in the current language: the three below
+    void retranslateForm();
+    void retranslateMenus();
+    void retranslateResults();
 
     std::uint64_t seed_;
     Scenario scenario_;

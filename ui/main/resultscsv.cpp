@@ -6,8 +6,8 @@
 #include <QFileDialog>
 
 #include "report/csvrows.h"
+#include "ui/common/savefile.h"
 #include "ui/common/settings.h"
-#include "ui/study/studyexport.h"
 
 namespace airduel {
 

@@ -10,8 +10,8 @@
 #include "fileio/fileaccess.h"
 #include "fileio/scenarioread.h"
 #include "handoff/configfile.h"
+#include "ui/common/savefile.h"
 #include "ui/common/settings.h"
-#include "ui/study/studyexport.h"
 
 namespace airduel {
 

@@ -33,6 +33,7 @@
 #include "ui/common/legendchartview.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/runrow.h"
+#include "ui/common/savefile.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
 

@@ -2,9 +2,6 @@
 #include "studyexport.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QImageWriter>
@@ -12,26 +9,13 @@
 #include <QPixmap>
 #include <QSvgGenerator>
 
-#include <stdexcept>
-
-#include "fileio/fileaccess.h"
 #include "report/studytable.h"
 #include "ui/common/runinputs.h"
+#include "ui/common/savefile.h"
 
 namespace airduel {
 
 namespace {
-
-[[noreturn]] void writeFailed(const QString& path, const QString& reason) {
-    throw std::runtime_error(
-        QCoreApplication::translate("airduel::StudyExport", "Не удалось записать файл «%1»: %2.").arg(QDir::toNativeSeparators(path), reason).toStdString());
-}
-
-// The programs' one file writer: a regular file only, every failure told in the chosen language.
-void writeWhole(const QString& path, const QByteArray& bytes) {
-    writeFile(QFile::encodeName(path).toStdString(), QDir::toNativeSeparators(path).toStdString(),
-              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), FileKinds::RegularOnly);
-}
 
 // The strip under a picture that holds its caption: the view's width, as tall as the
 // caption's lines need.
@@ -70,8 +54,8 @@ void savePng(QWidget* view, const QString& path, const QString& caption) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image)) writeFailed(path, writer.errorString());
-    writeWhole(path, bytes);
+    if (!writer.write(image)) saveFailed(path, writer.errorString());
+    saveBytes(path, bytes);
 }
 
 void saveSvg(QWidget* view, const QString& path, const QString& title, const QString& caption) {
@@ -87,14 +71,12 @@ void saveSvg(QWidget* view, const QString& path, const QString& title, const QSt
     svg.setTitle(title);
     if (!caption.isEmpty()) svg.setDescription(caption);
     QPainter painter;
-    if (!painter.begin(&svg)) writeFailed(path, QStringLiteral("SVG"));
+    if (!painter.begin(&svg)) saveFailed(path, QStringLiteral("SVG"));
     view->render(&painter);
     paintCaption(painter, view, strip, caption);
     painter.end();
-    writeWhole(path, bytes);
+    saveBytes(path, bytes);
 }
-
-void saveBytes(const QString& path, const QByteArray& bytes) { writeWhole(path, bytes); }
 
 std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult>& points) {
     // The batch program's rows, each followed by the scenario the study varies around and
@@ -110,7 +92,7 @@ std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult
 }
 
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path) {
-    writeWhole(path, QByteArray::fromStdString(studyCsvWithInputs(study, points)));
+    saveBytes(path, QByteArray::fromStdString(studyCsvWithInputs(study, points)));
 }
 
 }  // namespace airduel

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Saving a study's chart as PNG or SVG and its points as CSV, through fileio's writeFile
-// (a regular file only; a write that fails part-way leaves the file empty). Any failure
-// raises an error whose message is «Не удалось записать файл «<path>»: <reason>.».
+// Saving a study's chart as PNG or SVG and its points as CSV, by the windows' one file
+// writer (ui/common/savefile.h), which says why a save failed.
 
 #include <QString>
 #include <QWidget>
@@ -21,7 +20,5 @@ void saveSvg(QWidget* view, const QString& path, const QString& title, const QSt
 // The batch program's rows, then base<Field> columns of the study's scenario and its seed.
 std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult>& points);
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path);
-// Any other text the windows save, by the same writer.
-void saveBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace airduel

@@ -38,7 +38,7 @@
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
-#include "ui/print/handoutreport.h"
+#include "ui/print/pagewriter.h"
 
 namespace airduel {
 
@@ -174,7 +174,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     saveRow_ = makeSaveRow(
         this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); });
-    reportButtons_ = addStudyReportButtons(this, saveRow_.layout);
+    addReportButtons();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(baseLabel);
@@ -199,6 +199,24 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
 
 StudyWindow::~StudyWindow() { stop(); }
 
+void StudyWindow::addReportButtons() {
+    reportButton_ = new QPushButton(this);
+    reportButton_->setObjectName(QStringLiteral("reportButton"));
+    printButton_ = new QPushButton(this);
+    printButton_->setObjectName(QStringLiteral("printButton"));
+    for (QPushButton* button : {reportButton_, printButton_}) {
+        button->setEnabled(false);
+        saveRow_.layout->addWidget(button);
+        connect(this, &StudyWindow::studyStarted, button, [button] { button->setEnabled(false); });
+        connect(this, &StudyWindow::studyFinished, button,
+                [this, button] { button->setEnabled(!points_.empty() || !exact_.empty()); });
+    }
+    auto paint = [this](QPagedPaintDevice& device) { paintStudyReport(device, reportContent(), QDateTime::currentDateTime()); };
+    connect(reportButton_, &QPushButton::clicked, this,
+            [this, paint] { guarded([&] { saveReportPdf(this, QStringLiteral("study-report.pdf"), paint); }); });
+    connect(printButton_, &QPushButton::clicked, this, [this, paint] { guarded([&] { printReport(this, paint); }); });
+}
+
 void StudyWindow::retranslate() {
     setWindowTitle(tr("Зависимость от параметра"));
     QStringList baseTexts;
@@ -219,15 +237,15 @@ void StudyWindow::retranslate() {
     runRow_.setTexts({tr("Метод:"), tr("Испытаний в точке:")}, tr("Построить"));
     saveRow_.retranslate();
     // The report's buttons sit in this window's row and follow its language with it.
-    reportButtons_.pdf->setText(QCoreApplication::translate("airduel::HandoutReport", "Отчёт PDF…"));
-    reportButtons_.print->setText(QCoreApplication::translate("airduel::HandoutReport", "Печать…"));
+    reportButton_->setText(QCoreApplication::translate("airduel::HandoutReport", "Отчёт PDF…"));
+    printButton_->setText(QCoreApplication::translate("airduel::HandoutReport", "Печать…"));
     saveRow_.status->setText(statusText());
     showResults();
 }
 
 void StudyWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && reportButtons_.pdf != nullptr) retranslate();
+    if (event->type() == QEvent::LanguageChange && reportButton_ != nullptr) retranslate();
 }
 
 void StudyWindow::stop() {

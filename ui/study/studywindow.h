@@ -16,9 +16,9 @@
 #include "study/study.h"
 #include "study/studyrun.h"
 #include "studyexact.h"
+#include "studyreport.h"
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"
-#include "ui/print/handoutreport.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +49,8 @@ public:
     QString pointText(std::size_t index) const;
     // The view on show: the curve for one input, the map for two.
     QWidget* currentView() const;
+    // The study as shown, for its pages to hand out.
+    StudyReportContent reportContent() const { return {study_, method_, currentView(), points_, exact_}; }
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
@@ -82,6 +84,7 @@ private:
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
+    void addReportButtons();
 
     // The parts, each with its object name ("firstField", "buildButton" ...).
     QLabel* baseLabel;
@@ -97,7 +100,8 @@ private:
     StudyMap* map;
     RunRow runRow_;    // seed, buttons and progress above
     SaveRow saveRow_;  // status and save buttons below
-    StudyReportButtons reportButtons_{};  // beside the save buttons
+    QPushButton* reportButton_ = nullptr;  // «Отчёт PDF…» and «Печать…» beside the save buttons
+    QPushButton* printButton_ = nullptr;
 
     Scenario base_;
     Study study_;

@@ -27,8 +27,11 @@
 #include <QValueAxis>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <vector>
 
 #include "qtshared/errorbox.h"
@@ -46,7 +49,9 @@
 #include "ui/chart/chartwindow.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
-#include "ui/print/handoutreport.h"
+#include "ui/main/runreport.h"
+#include "ui/print/pagewriter.h"
+#include "ui/study/studyreport.h"
 #include "ui/study/studywindow.h"
 #include "windowtesting.h"
 
@@ -309,8 +314,48 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-        paintRunReport(printer, *form, QDateTime::currentDateTime());
+        paintRunReport(printer, form->shownRun(), QDateTime::currentDateTime());
         expectRunReport(pdfText(printer.outputFileName()));
+    }
+
+    // Printed to a file over an older report on a full device: the failure is told and the
+    // older report stays whole; with room, the file is the report.
+    void printToFileOverAnOldFileOnAFullDevice() {
+        calculate(kMostlyNowhereTexts);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        const QByteArray old = "%PDF-1.4 an older report that must survive\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        const PaintReport paint = [&](QPagedPaintDevice& d) { paintRunReport(d, form->shownRun(), QDateTime::currentDateTime()); };
+
+        // A file size limit stands in for the full device: a write past it fails (EFBIG).
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, before.rlim_max};
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString message;
+        try {
+            printReportOn(printer, paint);
+        } catch (const std::exception& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &before), 0);
+        std::signal(SIGXFSZ, oldSignal);
+        QVERIFY2(message.startsWith(QStringLiteral("Не удалось записать файл «%1»: ").arg(path)), qPrintable(message));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        kept.close();
+
+        printReportOn(printer, paint);
+        expectRunReport(pdfText(path));
     }
 
     void reportInEnglishThenRussianAgain() {
@@ -320,7 +365,7 @@ private slots:
         const QDateTime made = QDateTime::currentDateTime();
         QVERIFY(applyLanguage(Language::English));
         QApplication::processEvents();
-        const QString pdf = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) { paintRunReport(p, *form, made); });
+        const QString pdf = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), made); });
         // The inputs are numbers: nothing of the report is left in Russian.
         const QRegularExpressionMatch russian = kCyrillic.match(pdf);
         QVERIFY2(!russian.hasMatch(), qPrintable(pdf.mid(std::max<qsizetype>(0, russian.capturedStart() - 80), 160)));
@@ -341,7 +386,7 @@ private slots:
         // Back in Russian, the report is as it always was.
         QVERIFY(applyLanguage(Language::Russian));
         QApplication::processEvents();
-        expectRunReport(printedText(dir, QStringLiteral("russian.pdf"), [&](QPrinter& p) { paintRunReport(p, *form, made); }));
+        expectRunReport(printedText(dir, QStringLiteral("russian.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), made); }));
     }
 
     void studyReportHoldsTheChartAndATableOfItsPoints() {
@@ -423,7 +468,7 @@ private slots:
                 QVERIFY(applyLanguage(Language::English));
                 QApplication::processEvents();
                 const QString english = printedText(dir, QStringLiteral("english.pdf"), [&](QPrinter& p) {
-                    paintStudyReport(p, *w, QDateTime::currentDateTime());
+                    paintStudyReport(p, w->reportContent(), QDateTime::currentDateTime());
                 });
                 QStringList inEnglish = {QStringLiteral("Dependence on a parameter"),
                                          QStringLiteral("Varied: Max. range of a battery missile from 400 to 1400 (5 values)"),

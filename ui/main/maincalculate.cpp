@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Calculate and what follows it: the three series, the results list and its tooltips, the
+// small and the large chart, the out-of-date marking and the windows that show the run.
+#include "formstyle.h"
+#include "mainwindow.h"
+
+#include <QScopeGuard>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+#include "comparisonwindow.h"
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/reportlines.h"
+#include "report/seriessizes.h"
+#include "resultscsv.h"
+#include "scenariotext/refusal.h"
+#include "sim/trials.h"
+#include "ui/chart/chartwindow.h"
+#include "ui/common/designedpalette.h"
+#include "ui/common/fonts.h"
+#include "uncountedline.h"
+
+namespace airduel {
+
+using namespace form;
+
+void MainWindow::buildResultLines() {
+    // The trials counted nowhere go in a line of their own beneath the client area, which
+    // stays 693 x 436 below the menu bar.
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setPalette(designedPalette(kSilver));
+    statusBar()->setAutoFillBackground(true);
+    uncounted_ = new UncountedLine(statusBar());
+    statusBar()->addWidget(uncounted_, 1);
+    // In its place while the fields differ from the texts the results came from.
+    outdatedLine_ = new QLabel(statusBar());
+    outdatedLine_->setObjectName(QStringLiteral("OutdatedLine"));
+    outdatedLine_->setFont(fonts::tahoma(true));
+    QPalette outdatedPalette = designedPalette(kSilver);
+    outdatedPalette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    outdatedLine_->setPalette(outdatedPalette);
+    outdatedLine_->hide();
+    statusBar()->addWidget(outdatedLine_, 1);
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+}
+
+void MainWindow::retranslateResults() {
+    // The results in the new language: the report lines, their tooltips and the lines beneath.
+    clearReport();
+    const std::vector<SeriesResult> run = lastRun_;
+    lastRun_.clear();
+    for (const SeriesResult& series : run) {
+        lastRun_.push_back(series);
+        appendReport(series.trials, series.tally);
+    }
+    uncounted_->setRun(lastRun_, locale_);
+    markOutdated();
+}
+
+
+void MainWindow::onCalculate() {
+    readInputs();
+    try {
+        checkCapacity(scenario_);  // refused before anything is cleared
+    } catch (const ScenarioRefused& e) {
+        throw std::runtime_error(refusalText(e));  // for the error box
+    }
+    runInputs_ = RunInputs{inputTexts(), scenario_, seed_, calculations_ + 1};
+    clearReport();
+    lastRun_.clear();
+    clearChart();
+    uncounted_->setRun(lastRun_, locale_);
+    markOutdated();
+    // From a copy of the state as this Calculate finds it: the exact figures follow the
+    // window's history, as its trials do.
+    exact_ = exactCommand(scenario_, state_, kSeriesSizes);
+    ++calculations_;
+    const auto notify = qScopeGuard([this] { emit calculated(); });
+    for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
+}
+
+
+void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
+    const OutcomeTally tally = runTrialSeries(scenario_, state_, source_, trials);
+    lastRun_.push_back({trials, tally});
+    appendChartRow(seriesIndex, trials, tally);
+    appendReport(trials, tally);
+    uncounted_->setRun(lastRun_, locale_);
+}
+
+
+void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
+    const std::string decimal = locale_.decimalPoint().toStdString();
+    const auto lines = reportLines(trials, tally, decimal);
+    const auto counts = reportOrder(tally);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(QString::fromStdString(lines[i]));
+        if (i >= 1 && i <= counts.size()) {
+            // How far the share can be trusted: its 95 % Wilson interval.
+            const Interval w = wilson95(counts[i - 1], trials);
+            QString tip = tr("95 % доверительный интервал: %1–%2 %")
+                              .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
+            if (const SeriesExpectation* e = exactSeries(exact_, lastRun_.size() - 1))
+                tip += u'\n' + exactShareLine(*e, static_cast<int>(i - 1), locale_);
+            item->setToolTip(tip);
+        }
+        resultsList->addItem(item);
+    }
+}
+
+
+void MainWindow::clearReport() { resultsList->clear(); }
+
+
+void MainWindow::appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally) {
+    for (std::int32_t count : reportOrder(tally)) chart_->addBar(seriesIndex, percentValue(count, trials));
+    refreshChartWindow();
+}
+
+
+void MainWindow::clearChart() {
+    chart_->clear();
+    refreshChartWindow();
+}
+
+
+void MainWindow::refreshChartWindow() {
+    if (!chartWindow_) return;
+    chartWindow_->showRun(lastRun_, exact_);
+    chartWindow_->setInputs(runInputs_ ? inputsCaption(*runInputs_) : QString(), outdated_);
+}
+
+
+void MainWindow::markOutdated() {
+    // Undoing an edit back to the same texts makes the results current again.
+    outdated_ = runInputs_ && inputTexts() != runInputs_->texts;
+    for (int i = 0; i < resultsList->count(); ++i)
+        resultsList->item(i)->setForeground(outdated_ ? QBrush(kFadedText) : QBrush());
+    chart_->setDimmed(outdated_);
+    if (outdatedLine_) {
+        if (runInputs_) {
+            outdatedLine_->setText(tr("Результаты устарели: они для %1. Нажмите «Вычислить».")
+                                       .arg(inputsShort(*runInputs_)));
+            outdatedLine_->setToolTip(tr("Результаты получены для исходных данных: %1.")
+                                          .arg(inputsCaption(*runInputs_)));
+        }
+        outdatedLine_->setVisible(outdated_);
+        uncounted_->setVisible(!outdated_);
+    }
+    refreshChartWindow();
+    if (comparisonWindow_) comparisonWindow_->showRun(shownRun());
+}
+
+
+void MainWindow::onShowComparison() {
+    if (!comparisonWindow_) {
+        comparisonWindow_ = new ComparisonWindow(this);
+        connect(this, &MainWindow::calculated, comparisonWindow_, [this] { comparisonWindow_->showRun(shownRun()); });
+    }
+    comparisonWindow_->showRun(shownRun());
+    comparisonWindow_->show();
+    comparisonWindow_->raise();
+    comparisonWindow_->activateWindow();
+}
+
+
+void MainWindow::onShowChartWindow() {
+    if (!chartWindow_) {
+        chartWindow_ = new ChartWindow(this);
+        chartWindow_->setLocale(locale_);
+        refreshChartWindow();
+    }
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
+}
+
+
+QString MainWindow::reportText() const {
+    QString text;
+    for (int i = 0; i < resultsList->count(); ++i) text += resultsList->item(i)->text() + u'\n';
+    return text;
+}
+
+
+std::string MainWindow::resultsCsv() const {
+    return runInputs_ ? airduel::resultsCsv(lastRun_, *runInputs_) : std::string();
+}
+
+ShownRun MainWindow::shownRun() const {
+    ShownRun run;
+    run.series = lastRun_;
+    run.exact = exact_;
+    run.inputs = runInputs_;
+    run.scenario = scenario_;
+    run.seed = seed_;
+    run.calculations = calculations_;
+    run.outdated = outdated_;
+    for (std::size_t i = 0; i < inputCaptions.size(); ++i) run.captions[i] = inputCaptions[i]->text();
+    run.aircraftHeading = aircraftHeading->text();
+    run.batteryHeading = batteryHeading->text();
+    for (int i = 0; i < resultsList->count(); ++i) run.lines << resultsList->item(i)->text();
+    run.fitScale = chartWindow_ != nullptr && chartWindow_->fitScale();
+    return run;
+}
+
+}  // namespace airduel

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "studyreport.h"
+
+#include <QPagedPaintDevice>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+
+#include "report/outcomes.h"
+#include "report/percent.h"
+#include "report/studytable.h"
+#include "report/uncounted.h"
+#include "scenariotext/fieldnames.h"
+#include "studycurve.h"
+#include "ui/print/pagewriter.h"
+
+namespace airduel {
+
+namespace {
+
+using page::font;
+using page::kBody;
+using page::kHeading;
+using page::kSmall;
+using page::kTitle;
+
+// Printed table rows of a study at most; the CSV holds them all.
+constexpr std::size_t kMostTableRows = 2000;
+
+// A study's curve or map as it stands on screen, drawn at the page's scale.
+void paintStudyView(QPainter& p, const QRectF& target, QWidget* view) {
+    const QSize size = view->size();
+    const double scale = std::min(target.width() / size.width(), target.height() / size.height());
+    p.save();
+    p.translate(target.topLeft() + QPointF((target.width() - size.width() * scale) / 2, 0));
+    p.scale(scale, scale);
+    view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.restore();
+}
+
+}  // namespace
+
+void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& content, const QDateTime& made) {
+    PageWriter w(device);
+    const QLocale locale;
+    const std::string decimal = locale.decimalPoint().toStdString();
+    const Study& study = content.study;
+    const ShareMethod method = content.method;
+    w.text(HandoutReport::tr("Зависимость от параметра"), font(kTitle, true));
+    w.skip(4);
+    QStringList base;
+    for (int i = 0; i < Scenario::kFieldCount; ++i)
+        base << QStringLiteral("%1: %2").arg(QString::fromUtf8(fieldCaption(i)))
+                    .arg(locale.toString(study.base.values()[static_cast<std::size_t>(i)]));
+    QStringList varied;
+    for (const VariedInput& v : study.vary) {
+        varied << HandoutReport::tr("%1 от %2 до %3 (%4 знач.)")
+                      .arg(QString::fromUtf8(fieldCaption(v.field)))
+                      .arg(locale.toString(v.values.front()))
+                      .arg(locale.toString(v.values.back()))
+                      .arg(v.values.size());
+    }
+    const QString methodText = method == ShareMethod::Exact  ? HandoutReport::tr("точный расчёт")
+                               : method == ShareMethod::Both ? HandoutReport::tr("испытания и точный расчёт")
+                                                             : HandoutReport::tr("испытания");
+    w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2\nМеняется: %3\nМетод: %4; испытаний в точке: %5%6")
+               .arg(page::dateText(made), base.join(QStringLiteral("; ")), varied.join(QStringLiteral("; ")), methodText)
+               .arg(study.trials)
+               .arg(method == ShareMethod::Exact ? QString() : HandoutReport::tr("; зерно: %1").arg(study.seed)),
+           font(kBody));
+    w.skip(8);
+    if (QWidget* view = content.view; view && !study.vary.empty()) {
+        w.picture([&](QPainter& p, const QRectF& r) { paintStudyView(p, r, view); },
+                  std::min(w.width() * view->height() / std::max(1, view->width()), w.left() - 50));
+        // The curve's own legend may be cut short on a small window: the colours again, whole.
+        if (study.vary.size() == 1) {
+            w.skip(4);
+            w.picture(
+                [&](QPainter& p, const QRectF& r) {
+                    p.setFont(font(kSmall));
+                    for (int k = 0; k < 4; ++k) {
+                        const QPointF at(r.left() + (k % 2) * r.width() / 2, r.top() + (k / 2) * 13);
+                        p.fillRect(QRectF(at + QPointF(0, 2), QSizeF(14, 7)), outcomeColour(k));
+                        p.drawText(QRectF(at + QPointF(20, 0), QSizeF(r.width() / 2 - 24, 12)), Qt::AlignLeft | Qt::AlignVCenter,
+                                   QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(
+                                       outcomeCaption(kReportOrder[static_cast<std::size_t>(k)]))));
+                    }
+                },
+                26);
+        }
+    }
+    w.skip(10);
+
+    // The points: their varied values and the four shares (with the interval, for trials).
+    const bool byTrials = method != ShareMethod::Exact;
+    w.text(byTrials ? HandoutReport::tr("Точки: доли исходов и их 95 % доверительные интервалы")
+                    : HandoutReport::tr("Точки: точные ожидаемые доли исходов"),
+           font(kHeading, true));
+    w.skip(2);
+    QStringList names;
+    std::vector<QStringList> rows = {{HandoutReport::tr("№")}};
+    for (std::size_t i = 0; i < study.vary.size(); ++i) {
+        rows[0] << HandoutReport::tr("Параметр %1").arg(i + 1);
+        names << HandoutReport::tr("параметр %1 — %2").arg(i + 1).arg(QString::fromUtf8(fieldCaption(study.vary[i].field)));
+    }
+    w.text(names.join(QStringLiteral("; ")), font(kSmall));
+    w.skip(2);
+    for (int k = 0; k < 4; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
+    std::size_t count = 0;
+    auto addRow = [&](std::size_t index, QStringList shares) {
+        QStringList row = {QString::number(index)};
+        for (std::int32_t v : study.pointValues(index)) row << locale.toString(v);
+        row << shares;
+        rows.push_back(row);
+    };
+    if (byTrials) {
+        for (const PointResult& p : content.points) {
+            if (++count > kMostTableRows) break;
+            QStringList shares;
+            if (p.failed) {
+                shares << HandoutReport::tr("ошибка: %1").arg(QString::fromStdString(pointError(p))) << QString() << QString()
+                       << QString();
+            } else {
+                for (std::int32_t c : reportOrder(p.tally))
+                    shares << QString::fromStdString(shareWithInterval(c, study.trials, decimal));
+            }
+            addRow(p.index, shares);
+        }
+    } else {
+        for (const ExactPoint& p : content.exactPoints) {
+            if (++count > kMostTableRows) break;
+            QStringList shares;
+            for (int k = 0; k < 4; ++k) {
+                const std::optional<double> s = p.share(k);
+                shares << (s ? locale.toString(*s, 'f', 3) + QStringLiteral("%") : QStringLiteral("—"));
+            }
+            addRow(p.index, shares);
+        }
+    }
+    const double valueWidth = 70;
+    const double shareWidth = (w.width() - 30 - valueWidth * static_cast<double>(study.vary.size())) / 4;
+    std::vector<double> widths = {30};
+    for (std::size_t i = 0; i < study.vary.size(); ++i) widths.push_back(valueWidth);
+    for (int k = 0; k < 4; ++k) widths.push_back(shareWidth);
+    w.table(widths, rows, 7);
+    QStringList outcomes;
+    for (int k = 0; k < 4; ++k)
+        outcomes << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
+    QString note = HandoutReport::tr("Исходы: %1.").arg(outcomes.join(QStringLiteral("; ")));
+    const std::size_t total = byTrials ? content.points.size() : content.exactPoints.size();
+    if (total > kMostTableRows)
+        note += HandoutReport::tr(" Показаны первые %1 точек из %2; все точки — в файле CSV.").arg(kMostTableRows).arg(total);
+    w.footer(note);
+}
+
+}  // namespace airduel
