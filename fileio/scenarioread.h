@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fileio/fileaccess.h"
+#include "fileaccess.h"
 #include "scenariotext/scenariofile.h"
 
 namespace airduel {

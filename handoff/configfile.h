@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "handoff/inouterror.h"
+#include "inouterror.h"
 #include "scenariotext/scenariofile.h"
 
 namespace airduel {

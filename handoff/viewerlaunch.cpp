@@ -13,8 +13,8 @@
 #include <system_error>
 #include <utility>
 
-#include "handoff/spawn.h"
 #include "report/systemerror.h"
+#include "spawn.h"
 
 namespace airduel {
 

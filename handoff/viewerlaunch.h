@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "handoff/configfile.h"
+#include "configfile.h"
 #include "scenariotext/scenariofile.h"
 
 namespace airduel {

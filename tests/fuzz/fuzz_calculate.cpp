@@ -24,10 +24,10 @@
 #include <string_view>
 
 #include "exact/expectation.h"
-#include "sim/random.h"
+#include "fuzzinput.h"
 #include "report/seriessizes.h"
+#include "sim/random.h"
 #include "sim/trials.h"
-#include "tests/fuzz/fuzzinput.h"
 #include "tests/scripted.h"
 
 using namespace airduel;

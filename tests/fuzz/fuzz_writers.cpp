@@ -59,6 +59,7 @@
 #include "cli/jsonreport.h"
 #include "cli/studyoutput.h"
 #include "cli/trace.h"
+#include "fuzzinput.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
 #include "report/outcomes.h"
@@ -72,7 +73,6 @@
 #include "sim/trials.h"
 #include "study/study.h"
 #include "study/studyrun.h"
-#include "tests/fuzz/fuzzinput.h"
 
 using namespace airduel;
 using nlohmann::json;
