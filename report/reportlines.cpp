@@ -13,7 +13,7 @@ std::string headerLine(std::int32_t trials) {
     return rule + " " + substitute(translated("Количество испытаний: %1"), {std::to_string(trials)}) + " " + rule;
 }
 
-std::array<std::string, 6> reportLines(std::int32_t trials, const OutcomeTally& tally, const std::string& decimal) {
+std::array<std::string, kLinesPerSeries> reportLines(std::int32_t trials, const OutcomeTally& tally, const std::string& decimal) {
     std::array<std::string, 6> lines;
     lines[0] = headerLine(trials);
     const auto counts = reportOrder(tally);

@@ -534,6 +534,10 @@ Method: %4; trials per point: %5%6</translation>
         <source>Результаты получены для исходных данных: %1.</source>
         <translation>Results obtained for the inputs: %1.</translation>
     </message>
+    <message>
+        <source>Точное значение ещё рассчитывается…</source>
+        <translation>The exact value is still being worked out…</translation>
+    </message>
 </context>
 <context>
     <name>airduel::ResultsCsv</name>

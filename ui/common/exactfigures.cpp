@@ -10,9 +10,11 @@
 
 namespace airduel {
 
-ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes) {
+ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes,
+                          std::stop_token stop) {
     ExactCommand c;
     try {
+        if (stop.stop_requested()) return c;
         c.expectation = expectCommand(s, start, sizes);
     } catch (const std::exception& e) {
         c.error = e.what();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "exact/expectation.h"
@@ -34,7 +35,9 @@ struct ExactCommand {
     std::optional<CommandExpectation> expectation;
     std::string error;
 };
-ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes);
+// A stop request ends the work early; the command then has no figures and no error.
+ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes,
+                          std::stop_token stop = {});
 
 // Series k of a command's expectation; null when there is none.
 inline const SeriesExpectation* exactSeries(const ExactCommand& c, std::size_t k) {

@@ -27,6 +27,13 @@ namespace airduel {
 
 using namespace form;
 
+namespace {
+
+// How long Calculate waits for its exact figures before it shows the trials without them.
+constexpr std::chrono::milliseconds kExactWait{40};
+
+}  // namespace
+
 void MainWindow::buildResultLines() {
     // The trials counted nowhere go in a line of their own beneath the client area, which
     // stays 693 x 436 below the menu bar.
@@ -61,7 +68,6 @@ void MainWindow::retranslateResults() {
     markOutdated();
 }
 
-
 void MainWindow::onCalculate() {
     readInputs();
     try {
@@ -76,13 +82,35 @@ void MainWindow::onCalculate() {
     uncounted_->setRun(lastRun_, locale_);
     markOutdated();
     // From a copy of the state as this Calculate finds it: the exact figures follow the
-    // window's history, as its trials do.
-    exact_ = exactCommand(scenario_, state_, kSeriesSizes);
+    // window's history, as its trials do. They are worked out beside the trials, off the
+    // window's thread, and nearly always shown with them; a slow input shows them later.
+    exact_ = {};
+    exactPending_ = true;
     ++calculations_;
-    const auto notify = qScopeGuard([this] { emit calculated(); });
+    exactWorker_->start(scenario_, state_, kSeriesSizes, calculations_);
+    const auto notify = qScopeGuard([this] {
+        exactWorker_->waitFor(kExactWait);
+        emit calculated();
+    });
     for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
 }
 
+void MainWindow::showExact(int calculation, const ExactCommand& figures) {
+    if (calculation != calculations_) return;  // a newer Calculate has started
+    exact_ = figures;
+    exactPending_ = false;
+    for (std::size_t k = 0; k < lastRun_.size(); ++k) {
+        const auto counts = reportOrder(lastRun_[k].tally);
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            const int row = static_cast<int>(k * kLinesPerSeries + 1 + i);
+            if (QListWidgetItem* item = resultsList->item(row))
+                item->setToolTip(shareTooltip(k, static_cast<int>(i), lastRun_[k].trials, counts[i]));
+        }
+    }
+    refreshChartWindow();
+    if (comparisonWindow_) comparisonWindow_->showRun(shownRun());
+    emit exactShown();
+}
 
 void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     const OutcomeTally tally = runTrialSeries(scenario_, state_, source_, trials);
@@ -92,48 +120,46 @@ void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     uncounted_->setRun(lastRun_, locale_);
 }
 
-
 void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
     const std::string decimal = locale_.decimalPoint().toStdString();
     const auto lines = reportLines(trials, tally, decimal);
     const auto counts = reportOrder(tally);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto* item = new QListWidgetItem(QString::fromStdString(lines[i]));
-        if (i >= 1 && i <= counts.size()) {
-            // How far the share can be trusted: its 95 % Wilson interval.
-            const Interval w = wilson95(counts[i - 1], trials);
-            QString tip = tr("95 % доверительный интервал: %1–%2 %")
-                              .arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
-            if (const SeriesExpectation* e = exactSeries(exact_, lastRun_.size() - 1))
-                tip += u'\n' + exactShareLine(*e, static_cast<int>(i - 1), locale_);
-            item->setToolTip(tip);
-        }
+        if (i >= 1 && i <= counts.size())
+            item->setToolTip(shareTooltip(lastRun_.size() - 1, static_cast<int>(i - 1), trials, counts[i - 1]));
         resultsList->addItem(item);
     }
 }
 
+QString MainWindow::shareTooltip(std::size_t series, int outcome, std::int32_t trials, std::int32_t count) const {
+    // How far the share can be trusted: its 95 % Wilson interval.
+    const Interval w = wilson95(count, trials);
+    QString tip = tr("95 % доверительный интервал: %1–%2 %").arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
+    if (const SeriesExpectation* e = exactSeries(exact_, series))
+        tip += u'\n' + exactShareLine(*e, outcome, locale_);
+    else if (exactPending_)
+        tip += u'\n' + tr("Точное значение ещё рассчитывается…");
+    return tip;
+}
 
 void MainWindow::clearReport() { resultsList->clear(); }
-
 
 void MainWindow::appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally) {
     for (std::int32_t count : reportOrder(tally)) chart_->addBar(seriesIndex, percentValue(count, trials));
     refreshChartWindow();
 }
 
-
 void MainWindow::clearChart() {
     chart_->clear();
     refreshChartWindow();
 }
-
 
 void MainWindow::refreshChartWindow() {
     if (!chartWindow_) return;
     chartWindow_->showRun(lastRun_, exact_);
     chartWindow_->setInputs(runInputs_ ? inputsCaption(*runInputs_) : QString(), outdated_);
 }
-
 
 void MainWindow::markOutdated() {
     // Undoing an edit back to the same texts makes the results current again.
@@ -155,7 +181,6 @@ void MainWindow::markOutdated() {
     if (comparisonWindow_) comparisonWindow_->showRun(shownRun());
 }
 
-
 void MainWindow::onShowComparison() {
     if (!comparisonWindow_) {
         comparisonWindow_ = new ComparisonWindow(this);
@@ -166,7 +191,6 @@ void MainWindow::onShowComparison() {
     comparisonWindow_->raise();
     comparisonWindow_->activateWindow();
 }
-
 
 void MainWindow::onShowChartWindow() {
     if (!chartWindow_) {
@@ -179,13 +203,11 @@ void MainWindow::onShowChartWindow() {
     chartWindow_->activateWindow();
 }
 
-
 QString MainWindow::reportText() const {
     QString text;
     for (int i = 0; i < resultsList->count(); ++i) text += resultsList->item(i)->text() + u'\n';
     return text;
 }
-
 
 std::string MainWindow::resultsCsv() const {
     return runInputs_ ? airduel::resultsCsv(lastRun_, *runInputs_) : std::string();

@@ -97,7 +97,6 @@ constexpr int kTabOrder[Scenario::kFieldCount] = {3, 2, 1, 0, 5, 4, 6};
 
 }  // namespace
 
-
 void MainWindow::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -226,16 +225,13 @@ void MainWindow::retranslateForm() {
     splashPicture->setAccessibleName(tr("Заставка: летчик в кабине и два реактивных самолета"));
 }
 
-
 ScenarioTexts MainWindow::inputTexts() const {
     ScenarioTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = inputEdits[i]->text().toStdString();
     return texts;
 }
 
-
 void MainWindow::readInputs() { readInto(scenario_, inputTexts()); }
-
 
 void MainWindow::onOpenScenario() {
     // A file the reader refuses changes no field.
@@ -243,7 +239,6 @@ void MainWindow::onOpenScenario() {
     if (!texts) return;
     for (std::size_t i = 0; i < inputEdits.size(); ++i) inputEdits[i]->setText(QString::fromStdString((*texts)[i]));
 }
-
 
 void MainWindow::onSaveScenario() { saveScenarioFile(this, inputTexts()); }
 

@@ -26,7 +26,6 @@
 
 namespace airduel {
 
-
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -123,7 +122,6 @@ void MainWindow::buildMenu() {
     buildResultsMenu();
 }
 
-
 void MainWindow::buildResultsMenu() {
     copyLineAction = new QAction(resultsList);
     copyLineAction->setObjectName(QStringLiteral("CopyLineItem"));
@@ -193,13 +191,11 @@ void MainWindow::retranslateMenus() {
     saveCsvAction->setText(tr("Сохранить как CSV…"));
 }
 
-
 void MainWindow::onCopyAll() {
     // The inputs first, so that pasted results say what they came from.
     if (resultsList->count() > 0 && runInputs_)
         QGuiApplication::clipboard()->setText(inputsLines(*runInputs_) + u'\n' + reportText());
 }
-
 
 void MainWindow::onCopyLines() {
     QList<int> rows;
@@ -212,7 +208,6 @@ void MainWindow::onCopyLines() {
     // One line goes as it is, as the list always copied it; several each end with a line feed.
     QGuiApplication::clipboard()->setText(rows.size() == 1 ? lines.first() : lines.join(u'\n') + u'\n');
 }
-
 
 void MainWindow::onSaveCsv() {
     if (!lastRun_.empty() && runInputs_) saveResultsCsv(this, resultsCsv(), runInputs_->seed);

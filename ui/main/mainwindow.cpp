@@ -24,6 +24,10 @@ MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(fonts::windowDefault());
+    exactWorker_ = new ExactWorker(this);
+    connect(exactWorker_, &ExactWorker::ready, this, [this](int calculation, const ExactCommand& figures) {
+        showExact(calculation, figures);
+    });
     buildControls();
     buildMenu();
     buildResultLines();
@@ -33,7 +37,6 @@ MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!centred_) {
@@ -41,7 +44,6 @@ void MainWindow::showEvent(QShowEvent* event) {
         if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
 }
-
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == chartWidget && event->type() == QEvent::MouseButtonDblClick) {
@@ -62,7 +64,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) readLocale();
     if (event->type() == QEvent::LanguageChange && uncounted_ != nullptr) retranslate();
@@ -75,25 +76,20 @@ void MainWindow::retranslate() {
     retranslateResults();
 }
 
-
 void MainWindow::readLocale() {
     locale_ = QLocale();  // the system's, unless the program set its own
     chart_->setLocale(locale_);
     if (chartWindow_) chartWindow_->setLocale(locale_);
 }
 
-
 void MainWindow::setHelpWindows(QDialog* task, QDialog* about) {
     taskWindow_ = task;
     aboutWindow_ = about;
 }
 
-
 void MainWindow::setViewerLauncher(ViewerLauncher* launcher) { launcher_ = launcher; }
 
-
 void MainWindow::onOpenModel() { exportAndLaunch(inputTexts(), launcher_ ? *launcher_ : *ownLauncher_); }
-
 
 void MainWindow::onStart() {
     splashPanel->hide();
@@ -102,14 +98,11 @@ void MainWindow::onStart() {
         a->setEnabled(true);
 }
 
-
 void MainWindow::onExit() { close(); }
-
 
 void MainWindow::onShowTask() {
     if (taskWindow_) taskWindow_->exec();
 }
-
 
 void MainWindow::onShowAbout() {
     if (aboutWindow_) aboutWindow_->exec();

@@ -23,6 +23,7 @@
 #include "sim/random.h"
 #include "ui/chart/resultschart.h"
 #include "ui/common/exactfigures.h"
+#include "ui/common/exactworker.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/shape.h"
 
@@ -57,6 +58,8 @@ public:
     // state that Calculate started on.
     const std::vector<SeriesResult>& lastRun() const { return lastRun_; }
     const ExactCommand& exact() const { return exact_; }
+    // The last Calculate's exact figures are still being worked out, off the window's thread.
+    bool exactPending() const { return exactPending_; }
     int calculations() const { return calculations_; }  // Calculates started so far
     ComparisonWindow* comparisonWindow() const { return comparisonWindow_; }  // null until first opened
 
@@ -106,6 +109,7 @@ public slots:
 
 signals:
     void calculated();  // after each Calculate that cleared the results, finished or not
+    void exactShown();  // the last Calculate's exact figures are on show
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -147,6 +151,9 @@ private:
     void buildResultLines();  // the lines under the client area (maincalculate.cpp)
     void readLocale();
     void refreshChartWindow();
+    // The share's tooltip: its interval and its exact value (or why there is none yet).
+    QString shareTooltip(std::size_t series, int outcome, std::int32_t trials, std::int32_t count) const;
+    void showExact(int calculation, const ExactCommand& figures);
     void markOutdated();
     void retranslate();  // every text in the current language: the three below
     void retranslateForm();
@@ -167,6 +174,8 @@ private:
     std::vector<SeriesResult> lastRun_;  // the series the last Calculate finished
     ChartWindow* chartWindow_ = nullptr;
     ExactCommand exact_;
+    ExactWorker* exactWorker_ = nullptr;
+    bool exactPending_ = false;
     int calculations_ = 0;
     ComparisonWindow* comparisonWindow_ = nullptr;
     UncountedLine* uncounted_ = nullptr;  // under the client area, in the status bar

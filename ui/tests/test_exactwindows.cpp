@@ -48,6 +48,7 @@
 #include "ui/app/programtitle.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/common/exactfigures.h"
+#include "ui/common/exactworker.h"
 #include "ui/common/fonts.h"
 #include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
@@ -221,6 +222,59 @@ private slots:
         QCOMPARE(exactShareLine(faulting, 2, QLocale::c()),
                  QStringLiteral("Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу "
                                 "серии 70.000 %)"));
+    }
+
+    // The exact figures are worked out off the window's thread: a newer job's figures win
+    // over an older one's, whichever ends first, and each job hands its figures over once.
+    void exactFiguresOfTheNewestJobWin() {
+        struct Case {
+            const char* name;
+            Scenario older, newer;
+        };
+        const Case cases[] = {
+            {"slow, then fast", Scenario{-2147483648, 13246, 4, 999, 0, 1000, 21039}, kInitial},
+            {"fast, then slow", kInitial, Scenario{-355101441, -1708700561, 11, 0, 0, 1000, 21627}},
+            {"the same twice", kInitial, kInitial},
+        };
+        for (const Case& c : cases) {
+            ExactWorker worker;
+            QSignalSpy ready(&worker, &ExactWorker::ready);
+            worker.start(c.older, EngagementState{}, kSeriesSizes, 1);
+            worker.start(c.newer, EngagementState{}, kSeriesSizes, 2);
+            QVERIFY2(worker.busy(), c.name);
+            QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 1, 60000);
+            QCOMPARE(ready.at(0).at(0).toInt(), 2);
+            QVERIFY2(!worker.busy(), c.name);
+            QTest::qWait(50);  // nothing more comes, from either job
+            QCOMPARE(ready.count(), 1);
+            // waitFor hands the figures over at once; a cancelled job never does.
+            worker.start(c.newer, EngagementState{}, kSeriesSizes, 3);
+            QVERIFY2(worker.waitFor(std::chrono::minutes(1)), c.name);
+            QCOMPARE(ready.count(), 2);
+            QCOMPARE(ready.at(1).at(0).toInt(), 3);
+            worker.start(c.older, EngagementState{}, kSeriesSizes, 4);
+            worker.cancel();
+            QVERIFY(!worker.busy());
+            QTest::qWait(50);
+            QCOMPARE(ready.count(), 2);
+        }
+    }
+
+    // A Calculate whose exact figures take long shows its trials at once and the figures as
+    // soon as they come; the tooltip says they are on their way meanwhile.
+    void slowExactFiguresFollowTheTrials() {
+        const QStringList slow = {"-2147483648", "13246", "4", "999", "0", "1000", "21039"};
+        for (int i = 0; i < 7; ++i) setField(field(i), slow[i]);
+        QSignalSpy shown(form.get(), &MainWindow::exactShown);
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        QCOMPARE(resultsList()->count(), 18);
+        if (form->exactPending())
+            QVERIFY(resultsList()->item(3)->toolTip().endsWith(QStringLiteral("\nТочное значение ещё рассчитывается…")));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->exactPending(), 60000);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(form->exact().expectation.has_value());
+        QVERIFY(!resultsList()->item(3)->toolTip().contains(QStringLiteral("рассчитывается")));
+        QVERIFY(resultsList()->item(3)->toolTip().contains(QStringLiteral("\nТочно")));
     }
 
     void comparisonWindowFollowsEachCalculate() {
