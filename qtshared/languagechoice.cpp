@@ -61,9 +61,14 @@ std::optional<Language> rememberedLanguage() {
     return languageNamed(settings().value(QLatin1String(kLanguageKey)).toString().toStdString());
 }
 
-void rememberLanguage(Language language) {
-    settings().setValue(QLatin1String(kLanguageKey), QString::fromLatin1(languageCode(language)));
+bool rememberLanguage(Language language) {
+    QSettings s = settings();
+    s.setValue(QLatin1String(kLanguageKey), QString::fromLatin1(languageCode(language)));
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
+
+QString settingsFile() { return settings().fileName(); }
 
 Language startLanguage(std::optional<Language> fromCommandLine) {
     if (fromCommandLine) return *fromCommandLine;
@@ -117,9 +122,9 @@ LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(QStringLiteral("Язык / L
         a->setCheckable(true);
         a->setData(static_cast<int>(language));
         group_->addAction(a);
-        connect(a, &QAction::triggered, this, [language] {
-            rememberLanguage(language);
+        connect(a, &QAction::triggered, this, [this, language] {
             if (language != appliedLanguage()) applyLanguage(language);
+            if (!rememberLanguage(language)) emit notRemembered();
         });
     }
     syncChecks();

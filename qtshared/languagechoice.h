@@ -20,7 +20,10 @@ namespace airduel {
 // The choice kept between runs (both programs share it, so the viewer speaks as the window
 // program that starts it).
 std::optional<Language> rememberedLanguage();
-void rememberLanguage(Language language);
+// False when the settings file cannot be written (the choice then holds for this run only).
+bool rememberLanguage(Language language);
+// Where the window programs keep their settings.
+QString settingsFile();
 
 // The command line's choice, else the remembered one, else Russian.
 Language startLanguage(std::optional<Language> fromCommandLine);
@@ -44,6 +47,9 @@ class LanguageMenu : public QMenu {
 public:
     explicit LanguageMenu(QWidget* parent = nullptr);
     QAction* action(Language language) const;
+
+signals:
+    void notRemembered();  // a choice could not be written to the settings file
 
 protected:
     void changeEvent(QEvent* event) override;

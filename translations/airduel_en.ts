@@ -538,6 +538,10 @@ Method: %4; trials per point: %5%6</translation>
         <source>Точное значение ещё рассчитывается…</source>
         <translation>The exact value is still being worked out…</translation>
     </message>
+    <message>
+        <source>Выбор языка не сохранится: файл настроек «%1» недоступен для записи.</source>
+        <translation>The language choice will not last: the settings file «%1» cannot be written.</translation>
+    </message>
 </context>
 <context>
     <name>airduel::ResultsCsv</name>

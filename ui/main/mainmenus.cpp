@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <iterator>
@@ -118,7 +119,13 @@ void MainWindow::buildMenu() {
         latinMenuKeys_[i]->setObjectName(QStringLiteral("LatinKey") + latinKeys[i].first->objectName());
         connect(latinMenuKeys_[i], &QShortcut::activated, this, openMenu(latinKeys[i].first));
     }
-    addLanguageMenu(bar);
+    // A choice the settings file cannot keep holds for this run; said once, under the form.
+    connect(addLanguageMenu(bar), &LanguageMenu::notRemembered, this, [this] {
+        if (std::exchange(settingsUnwritableSaid_, true)) return;
+        statusBar()->showMessage(tr("Выбор языка не сохранится: файл настроек «%1» недоступен для записи.")
+                                     .arg(QDir::toNativeSeparators(settingsFile())),
+                                 20000);
+    });
     buildResultsMenu();
 }
 

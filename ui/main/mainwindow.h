@@ -182,6 +182,7 @@ private:
     QLabel* outdatedLine_ = nullptr;      // in its place while the results are out of date
     std::optional<RunInputs> runInputs_;
     bool outdated_ = false;
+    bool settingsUnwritableSaid_ = false;
 };
 
 }  // namespace airduel

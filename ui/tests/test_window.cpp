@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSettings>
@@ -1071,6 +1072,31 @@ private slots:
         action("ChartWindowItem")->trigger();
         QVERIFY(large->isVisible());
         QCOMPARE(form->chartWindow(), large);
+    }
+
+    // A settings file that cannot be written (a folder in its place): the language still
+    // changes for this run, and the window says once, under the form, that it will not last.
+    void unwritableSettingsAreSaidOnce() {
+        const QString file = settingsFile();
+        QVERIFY(!QFileInfo::exists(file) || QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        const auto restore = qScopeGuard([&] {
+            applyLanguage(Language::Russian);
+            QDir(file).removeRecursively();
+        });
+        QStatusBar* status = form->statusBar();
+        action("languageEnglish")->trigger();
+        QTRY_COMPARE(calculateButton()->text(), QStringLiteral("Calculate"));
+        QCOMPARE(status->currentMessage(),
+                 QStringLiteral("The language choice will not last: the settings file «%1» cannot be written.").arg(file));
+        status->clearMessage();
+        action("languageRussian")->trigger();
+        QTRY_COMPARE(calculateButton()->text(), QStringLiteral("Вычислить"));
+        QCOMPARE(status->currentMessage(), QString());  // once is enough
+        QVERIFY(!rememberLanguage(Language::Russian));
+        QDir(file).removeRecursively();
+        QVERIFY(rememberLanguage(Language::Russian));
+        QCOMPARE(rememberedLanguage(), Language::Russian);
     }
 
     void switchesToEnglishAndBackThroughTheMenu() {
