@@ -72,6 +72,17 @@ std::string jsonReport(const RunReport& run) {
     if (run.method != ShareMethod::Trials) {
         doc["method"] = run.method == ShareMethod::Exact ? "exact" : "both";
         doc["longRun"] = run.longRun ? json{{"percent", fiveShares(expectedOrder(*run.longRun), 100)}} : json(nullptr);
+        if (run.launchPlan) {
+            const auto side = [](const std::vector<ScheduledLaunch>& launches) {
+                json list = json::array();
+                for (const ScheduledLaunch& l : launches)
+                    list.push_back({{"time", l.time},
+                                    {"killProbability", l.killProbability},
+                                    {"firstHitProbability", static_cast<double>(l.firstHitProbability)}});
+                return list;
+            };
+            doc["launchPlan"] = {{"battery", side(run.launchPlan->battery)}, {"aircraft", side(run.launchPlan->aircraft)}};
+        }
     }
     if (run.error) doc["error"] = *run.error;
     // Texts are quoted valid UTF-8 already; should one slip through, a replaced byte is

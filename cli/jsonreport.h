@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exact/expectation.h"
+#include "exact/launchschedule.h"
 #include "sim/outcome.h"
 #include "sim/scenario.h"
 
@@ -31,6 +32,7 @@ struct RunReport {
     std::optional<std::string> error;  // as the error box shows it
     ShareMethod method = ShareMethod::Trials;
     std::optional<ExpectedCounts> longRun;  // exact and both: the long-run shares, where known
+    std::optional<LaunchSchedule> launchPlan;  // exact and both: each side's launches in a trial
 };
 
 // The document, ended by a line feed. With the default method it is the trials' report

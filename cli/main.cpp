@@ -17,6 +17,7 @@
 #include "fileio/scenarioread.h"
 #include "report/csvrows.h"
 #include "report/expectedtext.h"
+#include "report/launchplantext.h"
 #include "report/errortext.h"
 #include "fileio/fileaccess.h"
 #include "fileio/processstart.h"
@@ -97,12 +98,13 @@ void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
 int runExact(const Options& opt, const Scenario& scenario) {
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     const std::string decimal = localeDecimalSymbol();
-    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt};
+    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt, std::nullopt};
     std::optional<std::string> error;
     try {
         const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
         for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
         report.longRun = e.longRun;
+        report.launchPlan = launchSchedule(scenario, EngagementState{});
     } catch (const std::exception& e) {
         error = errorBoxText(e.what());
     }
@@ -122,7 +124,7 @@ int runExact(const Options& opt, const Scenario& scenario) {
             for (const std::string& line : exactReportLines(*r.expected, decimal)) text += line + '\n';
             text += '\n';
         }
-        out.write(text + longRunLine(report.longRun, decimal) + '\n');
+        out.write(text + longRunLine(report.longRun, decimal) + '\n' + launchPlanLine(*report.launchPlan, decimal) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -188,16 +190,19 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     // --method both: the expectation from the same fresh state, beside each series. A
     // scenario it cannot compute fails the first series as well, which reports it.
     std::optional<CommandExpectation> expectation;
+    std::optional<LaunchSchedule> launchPlan;
     if (opt.method == ShareMethod::Both) {
         try {
             expectation = expectCommand(scenario, state, opt.trials);
+            launchPlan = launchSchedule(scenario, state);
         } catch (const std::exception&) {
         }
     }
 
     const std::string decimal = localeDecimalSymbol();
     if (opt.format == "csv") out.write(expectation ? bothCsvHeader() : csvHeader());
-    RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt};
+    RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt,
+                     launchPlan};
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
         SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
@@ -253,6 +258,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         out.write(jsonReport(report));
     } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
         out.write(longRunLine(report.longRun, decimal) + '\n');
+        if (launchPlan) out.write(launchPlanLine(*launchPlan, decimal) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -341,7 +347,8 @@ series, or a file that could not be read or written (series finished before it s
                   << "                   [--method trials|exact|both] [--language ru|en]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
-                  << "                   [--shard K/M] [--threads T] [--language ru|en]\n";
+                  << "                   [--shard K/M] [--threads T] [--goal MEASURE>=P|MEASURE<=P]\n"
+                  << "                   [--language ru|en]\n";
         return 2;
     }
 }

@@ -18,6 +18,7 @@
 #include "checkedoutput.h"
 #include "language/language.h"
 #include "report/errortext.h"
+#include "report/goal.h"
 #include "report/reportlines.h"
 #include "scenariotext/quotedtext.h"
 #include "sim/random.h"
@@ -125,11 +126,14 @@ void addStudyOptions(CLI::App& app, StudyArgs& args) {
         ->type_size(1);
     app.add_option("--shard", args.shard, "study: run only the points with index % M == K");
     app.add_option("--threads", args.threads, "study: threads to use (default: all cores)")->check(CLI::Range(1, 4096));
+    app.add_option("--goal", args.goal,
+                   "study: where MEASURE's exact share meets MEASURE>=P or MEASURE<=P (P in percent; needs --method "
+                   "exact or both)");
 }
 
 void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
     if (!args.requested()) {
-        for (const char* name : {"--shard", "--threads"}) {
+        for (const char* name : {"--shard", "--threads", "--goal"}) {
             if (app.count(name) > 0) throw CLI::ValidationError(name, "only with --vary");
         }
         return;
@@ -140,6 +144,15 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
     variedStudy(args);  // a bad --vary is a usage error before any input is read
     if (app.count("--trace") > 0) throw CLI::ValidationError("--trace", "not in a study");
     if (app.count("--stream") > 0) throw CLI::ValidationError("--stream", "not in a study: point i draws from stream i");
+    if (app.count("--goal") > 0) {
+        try {
+            parseGoal(args.goal);
+        } catch (const std::invalid_argument& e) {
+            throw CLI::ValidationError("--goal", e.what());
+        }
+        const std::string method = app.count("--method") > 0 ? app.get_option("--method")->as<std::string>() : "trials";
+        if (method != "exact" && method != "both") throw CLI::ValidationError("--goal", "needs --method exact or both");
+    }
     if (app.count("--shard") > 0) {
         parseShard(args.shard);
         // Every shard must draw from the same streams, or the merged rows would not be one study.
@@ -178,7 +191,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     const StopSignals signals;
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     StudyWriter writer(study, format == "csv" ? StudyFormat::Csv : format == "json" ? StudyFormat::Json : StudyFormat::Text,
-                       localeDecimalSymbol());
+                       localeDecimalSymbol(), args.goal.empty() ? std::nullopt : std::optional<Goal>(parseGoal(args.goal)));
     out.write(writer.head());
     ProgressLine progress;
 

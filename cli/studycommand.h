@@ -19,6 +19,7 @@ namespace airduel {
 struct StudyArgs {
     std::vector<std::string> vary;
     std::string shard;
+    std::string goal;  // "MEASURE>=P" or "MEASURE<=P"
     int threads = 0;
     bool requested() const { return !vary.empty(); }
 };

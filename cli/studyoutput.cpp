@@ -6,6 +6,7 @@
 #include "language/language.h"
 #include "report/outcomes.h"
 #include "report/expectedtext.h"
+#include "report/measures.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
@@ -15,6 +16,13 @@ namespace airduel {
 namespace {
 
 using nlohmann::ordered_json;
+
+// A point's members in this order: the four outcomes, none, the four sums.
+constexpr std::array<Measure, 9> kJsonOrder = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
+                                               Measure::BothDestroyed,        Measure::BothIntact,
+                                               Measure::None,                 Measure::AircraftDestroyed,
+                                               Measure::BatteryDestroyed,     Measure::AircraftSurvives,
+                                               Measure::BatterySurvives};
 
 std::string variedText(const Study& study, const PointResult& p) {
     std::string text;
@@ -38,13 +46,14 @@ ordered_json pointJson(const Study& study, const PointResult& p) {
         addExpected(j, study, p);
         return j;
     }
+    // The four outcomes, the trials counted nowhere and the four sums, each from its own count.
     ordered_json counts = ordered_json::object(), percent = ordered_json::object(), ci = ordered_json::object();
-    const auto c = reportOrder(p.tally);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const char* id = outcomeText(kReportOrder[i]).id;
-        counts[id] = c[i];
-        percent[id] = percentValue(c[i], study.trials);
-        const Interval w = wilson95(c[i], study.trials);
+    for (Measure m : kJsonOrder) {
+        const char* id = measureText(m).id;
+        const auto c = static_cast<std::int32_t>(measureCount(m, p.tally, study.trials));
+        counts[id] = c;
+        percent[id] = percentValue(c, study.trials);
+        const Interval w = wilson95(c, study.trials);
         ci[id] = {w.low, w.high};
     }
     j["counts"] = counts;
@@ -60,11 +69,11 @@ void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
     const SeriesExpectation& e = *p.expected;
     if (e.counts) {
         ordered_json counts = ordered_json::object(), percent = ordered_json::object();
-        const auto c = expectedOrder(*e.counts);
-        for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
-            const char* id = outcomeText(kExpectedOrder[i]).id;
-            counts[id] = static_cast<double>(c[i]);
-            percent[id] = static_cast<double>(expectedPercent(c[i], study.trials));
+        for (Measure m : kJsonOrder) {
+            const char* id = measureText(m).id;
+            const long double c = measureExpected(m, *e.counts);
+            counts[id] = static_cast<double>(c);
+            percent[id] = static_cast<double>(expectedPercent(c, study.trials));
         }
         j["expected"] = {{"counts", counts}, {"percent", percent}};
     } else {
@@ -73,12 +82,40 @@ void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
     j["faultProbability"] = static_cast<double>(e.faultProbability);
     if (study.method != ShareMethod::Both) return;
     ordered_json z = ordered_json::object();
-    const auto tally = countedOrder(p.tally, study.trials);
-    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) {
-        const auto score = e.counts ? standardScore(tally[i], study.trials, expectedOrder(*e.counts)[i]) : std::nullopt;
-        z[outcomeText(kExpectedOrder[i]).id] = score ? ordered_json(*score) : ordered_json(nullptr);
+    for (Measure m : kJsonOrder) {
+        const auto score = e.counts ? standardScore(measureCount(m, p.tally, study.trials), study.trials,
+                                                    measureExpected(m, *e.counts))
+                                    : std::nullopt;
+        z[measureText(m).id] = score ? ordered_json(*score) : ordered_json(nullptr);
     }
     j["z"] = z;
+}
+
+ordered_json runsJson(const ValueRuns& runs) {
+    ordered_json j = ordered_json::array();
+    for (const auto& [from, to] : runs) j.push_back({from, to});
+    return j;
+}
+
+ordered_json goalSummaryJson(const Study& study, const Goal& goal, const GoalSummary& s) {
+    ordered_json j = {{"expression", goalExpression(goal)}};
+    if (study.vary.size() == 1) {
+        j["met"] = runsJson(s.met);
+    } else {
+        ordered_json met = ordered_json::array();
+        for (const auto& [value, runs] : s.byFirst) met.push_back({{"value", value}, {"runs", runsJson(runs)}});
+        j["met"] = met;
+    }
+    j["smallest"] = s.smallest ? ordered_json(*s.smallest) : ordered_json(nullptr);
+    j["largest"] = s.largest ? ordered_json(*s.largest) : ordered_json(nullptr);
+    if (s.bestPercent) {
+        const ordered_json value = study.vary.size() == 1 ? ordered_json(s.bestValues[0]) : ordered_json(s.bestValues);
+        j["best"] = {{"value", value}, {"percent", *s.bestPercent}};
+    } else {
+        j["best"] = nullptr;
+    }
+    j["answer"] = goalSentence(study, goal, s, ".");
+    return j;
 }
 
 }  // namespace
@@ -86,7 +123,7 @@ void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
 std::string StudyWriter::head() const {
     switch (format_) {
         case StudyFormat::Text: return "";
-        case StudyFormat::Csv: return studyCsvHeader(study_);
+        case StudyFormat::Csv: return studyCsvHeader(study_, tracker_.has_value());
         case StudyFormat::Json: break;
     }
     ordered_json vary = ordered_json::array();
@@ -101,19 +138,22 @@ std::string StudyWriter::head() const {
 }
 
 std::string StudyWriter::point(const PointResult& p) {
+    const std::optional<bool> met = tracker_ ? std::optional<bool>(tracker_->add(p)) : std::nullopt;
     switch (format_) {
-        case StudyFormat::Csv: return studyCsvRow(study_, p);
+        case StudyFormat::Csv: return studyCsvRow(study_, p, met);
         case StudyFormat::Json: {
+            ordered_json j = pointJson(study_, p);
+            if (met) j["goal"] = *met;
             // A point's error text must never cost the document: a byte that is not UTF-8
             // is replaced rather than thrown on.
-            std::string text =
-                (first_ ? "" : ",") + pointJson(study_, p).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+            std::string text = (first_ ? "" : ",") + j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
             first_ = false;
             return text;
         }
         case StudyFormat::Text: break;
     }
     std::string line = "[" + std::to_string(p.index) + "] " + variedText(study_, p) + ":";
+    if (met && *met) line.insert(0, "* ");  // meets the goal
     if (p.failed) return line + " " + pointError(p) + "\n";
     if (study_.method == ShareMethod::Exact) return line + " " + exactSharesText(*p.expected, decimal_) + "\n";
     const auto c = reportOrder(p.tally);
@@ -124,8 +164,13 @@ std::string StudyWriter::point(const PointResult& p) {
 }
 
 std::string StudyWriter::tail(bool stopped) const {
-    if (format_ != StudyFormat::Json) return "";
-    return stopped ? "],\"stopped\":true}\n" : "]}\n";
+    if (format_ == StudyFormat::Csv) return "";
+    if (format_ == StudyFormat::Text)
+        return tracker_ ? goalSentence(study_, tracker_->goal(), tracker_->summary(), decimal_) + "\n" : "";
+    std::string tail = "]";
+    if (stopped) tail += ",\"stopped\":true";
+    if (tracker_) tail += ",\"goalSummary\":" + goalSummaryJson(study_, tracker_->goal(), tracker_->summary()).dump();
+    return tail + "}\n";
 }
 
 }  // namespace airduel

@@ -3,8 +3,10 @@
 // The batch program's study output in its three formats, piece by piece, so that points
 // can be written as they finish: a head, one piece per point, a tail.
 
+#include <optional>
 #include <string>
 
+#include "report/goal.h"
 #include "study/study.h"
 
 namespace airduel {
@@ -13,8 +15,11 @@ enum class StudyFormat { Text, Csv, Json };
 
 class StudyWriter {
 public:
-    StudyWriter(const Study& study, StudyFormat format, std::string decimal)
-        : study_(study), format_(format), decimal_(std::move(decimal)) {}
+    // With a goal every point says whether it meets it, and the tail sums up where it does.
+    StudyWriter(const Study& study, StudyFormat format, std::string decimal, std::optional<Goal> goal = std::nullopt)
+        : study_(study), format_(format), decimal_(std::move(decimal)) {
+        if (goal) tracker_.emplace(study_, *goal);
+    }
 
     std::string head() const;
     std::string point(const PointResult& p);
@@ -26,6 +31,7 @@ private:
     StudyFormat format_;
     std::string decimal_;
     bool first_ = true;
+    std::optional<GoalTracker> tracker_;
 };
 
 }  // namespace airduel

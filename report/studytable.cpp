@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "studytable.h"
 
+#include <array>
 
 #include "errortext.h"
 #include "expectedtext.h"
+#include "measures.h"
 #include "outcomes.h"
 #include "percent.h"
 #include "realtext.h"
@@ -12,6 +14,10 @@
 namespace airduel {
 
 namespace {
+
+// The trials' measures written after the four outcomes: none, then the sums.
+constexpr std::array<Measure, 5> kCountedApart = {Measure::None, Measure::AircraftDestroyed, Measure::BatteryDestroyed,
+                                                  Measure::AircraftSurvives, Measure::BatterySurvives};
 
 // RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
 std::string csvField(const std::string& text) {
@@ -28,7 +34,7 @@ std::string csvField(const std::string& text) {
 
 std::string pointError(const PointResult& point) { return errorBoxText(point.error); }
 
-std::string studyCsvHeader(const Study& study) {
+std::string studyCsvHeader(const Study& study, bool goal) {
     std::string h = "index";
     for (const VariedInput& v : study.vary) h += std::string(",") + kFieldNames[static_cast<std::size_t>(v.field)];
     h += ",trials";
@@ -36,14 +42,23 @@ std::string studyCsvHeader(const Study& study) {
         for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id;
         for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Percent";
         for (Outcome o : kReportOrder) h += std::string(",") + outcomeText(o).id + "Low," + outcomeText(o).id + "High";
+        // The trials counted nowhere and the four sums, each from its own count.
+        for (Measure m : kCountedApart) h += std::string(",") + measureText(m).id;
+        for (Measure m : kCountedApart) h += std::string(",") + measureText(m).id + "Percent";
+        for (Measure m : kCountedApart) h += std::string(",") + measureText(m).id + "Low," + measureText(m).id + "High";
     }
     if (study.method != ShareMethod::Trials) {
         for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "Expected";
         for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "ExpectedPercent";
         if (study.method == ShareMethod::Both)
             for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "Z";
+        for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "Expected";
+        for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "ExpectedPercent";
+        if (study.method == ShareMethod::Both)
+            for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "Z";
         h += ",faultProbability";
     }
+    if (goal) h += ",goal";
     return h + ",error\n";
 }
 
@@ -51,15 +66,20 @@ namespace {
 
 // The trials' columns of a point: counts, shares and interval bounds, empty for a failed one.
 std::string trialColumns(const Study& study, const PointResult& point) {
-    if (point.failed) return std::string(16, ',');
+    if (point.failed) return std::string(16 + 4 * kCountedApart.size(), ',');
     std::string cells;
-    const auto counts = reportOrder(point.tally);
-    for (std::int32_t c : counts) cells += "," + std::to_string(c);
-    for (std::int32_t c : counts) cells += "," + realText(percentValue(c, study.trials));
-    for (std::int32_t c : counts) {
-        const Interval w = wilson95(c, study.trials);
-        cells += "," + realText(w.low) + "," + realText(w.high);
-    }
+    const auto shares = [&](const auto& counts) {
+        for (auto c : counts) cells += "," + std::to_string(c);
+        for (auto c : counts) cells += "," + realText(percentValue(static_cast<std::int32_t>(c), study.trials));
+        for (auto c : counts) {
+            const Interval w = wilson95(static_cast<std::int32_t>(c), study.trials);
+            cells += "," + realText(w.low) + "," + realText(w.high);
+        }
+    };
+    shares(reportOrder(point.tally));
+    std::array<std::int64_t, kCountedApart.size()> apart{};
+    for (std::size_t i = 0; i < apart.size(); ++i) apart[i] = measureCount(kCountedApart[i], point.tally, study.trials);
+    shares(apart);
     return cells;
 }
 
@@ -80,17 +100,32 @@ std::string expectedColumns(const Study& study, const PointResult& point) {
             cells += "," + (z ? realText(*z) : std::string());
         }
     }
+    std::array<long double, kGroups.size()> groups{};
+    if (counted)
+        for (std::size_t i = 0; i < groups.size(); ++i) groups[i] = measureExpected(kGroups[i], *e->counts);
+    for (long double c : groups) cells += "," + (counted ? realText(static_cast<double>(c)) : std::string());
+    for (long double c : groups)
+        cells += "," + (counted ? realText(static_cast<double>(expectedPercent(c, study.trials))) : std::string());
+    if (study.method == ShareMethod::Both) {
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const auto z = counted && !point.failed
+                               ? standardScore(measureCount(kGroups[i], point.tally, study.trials), study.trials, groups[i])
+                               : std::nullopt;
+            cells += "," + (z ? realText(*z) : std::string());
+        }
+    }
     return cells + "," + (e ? realText(static_cast<double>(e->faultProbability)) : std::string());
 }
 
 }  // namespace
 
-std::string studyCsvRow(const Study& study, const PointResult& point) {
+std::string studyCsvRow(const Study& study, const PointResult& point, std::optional<bool> goal) {
     std::string row = std::to_string(point.index);
     for (std::int32_t v : study.pointValues(point.index)) row += "," + std::to_string(v);
     row += "," + std::to_string(study.trials);
     if (study.method != ShareMethod::Exact) row += trialColumns(study, point);
     if (study.method != ShareMethod::Trials) row += expectedColumns(study, point);
+    if (goal) row += *goal ? ",true" : ",false";
     return row + "," + (point.failed ? csvField(pointError(point)) : "") + "\n";
 }
 

@@ -36,6 +36,7 @@ TEST(Method, ExactTextGivesEachSeriesExpectedSharesAndTheLongRun) {
         "Исход не засчитан: 12.904%",
         "",
         "В пределе: 1) 0.000% 2) 1.344% 3) 85.176% 4) 0.576%; не засчитано 12.904%",
+        "ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3",
     };
     EXPECT_EQ(lines(r.out), expected);
     EXPECT_EQ(cli("--method exact --trials 400,800 --seed 9").out, r.out) << "no draw, so no seed matters";
@@ -82,7 +83,8 @@ TEST(Method, BothKeepsTheTrialsAndAddsTheExpectationWithScores) {
     const CliRun text = cli("--seed 1 --method both --trials 400");
     ASSERT_EQ(text.status, 0) << text.err;
     const auto l = lines(text.out);
-    ASSERT_EQ(l.size(), 8u) << text.out;
+    ASSERT_EQ(l.size(), 9u) << text.out;
+    EXPECT_EQ(l[8], "ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3");
     EXPECT_EQ(l[5], "Точно: 1) 0.000% (z —) 2) 1.309% (z 0.78) 3) 85.176% (z -1.65) 4) 0.576% (z -0.20); "
                     "не засчитано 12.939% (z 1.53)");
     const auto trialLines = lines(cli("--seed 1 --trials 400").out);

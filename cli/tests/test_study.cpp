@@ -78,9 +78,10 @@ TEST_P(StudyPoint, EqualsTheSingleRunWithItsStream) {
         const json one = json::parse(single.out);
         EXPECT_EQ(one["stream"], p["index"]);
         ASSERT_EQ(one["series"].size(), 1u);
-        EXPECT_EQ(one["series"][0]["counts"], p["counts"]) << "point " << index;
-        EXPECT_EQ(one["series"][0]["percent"], p["percent"]) << "point " << index;
-        EXPECT_EQ(one["series"][0]["ci95"], p["ci95"]) << "point " << index;
+        // The four outcomes as the single run has them; the point adds none and the sums.
+        for (const char* member : {"counts", "percent", "ci95"})
+            for (const auto& [name, value] : one["series"][0][member].items())
+                EXPECT_EQ(value, p[member][name]) << "point " << index << ' ' << member << ' ' << name;
     }
     EXPECT_EQ(failing, c.failing);
 }
@@ -121,11 +122,15 @@ TEST(StudyOutput, CsvRowsAndTextLines) {
               "index,aircraftSpeed,trials,batteryDestroyedOnly,aircraftDestroyedOnly,bothDestroyed,bothIntact,"
               "batteryDestroyedOnlyPercent,aircraftDestroyedOnlyPercent,bothDestroyedPercent,bothIntactPercent,"
               "batteryDestroyedOnlyLow,batteryDestroyedOnlyHigh,aircraftDestroyedOnlyLow,aircraftDestroyedOnlyHigh,"
-              "bothDestroyedLow,bothDestroyedHigh,bothIntactLow,bothIntactHigh,error");
-    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 19) << rows[1];
+              "bothDestroyedLow,bothDestroyedHigh,bothIntactLow,bothIntactHigh,"
+              "none,aircraftDestroyed,batteryDestroyed,aircraftSurvives,batterySurvives,"
+              "nonePercent,aircraftDestroyedPercent,batteryDestroyedPercent,aircraftSurvivesPercent,batterySurvivesPercent,"
+              "noneLow,noneHigh,aircraftDestroyedLow,aircraftDestroyedHigh,batteryDestroyedLow,batteryDestroyedHigh,"
+              "aircraftSurvivesLow,aircraftSurvivesHigh,batterySurvivesLow,batterySurvivesHigh,error");
+    EXPECT_EQ(std::count(rows[1].begin(), rows[1].end(), ','), 39) << rows[1];
     EXPECT_EQ(rows[1].rfind("0,-200,400,", 0), 0u) << rows[1];
     EXPECT_EQ(rows[1].back(), ',') << "no error";
-    EXPECT_EQ(rows[2], "1,0,400,,,,,,,,,,,,,,,,,Floating point division by zero.");
+    EXPECT_EQ(rows[2], "1,0,400" + std::string(37, ',') + "Floating point division by zero.");
 
     const CliRun text = cli(study);
     ASSERT_EQ(text.status, 0) << text.err;
@@ -276,7 +281,7 @@ TEST(StudyStop, CtrlCPrintsWhatFinishedAndExits130) {
     EXPECT_EQ(run.status, 130);
     const auto l = lines(run.out);
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[1], "0,0,2147483647,,,,,,,,,,,,,,,,,Floating point division by zero.");
+    EXPECT_EQ(l[1], "0,0,2147483647" + std::string(37, ',') + "Floating point division by zero.");
     EXPECT_EQ(run.err, "Исследование прервано, готово точек: 1 из 2.\n");
 }
 

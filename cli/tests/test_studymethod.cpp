@@ -56,12 +56,65 @@ TEST(StudyMethod, BothCsvKeepsTheTrialsColumnsAndAddsTheExpectation) {
     ASSERT_EQ(trials.size(), 4u);
     const std::string trialsHeader = trials[0].substr(0, trials[0].size() - std::string(",error").size());
     EXPECT_EQ(both[0].rfind(trialsHeader + ",batteryDestroyedOnlyExpected,", 0), 0u) << both[0];
-    EXPECT_NE(both[0].find(",noneZ,faultProbability,error"), std::string::npos) << both[0];
+    EXPECT_NE(both[0].find(",noneZ,aircraftDestroyedExpected,"), std::string::npos) << both[0];
+    EXPECT_NE(both[0].find(",batterySurvivesZ,faultProbability,error"), std::string::npos) << both[0];
     for (std::size_t i = 1; i < 4; ++i) {
         const std::string row = trials[i].substr(0, trials[i].size() - 1);  // without the empty error
         EXPECT_EQ(both[i].rfind(row, 0), 0u) << both[i];
     }
     EXPECT_NE(both[2].find(",85.176,"), std::string::npos) << both[2];
+}
+
+// --goal needs a study with exact values and a goal it can read.
+TEST(StudyGoal, UsageErrors) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--goal 'aircraftDestroyed>=90'", "--goal: only with --vary"},
+        {"--vary 6=1:3 --goal 'aircraftDestroyed>=90'", "--goal: needs --method exact or both"},
+        {"--vary 6=1:3 --method trials --goal 'aircraftDestroyed>=90'", "--goal: needs --method exact or both"},
+        {"--vary 6=1:3 --method exact --goal 'aircraftDestroyed>90'", "ПОКАЗАТЕЛЬ>=P"},
+        {"--vary 6=1:3 --method exact --goal 'plane>=90'", "нет показателя «plane»"},
+        {"--vary 6=1:3 --method exact --goal 'aircraftDestroyed>=190'", "не число процентов от 0 до 100"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+// Every point says whether it meets the goal; the document ends with the answer.
+TEST(StudyGoal, JsonCsvAndText) {
+    const std::string study = "--vary 6=1:5 --method exact --goal 'aircraftDestroyed>=80'";
+    const CliRun j = cli(study + " --format json");
+    ASSERT_EQ(j.status, 0) << j.err;
+    const json doc = json::parse(j.out);
+    std::vector<bool> met;
+    for (const json& p : doc["points"]) met.push_back(p["goal"].get<bool>());
+    EXPECT_EQ(met, (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(doc["goalSummary"]["expression"], "aircraftDestroyed>=80");
+    EXPECT_EQ(doc["goalSummary"]["met"], json::parse("[[2,5]]"));
+    EXPECT_EQ(doc["goalSummary"]["smallest"], 2);
+    EXPECT_EQ(doc["goalSummary"]["largest"], 5);
+    EXPECT_EQ(doc["goalSummary"]["best"]["value"], 2);
+    EXPECT_EQ(doc["goalSummary"]["answer"],
+              "Цель «Самолёт поражён ≥ 80 %» достигается при 2…5; наименьшее значение 2, наибольшее 5");
+
+    const auto csv = lines(cli(study + " --format csv").out);
+    ASSERT_EQ(csv.size(), 6u);
+    EXPECT_NE(csv[0].find(",faultProbability,goal,error"), std::string::npos) << csv[0];
+    EXPECT_NE(csv[1].find(",false,"), std::string::npos) << csv[1];
+    EXPECT_NE(csv[2].find(",true,"), std::string::npos) << csv[2];
+
+    const auto text = lines(cli(study + " --language en").out);
+    ASSERT_EQ(text.size(), 6u);
+    EXPECT_EQ(text[0].rfind("[0] ", 0), 0u) << text[0];
+    EXPECT_EQ(text[1].rfind("* [1] ", 0), 0u) << "a point that meets the goal is starred: " << text[1];
+    EXPECT_EQ(text[5], "Goal “Aircraft destroyed ≥ 80 %” is met at 2…5; smallest value 2, largest 5");
 }
 
 TEST(StudyMethod, ExactNeedsNoSeedToShard) {

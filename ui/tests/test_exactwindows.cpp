@@ -397,7 +397,8 @@ private slots:
         const QList<QByteArray> rows = csv.readAll().split('\n');
         QCOMPARE(rows.size(), 21);  // header, 19 points, empty tail
         QVERIFY(rows[0].startsWith("index,batteryMissileRange,trials,batteryDestroyedOnlyExpected,"));
-        QVERIFY(rows[0].contains(",bothIntactExpectedPercent,noneExpectedPercent,faultProbability,error,baseAircraftSpeed,"));
+        QVERIFY(rows[0].contains(",bothIntactExpectedPercent,noneExpectedPercent,aircraftDestroyedExpected,"));
+        QVERIFY(rows[0].contains(",batterySurvivesExpectedPercent,faultProbability,error,baseAircraftSpeed,"));
         QVERIFY(rows[0].endsWith(",baseBatteryMissileRange,seed"));
         const QList<QByteArray> header = rows[0].split(',');
         const QList<QByteArray> fifth = rows[5].split(',');
