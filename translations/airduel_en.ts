@@ -235,6 +235,65 @@ Random number generator seed: %2</translation>
     </message>
 </context>
 <context>
+    <name>airduel::GoalWindow</name>
+    <message>
+        <source>Отменено.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Подбор параметра</source>
+        <translation>Goal seek</translation>
+    </message>
+    <message>
+        <source>Показатель:</source>
+        <translation>Measure:</translation>
+    </message>
+    <message>
+        <source>цель:</source>
+        <translation>target:</translation>
+    </message>
+    <message>
+        <source>Параметр:</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Подставить</source>
+        <translation>Use it</translation>
+    </message>
+    <message>
+        <source>Подставить найденное значение в главное окно</source>
+        <translation>Put the value found into the main window</translation>
+    </message>
+    <message>
+        <source>Идет расчет…</source>
+        <translation>Working it out…</translation>
+    </message>
+    <message>
+        <source>Подставить %1 в поле «%2» главного окна</source>
+        <translation>Put %1 into the main window&apos;s field “%2”</translation>
+    </message>
+    <message>
+        <source>%1, %</source>
+        <translation>%1, %</translation>
+    </message>
+    <message>
+        <source>Исходные данные — %1. %2</source>
+        <translation>Inputs — %1. %2</translation>
+    </message>
+</context>
+<context>
     <name>airduel::HandoutReport</name>
     <message>
         <source>Сохранить отчёт</source>
@@ -541,6 +600,10 @@ Method: %4; trials per point: %5%6</translation>
     <message>
         <source>Выбор языка не сохранится: файл настроек «%1» недоступен для записи.</source>
         <translation>The language choice will not last: the settings file «%1» cannot be written.</translation>
+    </message>
+    <message>
+        <source>Подбор параметра…</source>
+        <translation>Goal seek…</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include "resultscsv.h"
 #include "runreport.h"
 #include "ui/common/settings.h"
+#include "ui/goal/goalwindow.h"
 #include "ui/common/screenfit.h"
 #include "ui/print/pagewriter.h"
 #include "ui/study/convergencewindow.h"
@@ -83,6 +84,9 @@ void MainWindow::buildMenu() {
     studyAction = studyMenu->addAction(QString());
     studyAction->setObjectName(QStringLiteral("StudyAction"));
     connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
+    goalAction = studyMenu->addAction(QString());
+    goalAction->setObjectName(QStringLiteral("GoalSeekAction"));
+    connect(goalAction, &QAction::triggered, this, [this] { guarded([this] { onGoalSeek(); }); });
     comparisonAction = studyMenu->addAction(QString());
     comparisonAction->setObjectName(QStringLiteral("ComparisonAction"));
     connect(comparisonAction, &QAction::triggered, this, [this] { guarded([this] { onShowComparison(); }); });
@@ -182,6 +186,7 @@ void MainWindow::retranslateMenus() {
     exitAction->setText(tr("Выход"));
     studyMenu->setTitle(tr("&Исследование"));
     studyAction->setText(tr("Зависимость от параметра…"));
+    goalAction->setText(tr("Подбор параметра…"));
     comparisonAction->setText(tr("Сравнение с точным расчётом…"));
     convergenceAction->setText(tr("Сходимость…"));
     helpMenu->setTitle(tr("&Справка"));
@@ -196,6 +201,14 @@ void MainWindow::retranslateMenus() {
     selectAllAction->setText(tr("Выделить всё"));
     copyAllAction->setText(tr("Копировать всё"));
     saveCsvAction->setText(tr("Сохранить как CSV…"));
+}
+
+void MainWindow::onGoalSeek() {
+    GoalWindow* window = openGoalWindow(this, inputTexts());
+    // «Подставить»: the found value into its field, which marks the results out of date.
+    connect(window, &GoalWindow::applyValue, this, [this](int field, std::int32_t value) {
+        inputEdits[static_cast<std::size_t>(field)]->setText(QString::number(value));
+    });
 }
 
 void MainWindow::onCopyAll() {

@@ -106,6 +106,7 @@ public slots:
     void onSaveCsv();
     void onShowChartWindow();  // the chart in a resizable window of its own
     void onShowComparison();   // the estimates against the exact figures
+    void onGoalSeek();         // which value of an input meets a goal
 
 signals:
     void calculated();  // after each Calculate that cleared the results, finished or not
@@ -138,7 +139,7 @@ private:
     QWidget* splashPicture;
     QMenu *fileMenu, *helpMenu, *studyMenu;
     QAction *startAction, *exitAction, *taskAction, *aboutAction;
-    QAction *reportAction, *printAction, *studyAction, *comparisonAction, *convergenceAction;
+    QAction *reportAction, *printAction, *studyAction, *goalAction, *comparisonAction, *convergenceAction;
     std::array<QShortcut*, 3> latinMenuKeys_{};  // Alt+F, Alt+H, Alt+S for the Russian titles
     // File menu items that work on the fields, enabled once the splash panel is gone.
     QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;

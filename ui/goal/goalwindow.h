@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// «Исследование → Подбор параметра…»: which values of one input bring a measure's exact
+// expected share to a target. The answer comes in a sentence as soon as the question
+// changes, worked out off the window's thread; the curve shows the measure with the target
+// line and the values that meet it shaded, and «Подставить» hands the found value to the
+// main window.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "report/goal.h"
+#include "scenariotext/scenariofile.h"
+#include "study/study.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+
+namespace airduel {
+
+struct SaveRow;
+
+class GoalWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit GoalWindow(const Scenario& base, QWidget* parent = nullptr);
+    ~GoalWindow() override;
+
+    // The question as it stands and the last answer (empty while one is being worked out).
+    Study study() const;
+    Goal goal() const;
+    QString answer() const;
+    const std::vector<PointResult>& points() const { return points_; }
+    std::optional<std::int32_t> foundValue() const { return found_; }
+    bool busy() const { return worker_.joinable(); }
+
+    void exportPng(const QString& path);
+    void exportSvg(const QString& path);
+    void exportCsv(const QString& path);
+
+signals:
+    // «Подставить»: put `value` into input `field` of the main window.
+    void applyValue(int field, std::int32_t value);
+    void answered();  // a new answer is on show
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void inputChosen();   // the range of the chosen input, remembered or from its value
+    void questionChanged();
+    void start();
+    void finished(std::uint64_t run, std::shared_ptr<std::vector<PointResult>> points);
+    void drawCurve();
+    QString caption() const;  // the inputs and the goal, under a saved picture
+
+    QComboBox* measure;
+    QComboBox* relation;  // ≥, ≤
+    QDoubleSpinBox* target;
+    QComboBox* input;
+    QSpinBox *from, *to;
+    QLabel *measureLabel, *targetLabel, *inputLabel, *fromLabel, *toLabel;
+    QLabel* answerLabel;
+    QLabel* progressLabel;
+    QPushButton* cancelButton;
+    QPushButton* applyButton;
+    QChartView* view;
+    QChart* chart;
+    std::unique_ptr<SaveRow> saveRow_;
+    QTimer* debounce_;
+
+    Scenario base_;
+    Study study_;  // of the last answer
+    Goal goal_;
+    std::vector<PointResult> points_;
+    QString answer_;
+    std::optional<std::int32_t> found_;
+    std::uint64_t runs_ = 0;  // the newest run's number: an older run's points are dropped
+    std::jthread worker_;
+};
+
+// Opens a goal seek window on the seven field texts (an invalid one raises ConvertError).
+GoalWindow* openGoalWindow(QWidget* parent, const ScenarioTexts& texts);
+
+}  // namespace airduel

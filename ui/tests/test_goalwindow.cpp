@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// «Исследование → Подбор параметра…» driven as a user would: the answer to the question a
+// teacher brings, a goal that is met, «Подставить» into the main window, the range typed
+// kept per input, and the saved table.
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "qtshared/errorbox.h"
+#include "qtshared/guardedapplication.h"
+#include "ui/app/programtitle.h"
+#include "ui/common/fonts.h"
+#include "ui/goal/goalwindow.h"
+#include "ui/main/mainwindow.h"
+#include "windowtesting.h"
+
+using namespace airduel;
+using namespace airduel::testing;
+
+class GoalWindowTest : public QObject, MainWindowFixture {
+    Q_OBJECT
+
+private:
+    // The window from the Study menu, once its first answer is on show (null if none came).
+    GoalWindow* openGoal() {
+        GoalWindow* w = openFromMenu<GoalWindow>("GoalSeekAction");
+        if (!w) return nullptr;
+        QSignalSpy answered(w, &GoalWindow::answered);
+        return !w->answer().isEmpty() || answered.wait(60000) ? w : nullptr;
+    }
+    static void waitForAnswer(GoalWindow* w, const QString& startsWith) {
+        QTRY_VERIFY2_WITH_TIMEOUT(w->answer().startsWith(startsWith) && !w->busy(), qPrintable(w->answer()), 60000);
+    }
+
+private slots:
+    void init() { open(true); }
+    void cleanup() {
+        close();
+        QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")).remove(QStringLiteral("goalSeek"));
+    }
+
+    // The initial inputs: no number of battery missiles brings the aircraft down in 90 % of
+    // trials, and the answer says why.
+    void answersTheTeachersQuestion() {
+        QCOMPARE(action("GoalSeekAction")->text(), QStringLiteral("Подбор параметра…"));
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        QCOMPARE(child<QComboBox>(w, "goalMeasure")->currentText(), QStringLiteral("Самолёт поражён"));
+        QCOMPARE(child<QComboBox>(w, "goalInput")->currentIndex(), 5);
+        QCOMPARE(child<QSpinBox>(w, "goalFrom")->value(), 1);
+        QCOMPARE(child<QSpinBox>(w, "goalTo")->value(), 1000);
+        QCOMPARE(w->answer(), QStringLiteral("Цель «Самолёт поражён ≥ 90 %» не достигается: наибольшая доля 86.519 % при "
+                                             "2…1000. ЗРУ успевает выпустить 2 ракеты из 1000 (окно стрельбы 12), "
+                                             "самолёт — 3 из 3"));
+        QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());
+        QVERIFY(!child<QPushButton>(w, "applyButton")->isEnabled());
+        QCOMPARE(w->points().size(), 1000u);
+    }
+
+    // A goal that is met: «Подставить» puts the smallest value into the main window, whose
+    // results then go out of date.
+    void aMetGoalIsPutIntoTheMainWindow() {
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(80);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт поражён ≥ 80 %» достигается"));
+        QCOMPARE(w->answer(), QStringLiteral("Цель «Самолёт поражён ≥ 80 %» достигается при 2…1000; наименьшее значение 2, "
+                                             "наибольшее 1000"));
+        QCOMPARE(w->foundValue().value_or(-1), 2);
+        auto* apply = child<QPushButton>(w, "applyButton");
+        QVERIFY(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(field(5)->text(), QStringLiteral("2"));
+        QVERIFY(form->resultsOutdated());
+
+        // ≤ and another measure: the aircraft survives in at most 1 % of trials.
+        child<QComboBox>(w, "goalMeasure")->setCurrentIndex(2);
+        child<QComboBox>(w, "goalRelation")->setCurrentIndex(1);
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(1);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт уцелел ≤ 1 %»"));
+        QCOMPARE(w->answer(), QStringLiteral("Цель «Самолёт уцелел ≤ 1 %» достигается при 2…1000; наименьшее значение 2, "
+                                             "наибольшее 1000"));
+        QCOMPARE(w->foundValue().value_or(-1), 1000);  // for at most, the largest
+    }
+
+    // The range typed for an input is kept when another input is chosen and back, and in
+    // the next window.
+    void theRangeTypedIsKeptPerInput() {
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        auto* from = child<QSpinBox>(w, "goalFrom");
+        auto* to = child<QSpinBox>(w, "goalTo");
+        from->setValue(3);
+        to->setValue(40);
+        auto* input = child<QComboBox>(w, "goalInput");
+        input->setCurrentIndex(6);
+        QCOMPARE(from->value(), 700);   // half the battery's missile range of 1400
+        QCOMPARE(to->value(), 2800);    // and twice it
+        input->setCurrentIndex(5);
+        QCOMPARE(from->value(), 3);
+        QCOMPARE(to->value(), 40);
+        QTRY_COMPARE_WITH_TIMEOUT(w->points().size(), 38u, 60000);
+        w->close();
+        QApplication::processEvents();
+        GoalWindow* again = openGoal();
+        QVERIFY(again);
+        QCOMPARE(child<QSpinBox>(again, "goalFrom")->value(), 3);
+        QCOMPARE(child<QSpinBox>(again, "goalTo")->value(), 40);
+    }
+
+    // The table saved is the batch program's with a goal column and the base inputs.
+    void savesTheTableWithTheGoal() {
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("goal.csv"));
+        w->exportCsv(path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = f.readAll().split('\n');
+        QCOMPARE(rows.size(), 1002);  // header, 1000 points, empty tail
+        QVERIFY(rows[0].startsWith("index,batteryMissileCount,trials,batteryDestroyedOnlyExpected,"));
+        QVERIFY2(rows[0].contains(",faultProbability,goal,error,baseAircraftSpeed,"), rows[0].constData());
+        QVERIFY2(rows[2].contains(",false,,200,2,3,1000,10,3,1400,"), rows[2].constData());
+    }
+};
+
+int main(int argc, char** argv) { return runWindowTests<GoalWindowTest>(argc, argv); }
+
+#include "test_goalwindow.moc"
