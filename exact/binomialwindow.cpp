@@ -7,7 +7,7 @@
 namespace airduel::exact {
 
 namespace {
-constexpr long double kNegligibleMass = 1e-36L;
+constexpr long double kNegligibleMass = 1e-25L;
 }
 
 BinomialWindow binomialWindow(std::int64_t T, long double q, StopCheck& stop) {

@@ -18,7 +18,7 @@ struct BinomialWindow {
     std::int64_t end() const { return low + static_cast<std::int64_t>(mass.size()); }
 };
 
-// Masses below 10^-36 q of the mode's are left out on either side (what they leave out of a
+// Masses below 10^-25 q of the mode's are left out on either side (what they leave out of a
 // sum of values up to T, divided by q, is far below a long double's precision of the sum).
 BinomialWindow binomialWindow(std::int64_t T, long double q, StopCheck& stop);
 

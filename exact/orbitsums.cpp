@@ -90,6 +90,11 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
     }
     // Weighted by beta < 1, H stops growing: where X lies beyond the point from which it adds
     // nothing a long double shows, E[H(X)] is its limit.
+    if (beta_ < 1 && mean - spread > 0) {
+        const long double low = std::min(mean - spread, static_cast<long double>(length));
+        growTo(static_cast<std::size_t>(low), stop);
+        if (settled_ && static_cast<long double>(prefix_.size() - 1) <= mean - spread) return prefix_.back();
+    }
     if (beta_ < 1 && values_->periodic() && mean - spread > static_cast<long double>(length)) {
         growTo(length, stop);
         if (settled_) return prefix_.back();
