@@ -31,6 +31,7 @@ struct RunReport {
     std::optional<std::string> error;  // as the error box shows it
     ShareMethod method = ShareMethod::Trials;
     std::optional<ExpectedCounts> longRun;  // exact and both: the long-run shares, where known
+    std::int32_t longRunOpenSequence = 0;   // where they are not: the missile whose sequence did not close
 };
 
 // The document, ended by a line feed. With the default method it is the trials' report

@@ -103,6 +103,7 @@ int runExact(const Options& opt, const Scenario& scenario) {
         const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
         for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
         report.longRun = e.longRun;
+        report.longRunOpenSequence = e.longRunOpenSequence;
     } catch (const std::exception& e) {
         error = errorBoxText(e.what());
     }
@@ -122,7 +123,7 @@ int runExact(const Options& opt, const Scenario& scenario) {
             for (const std::string& line : exactReportLines(*r.expected, decimal)) text += line + '\n';
             text += '\n';
         }
-        out.write(text + longRunLine(report.longRun, decimal) + '\n');
+        out.write(text + longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -198,6 +199,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     const std::string decimal = localeDecimalSymbol();
     if (opt.format == "csv") out.write(expectation ? bothCsvHeader() : csvHeader());
     RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt};
+    if (expectation) report.longRunOpenSequence = expectation->longRunOpenSequence;
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
         SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
@@ -252,7 +254,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         report.error = error;
         out.write(jsonReport(report));
     } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
-        out.write(longRunLine(report.longRun, decimal) + '\n');
+        out.write(longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
