@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "binomialwindow.h"
+#include <algorithm>
 
 namespace airduel::exact {
 
@@ -60,7 +60,7 @@ std::optional<long double> OrbitSums::at(std::int64_t x, StopCheck& stop) {
 
 std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q, StopCheck& stop) {
     if (T <= 0) return 0.0L;
-    const long double variance = binomialVariance(T, q);
+    const long double variance = static_cast<long double>(T) * q * (1 - q);
     const long double mean = static_cast<long double>(T) * q;
     // Where X spreads over many cycles its residue is uniform (each Fourier term of the cycle
     // is at most exp(-T q (1 - q) (1 - cos(2 pi / period))), here below e^-120), and H is a
@@ -90,11 +90,6 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
     }
     // Weighted by beta < 1, H stops growing: where X lies beyond the point from which it adds
     // nothing a long double shows, E[H(X)] is its limit.
-    if (beta_ < 1 && mean - spread > 0) {
-        const long double low = std::min(mean - spread, static_cast<long double>(length));
-        growTo(static_cast<std::size_t>(low), stop);
-        if (settled_ && static_cast<long double>(prefix_.size() - 1) <= mean - spread) return prefix_.back();
-    }
     if (beta_ < 1 && values_->periodic() && mean - spread > static_cast<long double>(length)) {
         growTo(length, stop);
         if (settled_) return prefix_.back();
@@ -105,15 +100,98 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
             return base + cycle / -std::expm1(static_cast<long double>(period) * logBeta);
         }
     }
-    const BinomialWindow w = binomialWindow(T, q, stop);
-    long double sum = 0;
-    for (std::size_t i = 0; i < w.mass.size(); ++i) {
-        const auto h = at(w.low + static_cast<std::int64_t>(i), stop);
-        if (!h) return std::nullopt;
-        sum += w.mass[i] * *h;
+    // Weighted by beta < 1, H stops growing at some s: E[H(X)] = H(s) - the shortfall of the
+    // values below s, which needs only the masses below s (from P(X = 0) upwards).
+    if (beta_ < 1) {
+        growTo(static_cast<std::size_t>(std::min(mean, static_cast<long double>(length))), stop);
+        if (settled_) return settledSum(T, q, stop);
+    }
+    return windowSum(T, q, stop);
+}
+
+// f after j hits beyond those summed, or nothing beyond the values followed of an open sequence.
+bool OrbitSums::valueAt(std::uint64_t j, long double& f) {
+    const std::size_t length = values_->explicitLength();
+    if (j < length) {
+        f = (*values_)[static_cast<std::size_t>(j)];
+    } else if (values_->periodic()) {
+        const std::size_t start = values_->cycleStart(), period = values_->period();
+        f = (*values_)[start + static_cast<std::size_t>((j - start) % period)];
+    } else {
+        return settled_;  // nothing more to add
+    }
+    return true;
+}
+
+// The masses of X from its mode outwards by the ratio of neighbouring masses, so no
+// factorial is evaluated and their total, 1 but for what is left out, normalises them; H
+// from its value at the mode, one value of f at a time. Masses below 10^-25 q of the mode's
+// are left out on either side: what they add to E[H(X)] / q, H(x) <= x <= T, is far below a
+// long double's precision of it.
+std::optional<long double> OrbitSums::windowSum(std::int64_t T, long double q, StopCheck& stop) {
+    const auto N = static_cast<long double>(T);
+    if (!(q > 0)) return at(0, stop);
+    if (q >= 1) return at(T, stop);
+    const long double odds = q / (1 - q);
+    const long double negligible = std::max(1e-25L * q, 1e-4000L);
+    const auto mode = std::clamp(static_cast<std::int64_t>(std::floor((N + 1) * q)), std::int64_t{0}, T);
+    const auto atMode = at(mode, stop);
+    if (!atMode) return std::nullopt;
+    const long double powerAtMode = beta_ == 1 ? 1.0L : std::exp(static_cast<long double>(mode) * std::log(beta_));
+    long double total = 1, sum = *atMode;
+    // Upwards: H(x + 1) = H(x) + f(x) beta^x.
+    long double w = 1, h = *atMode, power = powerAtMode, f = 0;
+    for (std::int64_t x = mode; x < T; ++x) {
+        w *= (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
+        if (w < negligible) break;
+        if (!valueAt(static_cast<std::uint64_t>(x), f)) return std::nullopt;
+        h += f * power;
+        power *= beta_;
+        total += w;
+        sum += w * h;
         stop();
     }
-    return sum;
+    // Downwards: H(x - 1) = H(x) - f(x - 1) beta^(x - 1).
+    w = 1, h = *atMode, power = powerAtMode;
+    for (std::int64_t x = mode; x > 0; --x) {
+        w *= static_cast<long double>(x) / ((N - static_cast<long double>(x) + 1) * odds);
+        if (w < negligible) break;
+        power /= beta_;
+        if (!valueAt(static_cast<std::uint64_t>(x - 1), f)) return std::nullopt;
+        h -= f * power;
+        total += w;
+        sum += w * h;
+        stop();
+    }
+    return sum / total;
+}
+
+long double OrbitSums::settledSum(std::int64_t T, long double q, StopCheck& stop) {
+    const std::size_t s = prefix_.size() - 1;
+    const long double limit = prefix_.back();
+    if (!(q > 0)) return prefix_[0];
+    if (q >= 1) return static_cast<std::uint64_t>(T) >= s ? limit : prefix_[static_cast<std::size_t>(T)];
+    const auto N = static_cast<long double>(T);
+    const long double odds = q / (1 - q);
+    // P(X = 0) in logarithms until the masses come within a long double's range, then by ratios.
+    long double logMass = N * std::log1p(-q), mass = 0;
+    bool inRange = false;
+    long double shortfall = 0;
+    for (std::size_t x = 0; x < s && static_cast<std::int64_t>(x) <= T; ++x) {
+        const long double ratio = (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
+        if (!inRange && logMass > -11000) {
+            mass = std::exp(logMass);
+            inRange = true;
+        }
+        if (inRange) {
+            shortfall += mass * (limit - prefix_[x]);
+            mass *= ratio;
+        } else {
+            logMass += std::log(ratio);
+        }
+        stop();
+    }
+    return limit - shortfall;
 }
 
 }  // namespace airduel::exact

@@ -51,6 +51,10 @@ public:
 
 private:
     void growTo(std::size_t x, StopCheck& stop);
+    bool valueAt(std::uint64_t j, long double& f);
+    std::optional<long double> windowSum(std::int64_t T, long double q, StopCheck& stop);
+    // E[H(X)] once H has settled.
+    long double settledSum(std::int64_t T, long double q, StopCheck& stop);
     OrbitValues* values_;
     long double beta_;
     std::vector<long double> prefix_{0.0L};  // prefix_[x] = H(x)
