@@ -167,6 +167,7 @@ struct TrialExpectation::Model {
 TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& start, std::stop_token stopToken)
     : m_(std::make_unique<Model>()) {
     StopCheck stop(std::move(stopToken));
+    stop.now();
     checkCapacity(s);
     EngagementState st = start;
     deriveTimes(s, st);
@@ -294,8 +295,9 @@ TrialExpectation::Counts TrialExpectation::countsOrOpenSequence(std::int64_t n, 
         result.counts = c;
         return result;
     }
-    if (canFailWithin(n)) return result;
     StopCheck stop(std::move(stopToken));
+    stop.now();
+    if (canFailWithin(n)) return result;
     const Model& m = *m_;
     const std::lock_guard lock(m.grow);
     const auto N = static_cast<long double>(n);

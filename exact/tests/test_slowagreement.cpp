@@ -80,3 +80,29 @@ TEST(SlowAgreement, ClosedSequencesGiveValuesForAnySeries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stop already requested when the work starts, or requested before the next series, is
+// ExactStopped and never a result, however small the work.
+TEST(ExactStop, AStoppedCalculationThrowsInsteadOfReturning) {
+    const Case cases[] = {
+        {"initial inputs", {200, 2, 3, 1000, 10, 3, 1400}, {400, 800, 1000}},
+        {"launch interval 0, 1000 battery missiles", {-2147483647 - 1, 13246, 4, 999, 0, 1000, 21039}, {16383}},
+        {"an open sequence", {466084611, 1000, 1000, 2, -2147483647 - 1, 877, -79}, {1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_THROW(expectCommand(c.s, EngagementState{}, c.sizes, stop.get_token()), ExactStopped);
+        EXPECT_THROW(TrialExpectation(c.s, EngagementState{}, stop.get_token()), ExactStopped);
+        std::stop_source later;
+        const TrialExpectation e(c.s, EngagementState{}, later.get_token());
+        ASSERT_TRUE(e.countsWithin(c.sizes.front(), later.get_token()));
+        later.request_stop();
+        EXPECT_THROW(e.countsWithin(c.sizes.front() * 2, later.get_token()), ExactStopped);
+    }
+}
+
+}  // namespace
