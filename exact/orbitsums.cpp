@@ -19,8 +19,19 @@ OrbitValues::OrbitValues(const Orbit& orbit, std::size_t shift, std::function<lo
 }
 
 long double OrbitValues::operator[](std::size_t j) {
-    while (values_.size() <= j) values_.push_back(f_(orbit_->at(values_.size() + shift_)));
+    while (values_.size() <= j) {
+        const long double v = f_(orbit_->at(values_.size() + shift_));
+        if (!values_.empty() && v != values_.back()) changes_.push_back(values_.size());
+        values_.push_back(v);
+    }
     return values_[j];
+}
+
+std::size_t OrbitValues::sameUntil(std::size_t j, std::size_t limit) {
+    if (limit <= j + 1) return limit;
+    (*this)[limit - 1];
+    const auto next = std::upper_bound(changes_.begin(), changes_.end(), j);
+    return next == changes_.end() ? limit : std::min(*next, limit);
 }
 
 OrbitSums::OrbitSums(OrbitValues& values, long double beta) : values_(&values), beta_(beta) {}
@@ -100,11 +111,13 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
             return base + cycle / -std::expm1(static_cast<long double>(period) * logBeta);
         }
     }
-    // Weighted by beta < 1, H stops growing at some s: E[H(X)] = H(s) - the shortfall of the
-    // values below s, which needs only the masses below s (from P(X = 0) upwards).
+    // Weighted by beta < 1, H stops growing after s values (beta^s / (1 - beta) below
+    // 10^-40): where s is no further than X's mean, E[H(X)] needs only the masses below s.
     if (beta_ < 1) {
-        growTo(static_cast<std::size_t>(std::min(mean, static_cast<long double>(length))), stop);
-        if (settled_) return settledSum(T, q, stop);
+        const long double settle =
+            beta_ > 0 ? (std::log(1e-40L) + std::log1p(-beta_)) / std::log(beta_) : 1.0L;
+        if (settle <= std::max(mean, 64.0L) && (values_->periodic() || settle <= static_cast<long double>(length)))
+            return settledSum(T, q, static_cast<std::uint64_t>(std::ceil(settle)), stop);
     }
     return windowSum(T, q, stop);
 }
@@ -132,6 +145,24 @@ std::optional<long double> OrbitSums::windowSum(std::int64_t T, long double q, S
     const auto N = static_cast<long double>(T);
     if (!(q > 0)) return at(0, stop);
     if (q >= 1) return at(T, stop);
+    // Where f is the same over every value X can take but for a chance below 10^-30 q / T
+    // (Bernstein's bound), H is a straight line there and E[H(X)] = H(low) + f (E[X] - low):
+    // a sequence that creeps, or a function of it that does not change for long.
+    if (beta_ == 1) {
+        const long double mean = N * q, variance = N * q * (1 - q);
+        const long double L = std::log(2e30L * (N + 1) / q);
+        const long double t = L / 3 + std::sqrt(L * L / 9 + 2 * L * variance);
+        const auto low = static_cast<std::uint64_t>(std::max(0.0L, std::floor(mean - t)));
+        const long double high = std::min(N, std::ceil(mean + t));
+        if (high <= static_cast<long double>(values_->explicitLength()) && static_cast<long double>(low) < high) {
+            const auto end = static_cast<std::size_t>(high);
+            if (values_->sameUntil(static_cast<std::size_t>(low), end) == end) {
+                const auto atLow = at(static_cast<std::int64_t>(low), stop);
+                if (!atLow) return std::nullopt;
+                return *atLow + (*values_)[static_cast<std::size_t>(low)] * (mean - static_cast<long double>(low));
+            }
+        }
+    }
     const long double odds = q / (1 - q);
     const long double negligible = std::max(1e-25L * q, 1e-4000L);
     const auto mode = std::clamp(static_cast<std::int64_t>(std::floor((N + 1) * q)), std::int64_t{0}, T);
@@ -166,32 +197,40 @@ std::optional<long double> OrbitSums::windowSum(std::int64_t T, long double q, S
     return sum / total;
 }
 
-long double OrbitSums::settledSum(std::int64_t T, long double q, StopCheck& stop) {
-    const std::size_t s = prefix_.size() - 1;
-    const long double limit = prefix_.back();
-    if (!(q > 0)) return prefix_[0];
-    if (q >= 1) return static_cast<std::uint64_t>(T) >= s ? limit : prefix_[static_cast<std::size_t>(T)];
+// sum over x < s of P(X = x) H(x) + P(X >= s) H(s), H summed as it goes, so nothing is kept.
+std::optional<long double> OrbitSums::settledSum(std::int64_t T, long double q, std::uint64_t s, StopCheck& stop) {
+    if (!(q > 0)) return 0.0L;  // X = 0, H(0) = 0
+    if (q >= 1) return at(T, stop);
     const auto N = static_cast<long double>(T);
     const long double odds = q / (1 - q);
     // P(X = 0) in logarithms until the masses come within a long double's range, then by ratios.
     long double logMass = N * std::log1p(-q), mass = 0;
     bool inRange = false;
-    long double shortfall = 0;
-    for (std::size_t x = 0; x < s && static_cast<std::int64_t>(x) <= T; ++x) {
-        const long double ratio = (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
+    long double h = 0, power = 1, f = 0, sum = 0, below = 0;
+    const std::uint64_t last = std::min<std::uint64_t>(s, static_cast<std::uint64_t>(T));
+    for (std::uint64_t x = 0;; ++x) {
         if (!inRange && logMass > -11000) {
             mass = std::exp(logMass);
             inRange = true;
         }
-        if (inRange) {
-            shortfall += mass * (limit - prefix_[x]);
-            mass *= ratio;
-        } else {
-            logMass += std::log(ratio);
+        if (x == s) {
+            sum += (1 - below) * h;  // X >= s
+            break;
         }
+        if (inRange) {
+            sum += mass * h;
+            below += mass;
+        }
+        if (x == last) break;  // T < s: X <= T
+        const long double ratio = (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
+        if (inRange) mass *= ratio;
+        else logMass += std::log(ratio);
+        if (!valueAt(x, f)) return std::nullopt;
+        h += f * power;
+        power *= beta_;
         stop();
     }
-    return limit - shortfall;
+    return sum;
 }
 
 }  // namespace airduel::exact

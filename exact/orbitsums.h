@@ -31,6 +31,9 @@ public:
     std::size_t period() const { return orbit_->cycleLength(); }
     // f after j + shift hits; j below explicitLength().
     long double operator[](std::size_t j);
+    // The first index after j where f differs from f(j), looking no further than limit
+    // (limit where it does not); limit at most explicitLength().
+    std::size_t sameUntil(std::size_t j, std::size_t limit);
 
 private:
     const Orbit* orbit_;
@@ -38,6 +41,7 @@ private:
     std::function<long double(double)> f_;
     std::size_t length_ = 0, start_ = 0;
     std::vector<long double> values_;
+    std::vector<std::size_t> changes_;  // the indices j where f(j) differs from f(j - 1)
 };
 
 class OrbitSums {
@@ -53,8 +57,8 @@ private:
     void growTo(std::size_t x, StopCheck& stop);
     bool valueAt(std::uint64_t j, long double& f);
     std::optional<long double> windowSum(std::int64_t T, long double q, StopCheck& stop);
-    // E[H(X)] once H has settled.
-    long double settledSum(std::int64_t T, long double q, StopCheck& stop);
+    // E[H(X)] where H stops growing after s values.
+    std::optional<long double> settledSum(std::int64_t T, long double q, std::uint64_t s, StopCheck& stop);
     OrbitValues* values_;
     long double beta_;
     std::vector<long double> prefix_{0.0L};  // prefix_[x] = H(x)
