@@ -241,8 +241,9 @@ bool TrialExpectation::canFailWithin(std::int64_t n) const {
 // battery's hits fault at a missile's (f+1)-th hit, so the battery's side is a multinomial
 // over first-hit missiles with some counts capped: n! [z^n] e^(free z) prod_k sum_{c<=f_k}
 // (p_k z)^c / c!.
-long double TrialExpectation::failureProbability(std::int64_t n) const {
+long double TrialExpectation::failureProbability(std::int64_t n, std::stop_token stopToken) const {
     if (!canFailWithin(n)) return 0;
+    StopCheck stop(std::move(stopToken));
     const Model& m = *m_;
     long double aircraftFault = m.aircraft.noneFaults && m.aircraft.nonePossible ? m.aircraft.none : 0;
     for (std::size_t a = 1; a <= m.aircraftLaunches(); ++a)
@@ -265,8 +266,10 @@ long double TrialExpectation::failureProbability(std::int64_t n) const {
             term *= m.battery.first[k] / static_cast<long double>(c + 1);
         }
         std::vector<long double> product(capped.size() + *fault, 0.0L);
-        for (std::size_t i = 0; i < capped.size(); ++i)
+        for (std::size_t i = 0; i < capped.size(); ++i) {
             for (std::size_t c = 0; c < factor.size(); ++c) product[i + c] += capped[i] * factor[c];
+            stop();
+        }
         capped = std::move(product);
     }
     const auto N = static_cast<long double>(n);
@@ -400,7 +403,7 @@ CommandExpectation expectCommand(const Scenario& s, const EngagementState& start
         series.trials = size;
         const std::int64_t after = before + std::max(size, 0);
         series.canFail = e.canFailWithin(after);
-        series.faultProbability = e.failureProbability(after);
+        series.faultProbability = e.failureProbability(after, stop);
         const TrialExpectation::Counts within = e.countsOrOpenSequence(after, stop);
         const std::optional<ExpectedCounts>& total = within.counts;
         if (total && earlier) {

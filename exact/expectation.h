@@ -70,7 +70,7 @@ public:
     // needs, not from how small its probability is.
     bool canFailWithin(std::int64_t n) const;
     // The probability that a fault has ended the command within its first n trials.
-    long double failureProbability(std::int64_t n) const;
+    long double failureProbability(std::int64_t n, std::stop_token stop = {}) const;
     // The shares per trial as n grows without bound; empty when a fault is possible or a
     // hit-time sequence has not closed within the bound.
     std::optional<ExpectedCounts> longRunShares() const;
