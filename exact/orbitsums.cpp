@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "orbitsums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <algorithm>
 
 namespace airduel::exact {
 
@@ -84,11 +83,15 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
         if (uniform && mean - 16 * std::sqrt(variance) >= static_cast<long double>(start) + 1) {
             growTo(values_->explicitLength(), stop);
             const long double base = prefix_[start], cycle = prefix_[start + period] - base;
-            long double periodic = 0;  // mean over residues of H(start + i) - base - cycle i / period
-            for (std::size_t i = 0; i < period; ++i)
-                periodic += prefix_[start + i] - base - cycle * static_cast<long double>(i) / static_cast<long double>(period);
+            if (!residueMean_) {  // mean over residues of H(start + i) - base - cycle i / period, once
+                long double periodic = 0;
+                for (std::size_t i = 0; i < period; ++i)
+                    periodic +=
+                        prefix_[start + i] - base - cycle * static_cast<long double>(i) / static_cast<long double>(period);
+                residueMean_ = periodic / static_cast<long double>(period);
+            }
             return base + cycle * (mean - static_cast<long double>(start)) / static_cast<long double>(period) +
-                   periodic / static_cast<long double>(period);
+                   *residueMean_;
         }
     }
     // Beyond the values followed of an open sequence nothing is known; where X lies beyond

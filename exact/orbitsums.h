@@ -64,6 +64,7 @@ private:
     std::vector<long double> prefix_{0.0L};  // prefix_[x] = H(x)
     long double power_ = 1;                  // beta^(prefix_.size() - 1)
     bool settled_ = false;                   // beta^x too small to add anything from here on
+    std::optional<long double> residueMean_;  // of a closed cycle's periodic part, beta 1
 };
 
 }  // namespace airduel::exact
