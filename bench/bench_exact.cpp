@@ -27,7 +27,12 @@ const Named kScenarios[] = {
     {"searchWorst", {-1982324855, 62, 1000, -2147483647, 2, 1000, 664213481}},
     {"thousandSlowHits", {1, 1, 1000, 1000, 1, 1000, 21990}},
     {"exactSearchWorst", {466084611, 1000, 1000, 2, -2147483647 - 1, 877, -79}},
+    {"oneSequenceThousandMissiles", {-2147483647 - 1, 13246, 4, 999, 0, 1000, 21039}},
+    {"bothIntervalsExtreme", {-355101441, -1708700561, 11, 0, 0, 1000, 21627}},
+    {"period4163", {-1765, -989893631, 14, 2031663721, 22080, 14, 1}},
+    {"openBeyond16384", {200, 2, 3, 500, 10, 3, 2000}},
 };
+constexpr long kScenarioCount = static_cast<long>(std::size(kScenarios));
 
 void ExactCalculate(benchmark::State& state) {
     const Scenario& s = kScenarios[state.range(0)].s;
@@ -40,7 +45,7 @@ void ExactCalculate(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ExactCalculate)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExactCalculate)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
 
 // One series of a million trials, and of the largest count a series takes.
 void ExactLongSeries(benchmark::State& state) {
@@ -54,7 +59,36 @@ void ExactLongSeries(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(ExactLongSeries)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ExactLongSeries)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
+
+// One series of 16,383 trials, and sixteen series of 1000 in one command (each goes on from
+// where the one before ended, so they cost about what one series of 16,000 costs).
+void ExactSeries16383(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    const std::array<std::int32_t, 1> sizes = {16383};
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactSeries16383)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
+
+void ExactSixteenSeries(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    std::array<std::int32_t, 16> sizes;
+    sizes.fill(1000);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactSixteenSeries)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 // random inputs drawn from values that stress the loops (speed ±1, ranges near the 32-bit
 // limits, intervals 0 and negative, counts up to 1000), and then a local search around the
 // slowest found. Prints the slowest inputs with their CPU time. With --exact it searches
-// for the slowest exact expectation of a Calculate instead.
+// for the slowest exact expectation of a Calculate instead, starting from the shapes that
+// once took the exact core seconds: a launch interval of 0 (every missile on one hit-time
+// sequence), 1000 missiles, long cycles; a third of its random inputs get a battery launch
+// interval of 0 and 1000 battery missiles.
 //   airduel_worstcase [seconds] [--exact]
 
 #include <algorithm>
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
         std::sort(best.begin(), best.end(), [](const Found& a, const Found& b) { return a.seconds > b.seconds; });
         if (best.size() > 5) best.pop_back();
     };
+    if (exact) {
+        const Scenario known[] = {
+            {-2147483647 - 1, 13246, 4, 999, 0, 1000, 21039},   // 1000 missiles on one sequence
+            {-355101441, -1708700561, 11, 0, 0, 1000, 21627},  // both intervals extreme
+            {-1765, -989893631, 14, 2031663721, 22080, 14, 1}, // a cycle of 4163
+            {466084611, 1000, 1000, 2, -2147483647 - 1, 877, -79},  // sequences that never close
+            {1, 1, 1000, 1000, 1, 1000, 21990},                // 1000 slow hits a side
+        };
+        for (const Scenario& s : known) consider(s);
+    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     long tried = 0;
@@ -93,6 +106,10 @@ int main(int argc, char** argv) {
             s.field(f) = special(rng, f == 2 || f == 5);
         } else {
             for (int f = 0; f < 7; ++f) s.field(f) = special(rng, f == 2 || f == 5);
+            if (exact && tried % 3 == 0) {
+                s.batteryLaunchInterval = 0;
+                s.batteryMissileCount = 1000;
+            }
         }
         if (s.aircraftMissileCount > kMaxMissiles || s.batteryMissileCount > kMaxMissiles) continue;
         consider(s);

@@ -32,6 +32,7 @@ struct RunReport {
     std::optional<std::string> error;  // as the error box shows it
     ShareMethod method = ShareMethod::Trials;
     std::optional<ExpectedCounts> longRun;  // exact and both: the long-run shares, where known
+    std::int32_t longRunOpenSequence = 0;   // where they are not: the missile whose sequence did not close
     std::optional<LaunchSchedule> launchPlan;  // exact and both: each side's launches in a trial
 };
 

@@ -98,12 +98,13 @@ void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
 int runExact(const Options& opt, const Scenario& scenario) {
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     const std::string decimal = localeDecimalSymbol();
-    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt, std::nullopt};
+    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt, 0, std::nullopt};
     std::optional<std::string> error;
     try {
         const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
         for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
         report.longRun = e.longRun;
+        report.longRunOpenSequence = e.longRunOpenSequence;
         report.launchPlan = launchSchedule(scenario, EngagementState{});
     } catch (const std::exception& e) {
         error = errorBoxText(e.what());
@@ -124,7 +125,8 @@ int runExact(const Options& opt, const Scenario& scenario) {
             for (const std::string& line : exactReportLines(*r.expected, decimal)) text += line + '\n';
             text += '\n';
         }
-        out.write(text + longRunLine(report.longRun, decimal) + '\n' + launchPlanLine(*report.launchPlan, decimal) + '\n');
+        out.write(text + longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n' +
+                  launchPlanLine(*report.launchPlan, decimal) + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -202,7 +204,8 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     const std::string decimal = localeDecimalSymbol();
     if (opt.format == "csv") out.write(expectation ? bothCsvHeader() : csvHeader());
     RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt,
-                     launchPlan};
+                     0, launchPlan};
+    if (expectation) report.longRunOpenSequence = expectation->longRunOpenSequence;
     std::optional<std::string> error;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
         SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
@@ -257,7 +260,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         report.error = error;
         out.write(jsonReport(report));
     } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
-        out.write(longRunLine(report.longRun, decimal) + '\n');
+        out.write(longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n');
         if (launchPlan) out.write(launchPlanLine(*launchPlan, decimal) + '\n');
     }
     out.finish();

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "studycommand.h"
 
+#include <semaphore.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -31,16 +33,35 @@ namespace airduel {
 namespace {
 
 volatile std::sig_atomic_t gSignal = 0;
+sem_t gSignalSeen;  // posted by the handler, so that a thread of ours wakes at once
 
-extern "C" void onStopSignal(int sig) { gSignal = sig; }
+// The first signal asks for a stop; a second one ends the process at once, whatever the
+// writer is blocked on, with the status a shell gives a program the signal ended.
+extern "C" void onStopSignal(int sig) {
+    if (gSignal != 0) ::_exit(128 + sig);
+    gSignal = sig;
+    ::sem_post(&gSignalSeen);
+}
 
 // Ctrl+C (and a job scheduler's SIGTERM) ask the study to stop; the old handlers come back
 // when the run ends. A write blocked on a full pipe goes on after the signal (SA_RESTART):
-// the stop must still print every finished point.
+// the stop must still print every finished point. A thread of its own passes the stop on
+// to the workers the moment the signal comes, so that they stop even while the writer
+// waits for the reader.
 class StopSignals {
 public:
-    StopSignals() {
+    explicit StopSignals(std::stop_source stop) {
         gSignal = 0;
+        ::sem_init(&gSignalSeen, 0, 0);
+        try {
+            watcher_ = std::thread([stop]() mutable {
+                while (::sem_wait(&gSignalSeen) != 0 && errno == EINTR) {
+                }
+                if (gSignal != 0) stop.request_stop();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the writer's loop sees the signal, a little later.
+        }
         struct sigaction sa {};
         sa.sa_handler = onStopSignal;
         sa.sa_flags = SA_RESTART;
@@ -51,11 +72,17 @@ public:
     ~StopSignals() {
         sigaction(SIGINT, &oldInt_, nullptr);
         sigaction(SIGTERM, &oldTerm_, nullptr);
+        if (watcher_.joinable()) {
+            ::sem_post(&gSignalSeen);
+            watcher_.join();
+        }
+        ::sem_destroy(&gSignalSeen);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
+    std::thread watcher_;
     struct sigaction oldInt_ {};
     struct sigaction oldTerm_ {};
 };
@@ -188,7 +215,7 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     std::stop_source stop;
     options.stop = stop.get_token();
 
-    const StopSignals signals;
+    const StopSignals signals(stop);
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     StudyWriter writer(study, format == "csv" ? StudyFormat::Csv : format == "json" ? StudyFormat::Json : StudyFormat::Text,
                        localeDecimalSymbol(), args.goal.empty() ? std::nullopt : std::optional<Goal>(parseGoal(args.goal)));

@@ -7,9 +7,11 @@
 #include <map>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "binomialsums.h"
 #include "orbit.h"
+#include "orbitsums.h"
 #include "sim/launch.h"
 #include "sim/plan.h"
 #include "sim/random.h"
@@ -17,6 +19,9 @@
 namespace airduel {
 
 using exact::Orbit;
+using exact::OrbitSums;
+using exact::OrbitValues;
+using exact::StopCheck;
 
 namespace {
 
@@ -49,55 +54,33 @@ bool isBetween(double low, double x, double high) {  // low <= x < high, as the 
     return low <= x && x < high;
 }
 
-constexpr std::size_t kExplicitBound = 1 << 16;  // trials summed one hit count at a time
-constexpr std::size_t kResidueBound = 64;        // longest cycle summed by its residues
 // A missile that is the first to hit less often than this adds less than 10^-30 of a trial
 // to any count, far below what a double shows beside the rest: it is left out of the sums
 // (not out of the question whether a fault is possible).
 constexpr long double kNegligible = 1e-30L;
 
-// sum over n < T of (1 - r)^n E[f(orbit.at(J_n + shift))], J_n ~ Binomial(n, p): what a
-// function of the entry is expected to add up to over T trials, the entry being read after
-// the current trial's hit (shift 1) or before it (shift 0).
-template <class F>
-std::optional<long double> orbitSum(const Orbit& orbit, std::size_t shift, F f, long double p, long double r,
-                                    std::int64_t T) {
+// sum over n < T of (1 - r)^n E[f(entry after J_n + shift hits)], J_n ~ Binomial(n, p): what a
+// function of the entry is expected to add up to over T trials, the entry read after the
+// current trial's hit (shift 1) or before it (shift 0). Summed over n this is E[H(X)] / p'
+// with X ~ Binomial(T, p'), p' = p + r (1 - p) and H the running sum of f weighted by
+// beta^j, beta = (1 - r) p / p' (`sums` is made with that beta).
+std::optional<long double> orbitSum(OrbitValues& values, OrbitSums& sums, long double p, long double r, std::int64_t T,
+                                    StopCheck& stop) {
     if (T <= 0) return 0.0L;
-    const auto known = [&](std::size_t j) { return orbit.closed || j + shift < orbit.values.size(); };
-    const auto at = [&](std::size_t j) { return f(orbit.at(j + shift)); };
-    if (!(p > 0)) {
-        if (!known(0)) return std::nullopt;
-        return at(0) * exact::stillNotBefore(T, r);
-    }
-    const auto trials = static_cast<std::uint64_t>(T);
-    const auto explicitSum = [&]() -> std::optional<long double> {
-        if (trials > kExplicitBound || !known(trials - 1)) return std::nullopt;
-        const std::vector<long double> w = exact::occupancy(T, p, r, trials);
-        long double sum = 0;
-        for (std::size_t j = 0; j < trials; ++j) sum += at(j) * w[j];
-        return sum;
-    };
-    if (!orbit.closed) return explicitSum();
+    if (values.explicitLength() == 0) return std::nullopt;
+    if (!(p > 0)) return values[0] * exact::stillNotBefore(T, r);
+    // The same entry in every trial.
+    if (values.periodic() && values.cycleStart() == 0 && values.period() == 1) return values[0] * exact::stillNotBefore(T, r);
+    if (r >= 1) return values[0];  // only the first trial, before which nothing has happened
+    const long double pp = p + r * (1 - p);
+    const auto e = sums.expectedSum(T, pp, stop);
+    if (!e) return std::nullopt;
+    return *e / pp;
+}
 
-    // From index `pre` on the shifted sequence repeats with the orbit's cycle.
-    const std::size_t pre = orbit.cycleStart > shift ? orbit.cycleStart - shift : 0;
-    const std::size_t period = orbit.cycleLength();
-    if (trials <= pre + period || period > kResidueBound) return explicitSum();
-    const std::vector<long double> w = exact::occupancy(T, p, r, pre);
-    long double sum = 0, before = 0;
-    for (std::size_t j = 0; j < pre; ++j) {
-        sum += at(j) * w[j];
-        before += w[j];
-    }
-    if (period == 1) return sum + at(pre) * (exact::stillNotBefore(T, r) - before);
-    const std::vector<long double> byResidue = exact::occupancyByResidue(T, p, r, period);
-    for (std::size_t i = 0; i < period; ++i) {
-        const std::size_t residue = (pre + i) % period;
-        long double share = byResidue[residue];
-        for (std::size_t j = residue; j < pre; j += period) share -= w[j];
-        sum += at(pre + i) * share;
-    }
-    return sum;
+long double sumsWeight(long double p, long double r) {
+    if (!(p > 0) || r >= 1) return 0;
+    return (1 - r) * p / (p + r * (1 - p));
 }
 
 template <class F>
@@ -126,9 +109,65 @@ struct TrialExpectation::Model {
         return sum;
     }
     std::size_t aircraftLaunches() const { return aircraft.first.size() - 1; }
+
+    // The aircraft's entry M as trials read it when the aircraft misses throughout: its value
+    // at the start until missile M first hits (r a trial), its hit time after.
+    bool written = false;
+    long double r = 0;
+    double atStart = 0, later = 0;
+
+    // What the series of a command have summed so far, kept for the next (countsWithin is
+    // const to its callers; the mutex keeps two threads from growing the sums at once).
+    struct Sums {
+        std::unique_ptr<OrbitValues> values;
+        std::unique_ptr<OrbitSums> sums;
+    };
+    mutable std::mutex grow;
+    mutable Sums scores;                                   // aircraftScoresBefore along missile B's sequence
+    mutable std::vector<Sums> once;                        // [orbit]: [0 <= b < later] after a hit
+    mutable std::vector<std::unique_ptr<OrbitValues>> sinceStart;  // [orbit]: [0 <= b < atStart] - [0 <= b < later]
+    mutable std::vector<std::unique_ptr<OrbitSums>> untilWritten;  // [k]: sinceStart's sums with missile k's weight
+    std::vector<std::int32_t> firstMissile;                // [orbit]: the first battery missile that follows it
+
+    Sums& scoresSums() const {
+        if (!scores.values) {
+            scores.values = std::make_unique<OrbitValues>(batteryOrbit(batteryLaunches()), 0,
+                                                          [this](double b) { return aircraftScoresBefore(b); });
+            scores.sums = std::make_unique<OrbitSums>(*scores.values, 1.0L);
+        }
+        return scores;
+    }
+    Sums& onceSums(std::size_t k) const {
+        Sums& s = once[orbitOf[k]];
+        if (!s.values) {
+            const double a = later;
+            s.values = std::make_unique<OrbitValues>(batteryOrbit(k), 1,
+                                                     [a](double b) -> long double { return isBetween(0, b, a); });
+            s.sums = std::make_unique<OrbitSums>(*s.values, 1.0L);
+        }
+        return s;
+    }
+    OrbitValues& sinceStartValues(std::size_t k) const {
+        auto& v = sinceStart[orbitOf[k]];
+        if (!v) {
+            const double a0 = atStart, a1 = later;
+            v = std::make_unique<OrbitValues>(batteryOrbit(k), 1, [a0, a1](double b) -> long double {
+                return static_cast<long double>(isBetween(0, b, a0)) - isBetween(0, b, a1);
+            });
+        }
+        return *v;
+    }
+    OrbitSums& untilWrittenSums(std::size_t k) const {
+        auto& s = untilWritten[k];
+        if (!s) s = std::make_unique<OrbitSums>(sinceStartValues(k), sumsWeight(battery.first[k], r));
+        return *s;
+    }
 };
 
-TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& start) : m_(std::make_unique<Model>()) {
+TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& start, std::stop_token stopToken)
+    : m_(std::make_unique<Model>()) {
+    StopCheck stop(std::move(stopToken));
+    stop.now();
     checkCapacity(s);
     EngagementState st = start;
     deriveTimes(s, st);
@@ -139,6 +178,7 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
     // Missiles with the same launch time and speed from the same entry follow the same
     // sequence (a launch interval of 0 gives many).
     m_->orbits.emplace_back();  // for missiles no trial can hit
+    m_->firstMissile.push_back(0);
     m_->orbitOf.assign(plan.battery.launches.size() + 1, 0);
     std::map<std::array<std::uint64_t, 3>, std::size_t> followed;
     for (std::size_t k = 1; k <= plan.battery.launches.size(); ++k) {
@@ -151,7 +191,8 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
         if (fresh) {
             m_->orbits.push_back(exact::followOrbit(
                 start.batteryHitTime[k], [&](double H) { return batteryHitTime(s, st, f, H).value_or(H); },
-                kOrbitBound));
+                kOrbitBound, stop));
+            m_->firstMissile.push_back(static_cast<std::int32_t>(k));
         }
         m_->orbitOf[k] = same->second;
     }
@@ -163,6 +204,19 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
         }
     }
     m_->aircraftEntryAtStart = start.aircraftHitTime[plan.aircraft.launches.size()];
+    const std::size_t A = m_->aircraftLaunches();
+    if (A >= 1) {
+        m_->atStart = m_->aircraftEntryAtStart;
+        m_->written = m_->aircraft.possible[A];
+        m_->r = m_->written ? m_->aircraft.first[A] : 0;
+        // A possible hit whose time faults makes every count empty (canFailWithin), so the
+        // value standing in for it is never read.
+        m_->later = m_->written ? m_->aircraftHits[A].value_or(0.0) : m_->atStart;
+    }
+    m_->once.resize(m_->orbits.size());
+    m_->sinceStart.resize(m_->orbits.size());
+    m_->untilWritten.resize(m_->batteryLaunches() + 1);
+    stop.now();
 }
 
 TrialExpectation::~TrialExpectation() = default;
@@ -187,8 +241,9 @@ bool TrialExpectation::canFailWithin(std::int64_t n) const {
 // battery's hits fault at a missile's (f+1)-th hit, so the battery's side is a multinomial
 // over first-hit missiles with some counts capped: n! [z^n] e^(free z) prod_k sum_{c<=f_k}
 // (p_k z)^c / c!.
-long double TrialExpectation::failureProbability(std::int64_t n) const {
+long double TrialExpectation::failureProbability(std::int64_t n, std::stop_token stopToken) const {
     if (!canFailWithin(n)) return 0;
+    StopCheck stop(std::move(stopToken));
     const Model& m = *m_;
     long double aircraftFault = m.aircraft.noneFaults && m.aircraft.nonePossible ? m.aircraft.none : 0;
     for (std::size_t a = 1; a <= m.aircraftLaunches(); ++a)
@@ -211,8 +266,10 @@ long double TrialExpectation::failureProbability(std::int64_t n) const {
             term *= m.battery.first[k] / static_cast<long double>(c + 1);
         }
         std::vector<long double> product(capped.size() + *fault, 0.0L);
-        for (std::size_t i = 0; i < capped.size(); ++i)
+        for (std::size_t i = 0; i < capped.size(); ++i) {
             for (std::size_t c = 0; c < factor.size(); ++c) product[i + c] += capped[i] * factor[c];
+            stop();
+        }
         capped = std::move(product);
     }
     const auto N = static_cast<long double>(n);
@@ -230,11 +287,22 @@ long double TrialExpectation::failureProbability(std::int64_t n) const {
     return std::clamp(1 - clean, 0.0L, 1.0L);
 }
 
-std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) const {
+std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n, std::stop_token stop) const {
+    return countsOrOpenSequence(n, std::move(stop)).counts;
+}
+
+TrialExpectation::Counts TrialExpectation::countsOrOpenSequence(std::int64_t n, std::stop_token stopToken) const {
+    Counts result;
     ExpectedCounts c;
-    if (n <= 0) return c;
-    if (canFailWithin(n)) return std::nullopt;
+    if (n <= 0) {
+        result.counts = c;
+        return result;
+    }
+    StopCheck stop(std::move(stopToken));
+    stop.now();
+    if (canFailWithin(n)) return result;
     const Model& m = *m_;
+    const std::lock_guard lock(m.grow);
     const auto N = static_cast<long double>(n);
     const long double batteryScores = 1 - m.battery.none, aircraftScores = 1 - m.aircraft.none;
     c.bothDestroyed = N * batteryScores * aircraftScores;
@@ -244,41 +312,44 @@ std::optional<ExpectedCounts> TrialExpectation::countsWithin(std::int64_t n) con
     // missile N left it; the aircraft's first hit m gives a = its hit time.
     const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
     if (B >= 1 && m.battery.none > 0) {
-        const auto h = [&](double b) { return m.aircraftScoresBefore(b); };
-        const auto sum = orbitSum(m.batteryOrbit(B), 0, h, m.battery.first[B], 0, n);
-        if (!sum) return std::nullopt;
+        Model::Sums& scores = m.scoresSums();
+        const auto sum = orbitSum(*scores.values, *scores.sums, m.battery.first[B], 0, n, stop);
+        if (!sum) {
+            result.openSequence = static_cast<std::int32_t>(B);
+            return result;
+        }
         c.batteryDestroyedOnly = std::max(m.battery.none * *sum, 0.0L);
     }
 
     // The aircraft misses throughout, so a is entry M of aircraftHitTime: its value at the
     // start until missile M first hits, its hit time after; b is the battery's new entry.
     if (A >= 1 && m.aircraft.none > 0) {
-        const double atStart = m.aircraftEntryAtStart;
-        const bool written = m.aircraft.possible[A];
-        const long double r = written ? m.aircraft.first[A] : 0;
-        const double later = written ? *m.aircraftHits[A] : atStart;
-        const auto beforeLater = [&](double b) -> long double { return isBetween(0, b, later); };
-        const auto beforeStart = [&](double b) -> long double {
-            return static_cast<long double>(isBetween(0, b, atStart)) - isBetween(0, b, later);
-        };
         long double sum = 0;
         for (std::size_t k = 1; k <= B; ++k) {
             if (!m.battery.possible[k] || m.battery.first[k] < kNegligible) continue;
             const long double p = m.battery.first[k];
-            const auto once = orbitSum(m.batteryOrbit(k), 1, beforeLater, p, 0, n);
-            const auto untilWritten = written ? orbitSum(m.batteryOrbit(k), 1, beforeStart, p, r, n) : 0.0L;
-            if (!once || !untilWritten) return std::nullopt;
-            sum += p * (*once + *untilWritten);
+            Model::Sums& once = m.onceSums(k);
+            const auto first = orbitSum(*once.values, *once.sums, p, 0, n, stop);
+            const auto untilWritten =
+                m.written ? orbitSum(m.sinceStartValues(k), m.untilWrittenSums(k), p, m.r, n, stop) : 0.0L;
+            if (!first || !untilWritten) {
+                result.openSequence = static_cast<std::int32_t>(k);
+                return result;
+            }
+            sum += p * (*first + *untilWritten);
+            stop();
         }
         c.aircraftDestroyedOnly = std::max(m.aircraft.none * sum, 0.0L);  // no crumb below zero
     }
     c.none = std::max(N - c.bothDestroyed - c.bothIntact - c.batteryDestroyedOnly - c.aircraftDestroyedOnly, 0.0L);
-    return c;
+    result.counts = c;
+    return result;
 }
 
 std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
     const Model& m = *m_;
     if (canFailWithin(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    if (longRunOpenSequence() != 0) return std::nullopt;
     ExpectedCounts c;
     c.bothDestroyed = (1 - m.battery.none) * (1 - m.aircraft.none);
     c.bothIntact = m.battery.none * m.aircraft.none;
@@ -289,18 +360,20 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
         if (!m.battery.possible[B]) {
             c.batteryDestroyedOnly = m.battery.none * h(orbit.values[0]);
         } else {
-            if (!orbit.closed) return std::nullopt;
             c.batteryDestroyedOnly = m.battery.none * cycleAverage(orbit, h);
         }
     }
     if (A >= 1 && m.aircraft.none > 0) {
         const double a = m.aircraft.possible[A] ? *m.aircraftHits[A] : m.aircraftEntryAtStart;
+        // Missiles that follow one sequence share its cycle's average.
+        std::vector<std::optional<long double>> average(m.orbits.size());
         long double sum = 0;
         for (std::size_t k = 1; k <= B; ++k) {
             if (!m.battery.possible[k]) continue;
-            if (!m.batteryOrbit(k).closed) return std::nullopt;
-            sum += m.battery.first[k] *
-                   cycleAverage(m.batteryOrbit(k), [&](double b) -> long double { return isBetween(0, b, a); });
+            auto& avg = average[m.orbitOf[k]];
+            if (!avg)
+                avg = cycleAverage(m.batteryOrbit(k), [&](double b) -> long double { return isBetween(0, b, a); });
+            sum += m.battery.first[k] * *avg;
         }
         c.aircraftDestroyedOnly = m.aircraft.none * sum;
     }
@@ -308,9 +381,20 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
     return c;
 }
 
+std::int32_t TrialExpectation::longRunOpenSequence() const {
+    const Model& m = *m_;
+    const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
+    for (std::size_t k = 1; k <= B; ++k) {
+        const bool needed = m.battery.possible[k] && ((k == B && m.battery.none > 0) || (A >= 1 && m.aircraft.none > 0));
+        const Orbit& orbit = m.batteryOrbit(k);
+        if (needed && !orbit.closed && !orbit.faultAfter) return static_cast<std::int32_t>(k);
+    }
+    return 0;
+}
+
 CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
-                                 std::span<const std::int32_t> seriesSizes) {
-    const TrialExpectation e(s, start);
+                                 std::span<const std::int32_t> seriesSizes, std::stop_token stop) {
+    const TrialExpectation e(s, start, stop);
     CommandExpectation result;
     std::int64_t before = 0;
     std::optional<ExpectedCounts> earlier = ExpectedCounts{};
@@ -319,8 +403,9 @@ CommandExpectation expectCommand(const Scenario& s, const EngagementState& start
         series.trials = size;
         const std::int64_t after = before + std::max(size, 0);
         series.canFail = e.canFailWithin(after);
-        series.faultProbability = e.failureProbability(after);
-        const std::optional<ExpectedCounts> total = e.countsWithin(after);
+        series.faultProbability = e.failureProbability(after, stop);
+        const TrialExpectation::Counts within = e.countsOrOpenSequence(after, stop);
+        const std::optional<ExpectedCounts>& total = within.counts;
         if (total && earlier) {
             // A series' counts are differences of running totals; a crumb below zero is zero.
             const auto since = [](long double now, long double before) { return std::max(now - before, 0.0L); };
@@ -329,12 +414,16 @@ CommandExpectation expectCommand(const Scenario& s, const EngagementState& start
                                            since(total->bothDestroyed, earlier->bothDestroyed),
                                            since(total->bothIntact, earlier->bothIntact),
                                            since(total->none, earlier->none)};
+        } else if (!series.canFail) {
+            series.openSequence = within.openSequence ? within.openSequence
+                                : result.series.empty() ? 0 : result.series.back().openSequence;
         }
         earlier = total;
         before = after;
         result.series.push_back(series);
     }
     result.longRun = e.longRunShares();
+    if (!result.longRun) result.longRunOpenSequence = e.longRunOpenSequence();
     return result;
 }
 

@@ -16,7 +16,10 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
+
+#include "exact/exactstopped.h"
 
 #include "sim/engagement.h"
 #include "sim/scenario.h"
@@ -36,11 +39,16 @@ struct ExpectedCounts {
     long double none = 0;
 };
 
+// Stopping: every call below that takes a std::stop_token looks at it at least every few
+// milliseconds of work, however long a series or a hit-time sequence, and throws
+// ExactStopped (exact/exactstopped.h) once a stop is requested: never a partial result. A
+// worker thread passes its own token (std::jthread's, or a std::stop_source's) and catches
+// ExactStopped as "cancelled".
 class TrialExpectation {
 public:
     // Plans the launches as a series on this scenario and state would; throws what such a
     // series throws before its first trial (a refused scenario, a fault of its derived times).
-    TrialExpectation(const Scenario& s, const EngagementState& start);
+    TrialExpectation(const Scenario& s, const EngagementState& start, std::stop_token stop = {});
     ~TrialExpectation();
     TrialExpectation(TrialExpectation&&) noexcept;
     TrialExpectation& operator=(TrialExpectation&&) noexcept;
@@ -48,15 +56,27 @@ public:
     // Expected counts over the first n trials of a command; empty when a fault may end the
     // command within them (the other outcomes' odds are then not those of a finished run)
     // or a hit-time sequence has not closed within the bound and is needed beyond it.
-    std::optional<ExpectedCounts> countsWithin(std::int64_t n) const;
+    // Work done for one n is kept, so asking for growing n (the series of a command) goes on
+    // where the previous call ended. Calls on one object are serialised.
+    std::optional<ExpectedCounts> countsWithin(std::int64_t n, std::stop_token stop = {}) const;
+    struct Counts {
+        std::optional<ExpectedCounts> counts;
+        // Where counts are empty without a possible fault: the battery missile (from 1) whose
+        // hit times did not come back to a value within kOrbitBound hits and are needed beyond.
+        std::int32_t openSequence = 0;
+    };
+    Counts countsOrOpenSequence(std::int64_t n, std::stop_token stop = {}) const;
     // Whether the first n trials can raise a fault at all: from the hit counts a fault
     // needs, not from how small its probability is.
     bool canFailWithin(std::int64_t n) const;
     // The probability that a fault has ended the command within its first n trials.
-    long double failureProbability(std::int64_t n) const;
+    long double failureProbability(std::int64_t n, std::stop_token stop = {}) const;
     // The shares per trial as n grows without bound; empty when a fault is possible or a
     // hit-time sequence has not closed within the bound.
     std::optional<ExpectedCounts> longRunShares() const;
+    // Where the long-run shares are empty without a possible fault: the first battery missile
+    // (from 1) whose sequence did not close within the bound; 0 otherwise.
+    std::int32_t longRunOpenSequence() const;
 
     // How many hit times of one missile are followed before its sequence counts as open.
     static constexpr std::size_t kOrbitBound = 16384;
@@ -71,16 +91,22 @@ struct SeriesExpectation {
     std::optional<ExpectedCounts> counts;  // empty: see TrialExpectation::countsWithin
     long double faultProbability = 0;      // that the command has failed by the end of this series
     bool canFail = false;
+    // Empty counts without a possible fault: the battery missile whose hit-time sequence
+    // did not close within TrialExpectation::kOrbitBound hits.
+    std::int32_t openSequence = 0;
 };
 
 struct CommandExpectation {
     std::vector<SeriesExpectation> series;
     std::optional<ExpectedCounts> longRun;  // shares of a trial
+    std::int32_t longRunOpenSequence = 0;   // as SeriesExpectation::openSequence, for longRun
 };
 
-// The series of one command, run in order on one state starting as `start`.
+// The series of one command, run in order on one state starting as `start`. Each series
+// goes on from where the previous one ended, so the cost does not grow with their number.
+// Throws ExactStopped once `stop` is requested (see above).
 CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
-                                 std::span<const std::int32_t> seriesSizes);
+                                 std::span<const std::int32_t> seriesSizes, std::stop_token stop = {});
 
 // The expected share in percent of `count` in a series of `trials`.
 inline long double expectedPercent(long double count, std::int32_t trials) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "exactstopped.h"
 #include "sim/floaterror.h"
 
 namespace airduel::exact {
@@ -31,14 +32,15 @@ struct Orbit {
 
 // Follows step from x until the sequence repeats a value (bit for bit), a step raises
 // FloatError, or maxLength values are known. Brent's cycle search: one comparison a step,
-// no table of the values seen.
+// no table of the values seen. Throws ExactStopped where stop asks for it.
 template <class Step>
-Orbit followOrbit(double x, Step step, std::size_t maxLength) {
+Orbit followOrbit(double x, Step step, std::size_t maxLength, StopCheck& stop) {
     Orbit orbit;
     orbit.values.push_back(x);
     const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
     std::size_t marked = 0, power = 1;  // compare each new value with values[marked]
     while (orbit.values.size() < maxLength) {
+        stop();
         double next;
         try {
             next = step(orbit.values.back());

@@ -47,6 +47,11 @@ std::string expectedPercentText(long double percent, const std::string& decimal)
     return text;
 }
 
+std::string openSequenceText(std::int32_t missile) {
+    return substitute(translated("последовательность времен поражения ракеты батареи № %1 не повторилась за %2 попаданий"),
+                      {std::to_string(missile), std::to_string(TrialExpectation::kOrbitBound)});
+}
+
 std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std::string& decimal) {
     std::vector<std::string> lines{headerLine(e.trials)};
     if (!e.counts) {
@@ -54,7 +59,7 @@ std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std:
             lines.push_back(substitute(translated("Расчет может прерваться ошибкой: вероятность к концу серии %1%%"),
                                        {expectedPercentText(e.faultProbability * 100, decimal)}));
         } else {
-            lines.push_back(translated("Точные доли не определены: последовательность времен поражения не замкнулась"));
+            lines.push_back(substitute(translated("Точные доли не определены: %1"), {openSequenceText(e.openSequence)}));
         }
         return lines;
     }
@@ -95,7 +100,9 @@ std::string exactSharesText(const SeriesExpectation& e, const std::string& decim
     return text;
 }
 
-std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal) {
+std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal, std::int32_t openSequence) {
+    if (!shares && openSequence > 0)
+        return substitute(translated("В пределе: не определено: %1"), {openSequenceText(openSequence)});
     if (!shares) return translated("В пределе: не определено");
     const auto s = expectedOrder(*shares);
     std::string line = translated("В пределе:");

@@ -39,8 +39,13 @@ std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tall
 // "1) 0.000% 2) 1.309% 3) 85.176% 4) 0.576%; не засчитано 12.939%", or where the series can
 // fault the probability that the command has failed by its end.
 std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal);
-// The shares a very long run settles on, or that they are not known.
-std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal);
+// Why exact shares are unknown: battery missile `missile`'s hit times did not come back to a
+// value they had within TrialExpectation::kOrbitBound hits.
+std::string openSequenceText(std::int32_t missile);
+// The shares a very long run settles on, or that they are not known (and, given the missile
+// whose sequence did not close, why).
+std::string longRunLine(const std::optional<ExpectedCounts>& shares, const std::string& decimal,
+                        std::int32_t openSequence = 0);
 
 // CSV. Exact: "series,trials,outcome,expectedCount,expectedPercent,faultProbability", five
 // rows a series and five "longRun" rows. Both: the trials' columns, then expectedCount,

@@ -63,7 +63,9 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
     if (study.method != ShareMethod::Trials) {
         try {
             const std::array<std::int32_t, 1> size{study.trials};
-            r.expected = expectCommand(s, state, size).series.front();
+            r.expected = expectCommand(s, state, size, stop).series.front();
+        } catch (const ExactStopped&) {
+            return std::nullopt;
         } catch (const FloatError& e) {
             return failedPoint(index, e.what());
         } catch (const ScenarioRefused& e) {

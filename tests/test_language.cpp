@@ -33,6 +33,61 @@ TEST(Substitute, NumberedPlacesInAnyOrder) {
     for (const Case& c : cases) EXPECT_EQ(substitute(c.pattern, {"a", "b"}), c.expected) << c.pattern;
 }
 
+// Every errno the programs can meet on their files, pipes, processes and standard streams
+// has a reason of its own in both languages, never "системная ошибка <number>": a closed
+// standard output (EBADF) included.
+TEST(SystemErrorTexts, EveryCodeHasAReasonInBothLanguages) {
+    struct Case {
+        int err;
+        const char* russian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {ENOENT, "файл не найден", "file not found"},
+        {ENOSPC, "нет места на устройстве", "no space left on the device"},
+        {EPIPE, "читающая программа закрыла канал", "the reading program closed the pipe"},
+        {EBADF, "дескриптор файла закрыт или не открыт для этой операции", "the file descriptor is closed or not open for this operation"},
+        {EINTR, "вызов прерван сигналом", "interrupted by a signal"},
+        {EFAULT, "неверный адрес в памяти", "bad address in memory"},
+        {ENOTEMPTY, "папка не пуста", "the folder is not empty"},
+        {EXDEV, "файлы на разных файловых системах", "the files are on different file systems"},
+        {EMLINK, "слишком много ссылок на файл", "too many links to the file"},
+        {ESPIPE, "позиционирование в канале невозможно", "cannot seek in a pipe"},
+        {ENOTTY, "неподходящая операция для этого устройства", "an operation this device does not support"},
+        {EOVERFLOW, "значение слишком велико для этой операции", "a value too large for this operation"},
+        {ERANGE, "результат вне допустимого диапазона", "a result out of range"},
+        {ENOSYS, "функция не поддерживается системой", "a function the system does not provide"},
+        {EOPNOTSUPP, "операция не поддерживается", "operation not supported"},
+        {ENOLCK, "нет свободных блокировок файлов", "no file locks available"},
+        {EDEADLK, "взаимная блокировка при доступе к ресурсу", "a resource deadlock would occur"},
+        {ECHILD, "нет дочернего процесса", "no child process"},
+        {ESRCH, "нет такого процесса", "no such process"},
+        {ETIMEDOUT, "время ожидания истекло", "the operation timed out"},
+        {ECONNRESET, "соединение сброшено другой стороной", "the connection was reset by the other side"},
+        {ECONNREFUSED, "в соединении отказано", "the connection was refused"},
+        {ENOTCONN, "нет соединения", "not connected"},
+        {ENETDOWN, "сеть недоступна", "the network is down"},
+        {ENETUNREACH, "сеть недостижима", "the network is unreachable"},
+        {EHOSTUNREACH, "узел сети недостижим", "the host is unreachable"},
+        {ENOLINK, "связь с удалённым ресурсом потеряна", "the link to a remote resource was lost"},
+        {ENOMEDIUM, "в устройстве нет носителя", "no medium in the device"},
+        {EUCLEAN, "файловая система повреждена", "the file system is damaged"},
+        {EREMOTEIO, "ошибка ввода-вывода удалённого устройства", "a remote input/output error"},
+        {ENOBUFS, "системе не хватает буферов", "no buffer space available"},
+        {EILSEQ, "недопустимая последовательность байтов", "an invalid sequence of bytes"},
+        {ECANCELED, "операция отменена", "the operation was cancelled"},
+        {EKEYEXPIRED, "срок действия ключа доступа истёк", "the access key has expired"},
+        {ENOTSOCK, "это не сокет", "not a socket"},
+    };
+    for (const Case& c : cases) {
+        setLanguage(Language::Russian);
+        EXPECT_EQ(systemErrorText(c.err), c.russian) << c.err;
+        setLanguage(Language::English);
+        EXPECT_EQ(systemErrorText(c.err), c.english) << c.err;
+    }
+    setLanguage(Language::Russian);
+}
+
 TEST(LanguageName, OnlyTheTwoCodes) {
     EXPECT_EQ(languageNamed("ru"), Language::Russian);
     EXPECT_EQ(languageNamed("en"), Language::English);

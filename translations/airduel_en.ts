@@ -148,8 +148,12 @@ Random number generator seed: %2</translation>
         <translation>With a very large number of trials: %1.</translation>
     </message>
     <message>
-        <source>Доли при очень большом числе испытаний не определены (возможна ошибка или последовательность времен поражения не замкнулась).</source>
-        <translation>The shares with a very large number of trials are undefined (an error is possible, or the sequence of hit times did not close).</translation>
+        <source>Доли при очень большом числе испытаний не определены: %1.</source>
+        <translation>The shares of a very long run are unknown: %1.</translation>
+    </message>
+    <message>
+        <source>Доли при очень большом числе испытаний не определены: расчет может прерваться ошибкой.</source>
+        <translation>The shares of a very long run are unknown: the run may end in a fault.</translation>
     </message>
 </context>
 <context>
@@ -226,12 +230,12 @@ Random number generator seed: %2</translation>
         <translation>No exact figure: the series can end in an error (probability of an error by the end of the series %1)</translation>
     </message>
     <message>
-        <source>Точное значение неизвестно: последовательность времен поражения не замкнулась</source>
-        <translation>Exact figure unknown: the sequence of hit times did not close</translation>
-    </message>
-    <message>
         <source>Точное ожидаемое значение: %1</source>
         <translation>Exact expected value: %1</translation>
+    </message>
+    <message>
+        <source>Точное значение неизвестно: %1</source>
+        <translation>The exact value is unknown: %1</translation>
     </message>
 </context>
 <context>

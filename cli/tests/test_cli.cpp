@@ -196,6 +196,27 @@ TEST(BatchProgram, ANameThatIsNotUtf8IsShownEscaped) {
     EXPECT_NE(r.err.find("t\\xFF-"), std::string::npos) << r.err;
 }
 
+// A closed standard output is said with its reason, not as a bare error number.
+TEST(BatchProgram, AClosedStandardOutputSaysWhy) {
+    struct Case {
+        const char* args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--seed 1 --trials 1",
+         "Ошибка записи в стандартный вывод: дескриптор файла закрыт или не открыт для этой операции.\n"},
+        {"--seed 1 --trials 1 --language en",
+         "Error writing to standard output: the file descriptor is closed or not open for this operation.\n"},
+        {"--method exact --vary 7=500:600:50 --format csv",
+         "Ошибка записи в стандартный вывод: дескриптор файла закрыт или не открыт для этой операции.\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args, "LC_ALL=C", "&-");
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.err, c.said) << c.args;
+    }
+}
+
 // Started with standard output closed, the program must not let the trace take its
 // descriptor: the report lines would land in the trace and the run pass for a success.
 TEST(BatchProgram, AClosedStandardOutputIsAWriteError) {

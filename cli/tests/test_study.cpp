@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -327,6 +329,107 @@ TEST(StudyStop, ASignalWhileTheReaderLagsLosesNoFinishedPoint) {
         for (const json& p : points) indices.push_back(p["index"]);
         std::sort(indices.begin(), indices.end());
         EXPECT_EQ(std::adjacent_find(indices.begin(), indices.end()), indices.end()) << "a point written twice";
+    }
+}
+
+// Threads of a running process, and whether it has ended (a zombie not yet waited for).
+std::size_t threadsOf(pid_t pid) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+bool hasEnded(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string pidText, name, state;
+    stat >> pidText >> name >> state;  // the name holds no blank here
+    return !stat || state == "Z";
+}
+// Polls `done` every 10 ms for at most a minute (a loaded machine); whether it came true.
+template <class F>
+bool within(F done) {
+    for (int waited = 0; waited < 60000; waited += 10) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+// Waits until the child's writer (its main thread) is blocked on its standard output pipe,
+// left unread; whether it was.
+bool fillPipe(pid_t pid, int out) {
+    const int capacity = ::fcntl(out, F_GETPIPE_SZ);
+    return within([&] {
+        std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+        std::string where;
+        wchan >> where;
+        int queued = 0;
+        return where.find("pipe_write") != std::string::npos ||
+               (::ioctl(out, FIONREAD, &queued) == 0 && queued == capacity);
+    });
+}
+
+// An exact map of 10^6 points writing into a pipe nobody reads: the first signal stops
+// every worker at once (only the writer, blocked on the pipe, is left), the finished points
+// are written once the reader is back, and a second signal ends the program at once with
+// the status of the second signal, whatever the writer is doing.
+const std::vector<std::string> kBlockedExactMap = {"--vary", "4=1:1000", "--vary", "7=1:1000", "--method",
+                                                   "exact", "--trials", "400", "--format", "csv", "--threads", "2"};
+
+TEST(StudyStop, TheFirstSignalStopsEveryWorkerWhileTheWriterWaits) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        RunOptions options;
+        options.set = {{"LC_ALL", "C"}};
+        bool workersStopped = false;
+        options.started = [&](pid_t pid, int out) {
+            if (!fillPipe(pid, out)) {
+                ADD_FAILURE() << "the pipe never filled";
+                ::kill(pid, SIGKILL);
+                return;
+            }
+            ::kill(pid, sig);
+            // Two workers and the signal's watcher gone: the writer alone is left.
+            workersStopped = within([&] { return threadsOf(pid) == 1; });
+            if (!workersStopped) ::kill(pid, SIGKILL);
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI, kBlockedExactMap, options);
+        EXPECT_TRUE(workersStopped) << "workers still running behind the blocked writer";
+        ASSERT_EQ(run.signal, 0) << "ended by the signal rather than by stopping";
+        EXPECT_EQ(run.status, 128 + sig);
+        const auto rows = lines(run.out);
+        ASSERT_GT(rows.size(), 2u);
+        EXPECT_EQ(run.err, "Исследование прервано, готово точек: " + std::to_string(rows.size() - 1) + " из 1000000.\n");
+    }
+}
+
+TEST(StudyStop, ASecondSignalEndsTheProgramAtOnceWhileTheWriterWaits) {
+    struct Case {
+        int first, second, status;
+    };
+    const Case cases[] = {{SIGINT, SIGINT, 130}, {SIGTERM, SIGTERM, 143}, {SIGINT, SIGTERM, 143}, {SIGTERM, SIGINT, 130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        RunOptions options;
+        options.set = {{"LC_ALL", "C"}};
+        bool ended = false;
+        options.started = [&](pid_t pid, int out) {
+            if (!fillPipe(pid, out)) {
+                ADD_FAILURE() << "the pipe never filled";
+                ::kill(pid, SIGKILL);
+                return;
+            }
+            ::kill(pid, c.first);
+            if (!within([&] { return threadsOf(pid) == 1; })) ADD_FAILURE() << "workers still running";
+            ::kill(pid, c.second);
+            ended = within([&] { return hasEnded(pid); });  // the pipe still full, unread
+            if (!ended) ::kill(pid, SIGKILL);
+        };
+        const ProgramRun run = runProgram(AIRDUEL_CLI, kBlockedExactMap, options);
+        EXPECT_TRUE(ended) << "the second signal left the program waiting on its writer";
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, c.status);
     }
 }
 

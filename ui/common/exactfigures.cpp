@@ -14,8 +14,9 @@ ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::
                           std::stop_token stop) {
     ExactCommand c;
     try {
-        if (stop.stop_requested()) return c;
-        c.expectation = expectCommand(s, start, sizes);
+        c.expectation = expectCommand(s, start, sizes, stop);
+    } catch (const ExactStopped&) {
+        return {};  // nobody waits for these figures any more
     } catch (const std::exception& e) {
         c.error = e.what();
     }
@@ -54,7 +55,8 @@ QString missingExactReason(const SeriesExpectation& e, const QLocale& locale) {
         return QCoreApplication::translate("airduel::ExactFigures", "Точного значения нет: серия может завершиться ошибкой (вероятность ошибки к концу "
                                            "серии %1)")
             .arg(probabilityText(e.faultProbability, locale));
-    return QCoreApplication::translate("airduel::ExactFigures", "Точное значение неизвестно: последовательность времен поражения не замкнулась");
+    return QCoreApplication::translate("airduel::ExactFigures", "Точное значение неизвестно: %1")
+        .arg(QString::fromStdString(openSequenceText(e.openSequence)));
 }
 
 QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "report/expectedtext.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "ui/common/screenfit.h"
@@ -163,9 +164,11 @@ void ComparisonWindow::showRun(const ShownRun& shown) {
             for (int g = 0; g < kExactGroups; ++g)
                 parts << QStringLiteral("%1) %2").arg(g + 1).arg(shareText(static_cast<double>(groups[static_cast<std::size_t>(g)] * 100), locale));
             longText = tr("При очень большом числе испытаний: %1.").arg(parts.join(QStringLiteral("; ")));
+        } else if (const std::int32_t open = exact.expectation->longRunOpenSequence; open > 0) {
+            longText = tr("Доли при очень большом числе испытаний не определены: %1.")
+                           .arg(QString::fromStdString(openSequenceText(open)));
         } else {
-            longText = tr("Доли при очень большом числе испытаний не определены (возможна ошибка или "
-                          "последовательность времен поражения не замкнулась).");
+            longText = tr("Доли при очень большом числе испытаний не определены: расчет может прерваться ошибкой.");
         }
     }
     longRun->setText(longText);

@@ -38,9 +38,9 @@ ConvergenceRun runConvergence(const Scenario& s, std::int32_t trials, std::uint6
     std::int32_t finished = 0, slice = 64;
     try {
         std::optional<TrialExpectation> exact;
-        exact.emplace(s, EngagementState{});
+        exact.emplace(s, EngagementState{}, stop);
         run.canFail = exact->canFailWithin(trials);
-        run.faultProbability = exact->failureProbability(trials);
+        run.faultProbability = exact->failureProbability(trials, stop);
         for (const std::int32_t target : convergenceCheckpoints(trials)) {
             while (finished < target) {
                 if (stop.stop_requested()) {
@@ -60,9 +60,11 @@ ConvergenceRun runConvergence(const Scenario& s, std::int32_t trials, std::uint6
             ConvergencePoint p;
             p.trials = target;
             p.counts = counts;
-            if (const auto e = exact->countsWithin(target)) p.expected = groupCounts(*e);
+            if (const auto e = exact->countsWithin(target, stop)) p.expected = groupCounts(*e);
             run.points.push_back(p);
         }
+    } catch (const ExactStopped&) {
+        run.stopped = true;
     } catch (const FloatError& e) {
         run.error = e.what();
     } catch (const ScenarioRefused& e) {
