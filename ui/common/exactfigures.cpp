@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "report/launchplantext.h"
 #include "report/outcomes.h"
 
 namespace airduel {
@@ -15,6 +16,7 @@ ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::
     ExactCommand c;
     try {
         c.expectation = expectCommand(s, start, sizes, stop);
+        c.plan = launchSchedule(s, start);
     } catch (const ExactStopped&) {
         return {};  // nobody waits for these figures any more
     } catch (const std::exception& e) {
@@ -57,6 +59,10 @@ QString missingExactReason(const SeriesExpectation& e, const QLocale& locale) {
             .arg(probabilityText(e.faultProbability, locale));
     return QCoreApplication::translate("airduel::ExactFigures", "Точное значение неизвестно: %1")
         .arg(QString::fromStdString(openSequenceText(e.openSequence)));
+}
+
+QString launchPlanText(const ExactCommand& c, const QLocale& locale) {
+    return c.plan ? QString::fromStdString(launchPlanLine(*c.plan, locale.decimalPoint().toStdString())) : QString();
 }
 
 QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale) {

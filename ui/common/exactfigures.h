@@ -14,6 +14,7 @@
 #include <string>
 
 #include "exact/expectation.h"
+#include "exact/launchschedule.h"
 #include "report/expectedtext.h"
 #include "sim/outcome.h"
 #include "sim/scenario.h"
@@ -33,6 +34,7 @@ inline constexpr int kExactGroups = 5;
 // when the core refuses it, which the series themselves then report.
 struct ExactCommand {
     std::optional<CommandExpectation> expectation;
+    std::optional<LaunchSchedule> plan;  // each side's launches in a trial, with the expectation
     std::string error;
 };
 // A stop request ends the work early; the command then has no figures and no error.
@@ -61,6 +63,8 @@ QString probabilityText(long double probability, const QLocale& locale);
 
 // The line a share's tooltip adds: the exact value, or why there is none.
 QString exactShareLine(const SeriesExpectation& e, int group, const QLocale& locale);
+// The launch plan in words: «ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), …».
+QString launchPlanText(const ExactCommand& c, const QLocale& locale);
 // Why a series has no exact shares (empty when it has them).
 QString missingExactReason(const SeriesExpectation& e, const QLocale& locale);
 

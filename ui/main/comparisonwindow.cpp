@@ -171,6 +171,8 @@ void ComparisonWindow::showRun(const ShownRun& shown) {
             longText = tr("Доли при очень большом числе испытаний не определены: расчет может прерваться ошибкой.");
         }
     }
+    // Why a share stops changing: what fits into a trial.
+    if (const QString plan = launchPlanText(exact, locale); !plan.isEmpty()) longText += u'\n' + plan + u'.';
     longRun->setText(longText);
     longRun->setVisible(!longText.isEmpty());
 }

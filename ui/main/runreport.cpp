@@ -90,6 +90,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
     if (!finished.empty()) {
         w.text(QString::fromStdString(uncountedLine(finished, decimal)), font(kBody, true));
         w.text(QString::fromStdString(uncountedReason()), font(kSmall));
+        if (const QString plan = launchPlanText(run.exact, locale); !plan.isEmpty()) w.text(plan + u'.', font(kSmall));
         w.skip(10);
 
         // Every share with its 95 % interval: series across, the five groups down.

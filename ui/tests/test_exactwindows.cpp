@@ -301,6 +301,9 @@ private slots:
         if (QTest::currentTestFailed()) return;
         QVERIFY(heading->text().contains(QStringLiteral("№ 1, зерно 7")));
         QVERIFY(longRun->text().contains(QStringLiteral("85.176 %")));
+        QVERIFY2(longRun->text().endsWith(QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), "
+                                                         "самолёт — 3 из 3.")),
+                 qPrintable(longRun->text()));
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("comparison"));
 
         // The next Calculate, on other inputs, starts where the first left the state: the

@@ -49,6 +49,7 @@
 #include "ui/chart/chartwindow.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
+#include "report/launchplantext.h"
 #include "ui/main/runreport.h"
 #include "ui/print/pagewriter.h"
 #include "ui/study/studyreport.h"
@@ -247,6 +248,8 @@ private slots:
             if (!line.isEmpty()) texts << line;
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
         texts << QString::fromStdString(uncountedLine(core, ".")) << QString::fromStdString(uncountedReason());
+        // Why the shares are what they are: what fits into a trial.
+        texts << QString::fromStdString(launchPlanLine(launchSchedule(kMostlyNowhere, EngagementState{}), "."));
         for (int g = 0; g < 5; ++g) {
             QString row = groupCaption(g);
             for (const FinishedSeries& s : core)
