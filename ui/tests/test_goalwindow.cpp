@@ -63,6 +63,7 @@ private slots:
         QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());
         QVERIFY(!child<QPushButton>(w, "applyButton")->isEnabled());
         QCOMPARE(w->points().size(), 1000u);
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("goal-seek"));
     }
 
     // A goal that is met: «Подставить» puts the smallest value into the main window, whose
