@@ -7,7 +7,9 @@
 
 namespace airduel {
 
-// The folder of the last file opened or saved (in any run), else the current one.
+// The folder of the last file opened or saved (in any run), else the current one. Both are
+// kept and read as the file system's bytes: a folder whose name is not valid text gives
+// the nearest folder above it that a dialog can open.
 QString lastFolder();
 void rememberFolderOf(const QString& file);
 

@@ -18,6 +18,7 @@
 #include "tests/testfiles.h"
 #include "ui/app/datafolder.h"
 #include "ui/app/startoptions.h"
+#include "ui/common/settings.h"
 
 using namespace airduel;
 using namespace airduel::testing;
@@ -256,6 +257,39 @@ TEST(DataFolder, FailureIsReportedInTheChosenLanguage) {
               "Не удалось перейти в папку данных «/x/airduel»: доступ запрещён. Файл config.dat будет записан в текущую "
               "папку|Could not enter the data folder “/x/airduel”: permission denied. The file config.dat will be "
               "written to the current folder");
+}
+
+// The folder the file dialogs open in, kept as the file system's bytes: a working folder or
+// a remembered one whose name is not valid text gives the nearest folder above it a dialog
+// can open. Each case in a child, since it changes the working folder and the settings' home.
+TEST(LastFolder, KeptAsBytesAndOpenableAbove) {
+    TempDir root;
+    const std::string ok = root.str() + "/ok";
+    const std::string odd = ok + "/\xff\xfe-not-text";  // not UTF-8
+    ASSERT_EQ(::mkdir(ok.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(odd.c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        std::string cwd;
+        std::string remembered;  // a file whose folder is remembered first; empty: none
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the working folder", ok, "", ok},
+        {"a working folder that is not text", odd, "", ok},
+        {"the folder remembered", "/", ok + "/scenario.dat", ok},
+        {"a remembered folder gone", "/", root.str() + "/gone/scenario.dat", "/"},
+    };
+    for (const Case& c : cases) {
+        const std::string config = root.str() + "/config-" + std::to_string(&c - cases);
+        const std::string got = testfiles::runInChild([&] {
+            ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            if (::chdir(c.cwd.c_str()) != 0) return std::string("chdir failed");
+            if (!c.remembered.empty()) rememberFolderOf(QString::fromStdString(c.remembered));
+            return lastFolder().toStdString();
+        });
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
 }
 
 }  // namespace
