@@ -19,11 +19,7 @@ namespace airduel {
 
 namespace {
 
-using page::font;
-using page::kBody;
-using page::kHeading;
-using page::kSmall;
-using page::kTitle;
+using namespace page;  // the report's fonts and sizes
 
 // The large chart of the last Calculate, drawn afresh off the screen.
 void paintLargeChart(QPainter& p, const QRectF& target, const ShownRun& run) {

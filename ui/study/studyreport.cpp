@@ -19,11 +19,7 @@ namespace airduel {
 
 namespace {
 
-using page::font;
-using page::kBody;
-using page::kHeading;
-using page::kSmall;
-using page::kTitle;
+using namespace page;  // the report's fonts and sizes
 
 // Printed table rows of a study at most; the CSV holds them all.
 constexpr std::size_t kMostTableRows = 2000;
