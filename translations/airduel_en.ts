@@ -296,6 +296,14 @@ Random number generator seed: %2</translation>
         <source>Исходные данные — %1. %2</source>
         <translation>Inputs — %1. %2</translation>
     </message>
+    <message>
+        <source>Отчёт PDF…</source>
+        <translation>PDF report…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
+    </message>
 </context>
 <context>
     <name>airduel::HandoutReport</name>
@@ -438,6 +446,38 @@ Method: %4; trials per point: %5%6</translation>
     <message>
         <source>Не удалось напечатать отчёт: принтер сообщил об ошибке.</source>
         <translation>Could not print the report: the printer reported an error.</translation>
+    </message>
+    <message>
+        <source>Подбор параметра</source>
+        <translation>Goal seek</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Исходный сценарий — %2
+Цель: %3; параметр: %4 от %5 до %6; точный расчёт, испытаний в точке: %7</source>
+        <translation>Calculated: %1
+Base scenario: %2
+Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</translation>
+    </message>
+    <message>
+        <source>%1, %</source>
+        <translation>%1, %</translation>
+    </message>
+    <message>
+        <source>Цель</source>
+        <translation>Goal</translation>
+    </message>
+    <message>
+        <source>да</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Показаны первые %1 точек из %2; все точки — в файле CSV.</source>
+        <translation>The first %1 of %2 points are shown; the CSV file holds them all.</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "goalwindow.h"
 
+#include "goalreport.h"
+
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
@@ -31,6 +33,7 @@
 #include "ui/common/savefile.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
+#include "ui/print/pagewriter.h"
 
 namespace airduel {
 
@@ -123,6 +126,19 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     saveRow_ = std::make_unique<SaveRow>(makeSaveRow(
         this, QStringLiteral("goal"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); }));
+    // The pages to hand out: the question, the answer, the curve and the values.
+    reportButton = new QPushButton(this);
+    reportButton->setObjectName(QStringLiteral("reportButton"));
+    printButton = new QPushButton(this);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    for (QPushButton* button : {reportButton, printButton}) {
+        button->setEnabled(false);
+        saveRow_->layout->addWidget(button);
+    }
+    const PaintReport paint = [this](QPagedPaintDevice& device) { paintReport(device); };
+    connect(reportButton, &QPushButton::clicked, this,
+            [this, paint] { guarded([&] { saveReportPdf(this, QStringLiteral("goal-seek.pdf"), paint); }); });
+    connect(printButton, &QPushButton::clicked, this, [this, paint] { guarded([&] { printReport(this, paint); }); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(measureLabel, 0, 0);
@@ -220,6 +236,8 @@ void GoalWindow::retranslate() {
     applyButton->setToolTip(tr("Подставить найденное значение в главное окно"));
     progressLabel->setText(tr("Идет расчет…"));
     saveRow_->retranslate();
+    reportButton->setText(tr("Отчёт PDF…"));
+    printButton->setText(tr("Печать…"));
     if (!points_.empty()) {
         answer_ = QString::fromStdString(goalSentence(study_, goal_, [&] {
             GoalTracker t(study_, goal_);
@@ -250,6 +268,7 @@ void GoalWindow::inputChosen() {
 
 void GoalWindow::questionChanged() {
     applyButton->setEnabled(false);
+    for (QPushButton* button : {reportButton, printButton}) button->setEnabled(false);
     debounce_->start();
 }
 
@@ -296,6 +315,7 @@ void GoalWindow::finished(std::uint64_t run, std::shared_ptr<std::vector<PointRe
     applyButton->setEnabled(found_.has_value());
     if (found_) applyButton->setToolTip(tr("Подставить %1 в поле «%2» главного окна").arg(*found_).arg(QString::fromUtf8(fieldCaption(study_.vary[0].field))));
     saveRow_->setSaveable(!points_.empty());
+    for (QPushButton* button : {reportButton, printButton}) button->setEnabled(!points_.empty());
     drawCurve();
     emit answered();
 }
@@ -377,6 +397,10 @@ void GoalWindow::exportCsv(const QString& path) {
     const std::string cells = inputsCsvCells(base_, 0);
     for (const PointResult& p : points_) text += withInputs(studyCsvRow(study_, p, tracker.add(p)), cells);
     saveBytes(path, QByteArray::fromStdString(text));
+}
+
+void GoalWindow::paintReport(QPagedPaintDevice& device) const {
+    paintGoalReport(device, {study_, goal_, answer_, view, points_}, QDateTime::currentDateTime());
 }
 
 GoalWindow* openGoalWindow(QWidget* parent, const ScenarioTexts& texts) {

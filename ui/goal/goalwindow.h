@@ -19,6 +19,7 @@
 #include "study/study.h"
 
 class QChart;
+class QPagedPaintDevice;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
@@ -49,6 +50,8 @@ public:
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
     void exportCsv(const QString& path);
+    // The question, the answer, the curve and the values on pages to hand out.
+    void paintReport(QPagedPaintDevice& device) const;
 
 signals:
     // «Подставить»: put `value` into input `field` of the main window.
@@ -77,6 +80,7 @@ private:
     QLabel* progressLabel;
     QPushButton* cancelButton;
     QPushButton* applyButton;
+    QPushButton *reportButton, *printButton;
     QChartView* view;
     QChart* chart;
     std::unique_ptr<SaveRow> saveRow_;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -64,6 +65,18 @@ private slots:
         QVERIFY(!child<QPushButton>(w, "applyButton")->isEnabled());
         QCOMPARE(w->points().size(), 1000u);
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("goal-seek"));
+
+        // The pages to hand out carry the question, the answer and the values.
+        QVERIFY(child<QPushButton>(w, "reportButton")->isEnabled());
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("goal.pdf")));
+        w->paintReport(printer);
+        const QString pdf = pdfText(printer.outputFileName()).simplified();
+        for (const QString& text : {QStringLiteral("Подбор параметра"), QStringLiteral("Цель: Самолёт поражён ≥ 90 %"),
+                                    w->answer(), QStringLiteral("Исходный сценарий — Скорость самолета: 200")})
+            QVERIFY2(pdf.contains(text.simplified()), qPrintable(text + QStringLiteral(" not in: ") + pdf.left(2000)));
     }
 
     // A goal that is met: «Подставить» puts the smallest value into the main window, whose
