@@ -62,6 +62,7 @@
 #include "fuzzinput.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
+#include "report/measures.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
@@ -179,27 +180,39 @@ void expectInterval(double low, double high, std::int32_t count, std::int32_t tr
     EXPECT(0 <= low && low <= p && p <= high && high <= 100, what + ": interval does not hold the share");
 }
 
-// "counts", "percent" and "ci95" of one series or point.
-void expectOutcomes(const json& j, std::int32_t trials, const OutcomeTally& tally, const std::string& what) {
-    const auto c = reportOrder(tally);
+// The measures a run's series carries, and those of a study point: the trials counted
+// nowhere and the four groups too.
+constexpr std::array<Measure, 4> kRunMeasures = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
+                                                 Measure::BothDestroyed, Measure::BothIntact};
+constexpr std::array<Measure, 9> kPointMeasures = {
+    Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly, Measure::BothDestroyed,
+    Measure::BothIntact,           Measure::None,                  Measure::AircraftDestroyed,
+    Measure::BatteryDestroyed,     Measure::AircraftSurvives,      Measure::BatterySurvives};
+
+// "counts", "percent" and "ci95" of one series or point, each measure from its own count.
+template <std::size_t N>
+void expectOutcomes(const json& j, std::int32_t trials, const OutcomeTally& tally, const std::string& what,
+                    const std::array<Measure, N>& measures) {
     std::int64_t sum = 0;
     for (const char* block : {"counts", "percent", "ci95"})
-        EXPECT(j.contains(block) && get(j, block).is_object() && get(j, block).size() == kReportOrder.size(),
-               what + ": " + block + " is not an object of the four outcomes");
-    for (std::size_t i = 0; i < kReportOrder.size(); ++i) {
-        const char* id = outcomeText(kReportOrder[i]).id;
+        EXPECT(j.contains(block) && get(j, block).is_object() && get(j, block).size() == measures.size(),
+               what + ": " + block + " is not an object of the " + std::to_string(N) + " measures");
+    for (std::size_t i = 0; i < N; ++i) {
+        const Measure m = measures[i];
+        const char* id = measureText(m).id;
         const std::string at = what + " " + id;
+        const auto c = static_cast<std::int32_t>(measureCount(m, tally, trials));
         const json& count = get(get(j, "counts"), id);
-        EXPECT(count.is_number_integer() && count.get<std::int64_t>() == c[i], at + ": count differs from the tally");
-        sum += c[i];
-        expectReal(get(get(j, "percent"), id), percentValue(c[i], trials), at + " percent");
-        expectShare(get(get(j, "percent"), id).get<double>(), c[i], trials, at);
+        EXPECT(count.is_number_integer() && count.get<std::int64_t>() == c, at + ": count differs from the tally");
+        if (i < kReportOrder.size()) sum += c;  // the four outcomes come first
+        expectReal(get(get(j, "percent"), id), percentValue(c, trials), at + " percent");
+        expectShare(get(get(j, "percent"), id).get<double>(), c, trials, at);
         const json& ci = get(get(j, "ci95"), id);
         EXPECT(ci.is_array() && ci.size() == 2, at + ": ci95 is not a pair");
-        const Interval w = wilson95(c[i], trials);
+        const Interval w = wilson95(c, trials);
         expectReal(ci[0], w.low, at + " ci95 low");
         expectReal(ci[1], w.high, at + " ci95 high");
-        expectInterval(ci[0].get<double>(), ci[1].get<double>(), c[i], trials, at);
+        expectInterval(ci[0].get<double>(), ci[1].get<double>(), c, trials, at);
     }
     EXPECT(sum <= trials, what + ": more counted trials than trials");
 }
@@ -443,7 +456,7 @@ void checkReport(std::string_view text, const RunReport& report, const std::vect
         EXPECT(s.is_object() && s.size() == 4, at + ": members");
         EXPECT(get(s, "trials").is_number_integer() && get(s, "trials").get<std::int64_t>() == r.trials,
                at + ": trials");
-        expectOutcomes(s, r.trials, r.tally, at);
+        expectOutcomes(s, r.trials, r.tally, at, kRunMeasures);
         // The trace saw every trial: the same counts, and the rest counted as none.
         const auto traced = tracedOutcomes(log, static_cast<int>(i));
         const auto c = reportOrder(r.tally);
@@ -617,7 +630,7 @@ void checkStudyJson(std::string_view text, const StudySetup& s) {
         if (p.failed)
             EXPECT(get(q, "error").is_string() && get(q, "error").get<std::string>() == pointError(p), at + ": error");
         else
-            expectOutcomes(q, study.trials, p.tally, at);
+            expectOutcomes(q, study.trials, p.tally, at, kPointMeasures);
     }
 }
 
@@ -673,6 +686,14 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
         header.push_back(std::string(outcomeText(o).id) + "Low");
         header.push_back(std::string(outcomeText(o).id) + "High");
     }
+    // Then the trials counted nowhere and the four groups, in the same three blocks.
+    for (std::size_t k = 4; k < kPointMeasures.size(); ++k) header.push_back(measureText(kPointMeasures[k]).id);
+    for (std::size_t k = 4; k < kPointMeasures.size(); ++k)
+        header.push_back(std::string(measureText(kPointMeasures[k]).id) + "Percent");
+    for (std::size_t k = 4; k < kPointMeasures.size(); ++k) {
+        header.push_back(std::string(measureText(kPointMeasures[k]).id) + "Low");
+        header.push_back(std::string(measureText(kPointMeasures[k]).id) + "High");
+    }
     header.push_back("error");
     EXPECT(!rows.empty() && rows[0] == header, "study CSV header");
     EXPECT(rows.size() == 1 + s.written.size(), "study CSV: rows written and read differ");
@@ -689,7 +710,7 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
         EXPECT(readInt<std::int32_t>(f[1 + nv]) == study.trials, at + ": trials");
         const std::size_t first = 2 + nv;  // the first count
         if (p.failed) {
-            for (std::size_t k = first; k < first + 16; ++k) EXPECT(f[k].empty(), at + ": a failed point with figures");
+            for (std::size_t k = first; k < first + 36; ++k) EXPECT(f[k].empty(), at + ": a failed point with figures");
             EXPECT(f.back() == pointError(p), at + ": error");
             continue;
         }
@@ -707,6 +728,16 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
                 EXPECT(v && sameBits(*v, want[m]), at + ": " + *text[m] + " does not read back as it was written");
             }
             expectShare(want[0], c[k], study.trials, at);
+        }
+        // None and the groups: the same three blocks after the outcomes', 5 measures wide.
+        for (std::size_t k = 0; k < 5; ++k) {
+            const auto count = static_cast<std::int32_t>(measureCount(kPointMeasures[4 + k], p.tally, study.trials));
+            EXPECT(readInt<std::int32_t>(f[first + 16 + k]) == count, at + ": measure count");
+            const Interval w = wilson95(count, study.trials);
+            const double want[] = {percentValue(count, study.trials), w.low, w.high};
+            const std::string* text[] = {&f[first + 21 + k], &f[first + 26 + 2 * k], &f[first + 27 + 2 * k]};
+            for (std::size_t m = 0; m < 3; ++m)
+                EXPECT(*text[m] == shortest(want[m]), at + ": " + *text[m] + " is not the shortest form of " + shortest(want[m]));
         }
     }
 }
