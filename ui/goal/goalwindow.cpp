@@ -25,7 +25,6 @@
 #include <limits>
 
 #include "qtshared/errorbox.h"
-#include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
 #include "study/studyrun.h"
 #include "ui/common/pictureexport.h"
@@ -33,6 +32,7 @@
 #include "ui/common/savefile.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
+#include "ui/common/studycsv.h"
 #include "ui/print/pagewriter.h"
 
 namespace airduel {
@@ -239,11 +239,7 @@ void GoalWindow::retranslate() {
     reportButton->setText(tr("Отчёт PDF…"));
     printButton->setText(tr("Печать…"));
     if (!points_.empty()) {
-        answer_ = QString::fromStdString(goalSentence(study_, goal_, [&] {
-            GoalTracker t(study_, goal_);
-            for (const PointResult& p : points_) t.add(p);
-            return t.summary();
-        }(), QLocale().decimalPoint().toStdString()));
+        answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, QLocale().decimalPoint().toStdString()));
         answerLabel->setText(answer_);
         drawCurve();
     }
@@ -308,9 +304,9 @@ void GoalWindow::finished(std::uint64_t run, std::shared_ptr<std::vector<PointRe
     points_ = std::move(*points);
     GoalTracker tracker(study_, goal_);
     for (const PointResult& p : points_) tracker.add(p);
-    const GoalSummary& summary = tracker.summary();
-    found_ = goal_.atLeast ? summary.smallest : summary.largest;
-    answer_ = QString::fromStdString(goalSentence(study_, goal_, summary, QLocale().decimalPoint().toStdString()));
+    summary_ = tracker.summary();
+    found_ = goal_.atLeast ? summary_.smallest : summary_.largest;
+    answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, QLocale().decimalPoint().toStdString()));
     answerLabel->setText(answer_);
     applyButton->setEnabled(found_.has_value());
     if (found_) applyButton->setToolTip(tr("Подставить %1 в поле «%2» главного окна").arg(*found_).arg(QString::fromUtf8(fieldCaption(study_.vary[0].field))));
@@ -340,9 +336,7 @@ void GoalWindow::drawCurve() {
     x->setRange(low, high == low ? low + 1 : high);
 
     // The values that meet the goal, shaded from bottom to top.
-    GoalTracker tracker(study_, goal_);
-    for (const PointResult& p : points_) tracker.add(p);
-    for (const auto& [a, b] : tracker.summary().met) {
+    for (const auto& [a, b] : summary_.met) {
         auto* top = new QLineSeries;
         auto* bottom = new QLineSeries;
         const double left = std::min(a, b) - 0.5, right = std::max(a, b) + 0.5;
@@ -388,15 +382,7 @@ void GoalWindow::exportPng(const QString& path) { savePng(view, path, caption())
 void GoalWindow::exportSvg(const QString& path) { saveSvg(view, path, windowTitle(), caption()); }
 
 void GoalWindow::exportCsv(const QString& path) {
-    GoalTracker tracker(study_, goal_);
-    auto withInputs = [](std::string row, const std::string& cells) {
-        row.insert(row.size() - 1, cells);  // before the line break
-        return row;
-    };
-    std::string text = withInputs(studyCsvHeader(study_, true), inputsCsvHeader("base"));
-    const std::string cells = inputsCsvCells(base_, 0);
-    for (const PointResult& p : points_) text += withInputs(studyCsvRow(study_, p, tracker.add(p)), cells);
-    saveBytes(path, QByteArray::fromStdString(text));
+    saveBytes(path, QByteArray::fromStdString(studyCsvWithInputs(study_, points_, &goal_)));
 }
 
 void GoalWindow::paintReport(QPagedPaintDevice& device) const {

@@ -90,6 +90,7 @@ private:
     Study study_;  // of the last answer
     Goal goal_;
     std::vector<PointResult> points_;
+    GoalSummary summary_;  // of points_
     QString answer_;
     std::optional<std::int32_t> found_;
     std::uint64_t runs_ = 0;  // the newest run's number: an older run's points are dropped

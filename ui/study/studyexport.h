@@ -11,11 +11,10 @@
 
 #include "study/study.h"
 #include "ui/common/pictureexport.h"
+#include "ui/common/studycsv.h"
 
 namespace airduel {
 
-// The batch program's rows, then base<Field> columns of the study's scenario and its seed.
-std::string studyCsvWithInputs(const Study& study, const std::vector<PointResult>& points);
 void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path);
 
 }  // namespace airduel
