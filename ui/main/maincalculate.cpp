@@ -136,8 +136,11 @@ QString MainWindow::shareTooltip(std::size_t series, int outcome, std::int32_t t
     // How far the share can be trusted: its 95 % Wilson interval.
     const Interval w = wilson95(count, trials);
     QString tip = tr("95 % доверительный интервал: %1–%2 %").arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
-    if (const SeriesExpectation* e = exactSeries(exact_, series))
+    if (const SeriesExpectation* e = exactSeries(exact_, series)) {
         tip += u'\n' + exactShareLine(*e, outcome, locale_);
+        // Why a share may not move with one more missile in store.
+        if (const QString plan = launchPlanText(exact_, locale_); !plan.isEmpty()) tip += u'\n' + plan + u'.';
+    }
     else if (exactPending_)
         tip += u'\n' + tr("Точное значение ещё рассчитывается…");
     return tip;

@@ -210,9 +210,11 @@ private slots:
         // The first Calculate on a fresh state: the figures worked out by hand, series of 400.
         const QString both = resultsList()->item(3)->toolTip();
         QVERIFY2(both.startsWith(QStringLiteral("95 % доверительный интервал: ")), qPrintable(both));
-        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %")), qPrintable(both));
-        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %")));
-        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %")));  // series of 800
+        // The launch plan says why more missiles in store would not move the shares.
+        const QString plan = QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3.");
+        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %") + plan), qPrintable(both));
+        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %") + plan));
+        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %") + plan));  // series of 800
         QCOMPARE(resultsList()->item(0)->toolTip(), QString());
         QCOMPARE(listLines(resultsList()), expectedFor(7, kInitial, QStringLiteral(".")).lines);
 
