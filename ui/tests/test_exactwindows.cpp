@@ -50,6 +50,7 @@
 #include "ui/common/exactfigures.h"
 #include "ui/common/exactworker.h"
 #include "ui/common/fonts.h"
+#include "ui/goal/goalwindow.h"
 #include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/study/convergencewindow.h"
@@ -691,6 +692,29 @@ private slots:
                           qPrintable(heading));
                  QVERIFY2(child<QLabel>(w, "longRunLabel")->text().startsWith(QStringLiteral("With a very large number of trials: 1) ")),
                           qPrintable(child<QLabel>(w, "longRunLabel")->text()));
+             }},
+            {"goal seek",
+             [this]() -> QWidget* {
+                 auto* w = openFromMenu<GoalWindow>("GoalSeekAction");
+                 if (!w) return nullptr;
+                 QSignalSpy answered(w, &GoalWindow::answered);
+                 return !w->answer().isEmpty() || answered.wait(60000) ? w : nullptr;
+             },
+             [](QWidget* window, std::map<QString, QString>& out) {
+                 auto* w = static_cast<GoalWindow*>(window);
+                 addChartTexts(out, QStringLiteral("curve"), child<QChartView>(w, "goalView")->chart());
+                 out[QStringLiteral("answer")] = w->answer();
+             },
+             QStringLiteral("Подбор параметра"), QStringLiteral("Goal seek"),
+             [](QWidget* window) {
+                 auto* w = static_cast<GoalWindow*>(window);
+                 QCOMPARE(child<QComboBox>(w, "goalMeasure")->currentText(), QStringLiteral("Aircraft destroyed"));
+                 QCOMPARE(w->answer(), QStringLiteral("Goal “Aircraft destroyed ≥ 90 %” is not met: the highest share is 86.519 % "
+                                                      "at 2…1000. The battery gets 2 missiles off of 1000 (firing window 12), "
+                                                      "the aircraft 3 of 3"));
+                 QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());
+                 if (QGuiApplication::platformName() == u"xcb" && w->devicePixelRatio() == 1)
+                     saveWidgetShot(w, QStringLiteral("goal-seek-en"));
              }},
             {"convergence",
              [this]() -> QWidget* {
