@@ -184,7 +184,7 @@ private:
                 const double p = static_cast<double>(expectedPercent(exact[gi], n));
                 QCOMPARE(w->value(row, ComparisonWindow::ExactColumn), std::optional(p));
                 QCOMPARE(table->item(row, ComparisonWindow::ExactColumn)->text(),
-                         QString::number(p, 'f', 3) + QStringLiteral(" %"));
+                         QString::number(p, 'f', 3).replace(u'.', u',') + QStringLiteral(" %"));
                 const double q = p / 100;
                 if (q > 0 && q < 1) {
                     // The window shows the score the batch program prints with --method both.
@@ -213,9 +213,9 @@ private slots:
         QVERIFY2(both.startsWith(QStringLiteral("95 % доверительный интервал: ")), qPrintable(both));
         // The launch plan says why more missiles in store would not move the shares.
         const QString plan = QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3.");
-        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %") + plan), qPrintable(both));
-        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %") + plan));
-        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %") + plan));  // series of 800
+        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85,176 %") + plan), qPrintable(both));
+        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1,309 %") + plan));
+        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1,344 %") + plan));  // series of 800
         QCOMPARE(resultsList()->item(0)->toolTip(), QString());
         QCOMPARE(listLines(resultsList()), expectedFor(7, kInitial, QStringLiteral(".")).lines);
 
@@ -303,7 +303,7 @@ private slots:
         compareWithCore(w, kInitial, start, tallies);
         if (QTest::currentTestFailed()) return;
         QVERIFY(heading->text().contains(QStringLiteral("№ 1, зерно 7")));
-        QVERIFY(longRun->text().contains(QStringLiteral("85.176 %")));
+        QVERIFY(longRun->text().contains(QStringLiteral("85,176 %")));
         QVERIFY2(longRun->text().endsWith(QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), "
                                                          "самолёт — 3 из 3.")),
                  qPrintable(longRun->text()));
