@@ -20,6 +20,7 @@
 class QChart;
 class QChartView;
 class QCheckBox;
+class QBarSeries;
 class QBarSet;
 class QBarCategoryAxis;
 class QLineSeries;
@@ -61,6 +62,9 @@ public:
     QLineSeries* exactMark(int series, int outcome) const;
     QStringList outcomeNames() const;  // under the bar groups, in group order, as read
     QStringList seriesNames() const;   // in the legend
+    // Wraps the titles and group names to the chart's size and turns the value labels upright
+    // where they would run into each other; done on every resize, and before a picture.
+    void fitTexts();
     QChart* chart() const { return chart_; }
 
 protected:
@@ -68,12 +72,14 @@ protected:
 
 private:
     void fitAxis();
+    void fitTitle();
     void retranslate();
     static QStringList groupNames();
 
     QChart* chart_;
     QCheckBox* fitBox_;
     QChartView* view_ = nullptr;
+    QBarSeries* series_ = nullptr;
     std::array<QBarSet*, 3> sets_{};
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;
