@@ -102,6 +102,7 @@ public:
             series_[k]->setBaseColor(dimmed ? dimmedColour(kSeriesColours[k]) : kSeriesColours[k]);
     }
     bool dimmed() const override { return dimmed_; }
+    QList<QRectF> markBoxes() const override { return marks_; }
 
 private:
     void redraw() {
@@ -121,10 +122,14 @@ private:
             }
             series_[k]->dataProxy()->resetArray(data);
         }
-        graph_->valueAxis()->setMax(static_cast<float>(top > 0 ? top * 1.25 : 1.0));
+        double roof = top > 0 ? top * 1.25 : 1.0;
 
         graph_->removeCustomItems();
+        marks_.clear();
         const float lift = static_cast<float>((top > 0 ? top : 1.0) * 0.12);
+        // A mark's size in bar and value units, as the camera shows it: close shares of one
+        // outcome would put marks over each other, so a later mark stands above.
+        const double markHeight = roof * 0.13;
         for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
             for (int c = 0; c < rows_[static_cast<std::size_t>(r)].size(); ++c) {
                 const double v = rows_[static_cast<std::size_t>(r)][c];
@@ -133,17 +138,24 @@ private:
                 mark->setFacingCamera(true);
                 // Bars of the three series share each cell side by side; the mark follows its bar.
                 const float x = static_cast<float>(c) + (static_cast<float>(r) - 1) * kSeriesShift;
-                mark->setPosition(QVector3D(x, static_cast<float>(v) + lift, static_cast<float>(depthRow(r))));
+                const double width = 0.14 * static_cast<double>(mark->text().size() + 1);
+                const QRectF box = clearOf(QRectF(x - width / 2, -(v + lift) - markHeight / 2, width, markHeight), marks_);
+                marks_ << box;
+                const double y = -box.center().y();
+                roof = std::max(roof, y + markHeight);
+                mark->setPosition(QVector3D(x, static_cast<float>(y), static_cast<float>(depthRow(r))));
                 mark->setScaling(QVector3D(1.6f, 1.6f, 1.6f));
                 graph_->addCustomItem(mark);
             }
         }
+        graph_->valueAxis()->setMax(static_cast<float>(roof));
     }
 
     Q3DBars* graph_;
     QWidget* container_ = nullptr;
     std::array<QBar3DSeries*, 3> series_{};
     std::array<QList<double>, 3> rows_;
+    QList<QRectF> marks_;
     QLocale locale_ = QLocale::system();
     bool dimmed_ = false;
 };

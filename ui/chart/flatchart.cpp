@@ -38,6 +38,7 @@ public:
         update();
     }
     bool dimmed() const { return dimmed_; }
+    QList<QRectF> markBoxes() const { return layout().marks; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -47,6 +48,40 @@ protected:
         background.setColorAt(1, QColor(192, 192, 192));
         p.fillRect(rect(), background);
 
+        const Layout l = layout();
+        p.setPen(QColor(128, 128, 128));
+        p.setBrush(Qt::white);
+        p.drawRect(l.backWall);
+        p.setFont(markFont());
+        // Back row first, so nearer rows are drawn over it; the marks last, over every bar.
+        for (int i = 0; i < l.bars.size(); ++i) {
+            p.setPen(Qt::black);
+            const QColor colour = kSeriesColours[static_cast<std::size_t>(l.rowOf[i])];
+            p.setBrush(dimmed_ ? dimmedColour(colour) : colour);
+            p.drawRect(l.bars[i]);
+        }
+        for (int i = 0; i < l.marks.size(); ++i) {
+            p.setBrush(QColor(255, 255, 225));
+            p.drawRect(l.marks[i]);
+            p.drawText(l.marks[i], Qt::AlignCenter, l.texts[i]);
+        }
+    }
+
+private:
+    struct Layout {
+        QRect backWall;
+        QList<QRect> bars;
+        QList<int> rowOf;
+        QList<QRectF> marks;
+        QStringList texts;
+    };
+    QFont markFont() const {
+        QFont small = font();
+        small.setPixelSize(9);
+        return small;
+    }
+    Layout layout() const {
+        Layout l;
         double top = 0;
         for (const auto& row : rows_)
             for (double v : row) top = std::max(top, v);
@@ -54,14 +89,9 @@ protected:
 
         const int depth = 14;  // shift of one row back in depth
         const QRect plot = rect().adjusted(14, 26 + 2 * depth, -14 - 2 * depth, -10);
-        p.setPen(QColor(128, 128, 128));
-        p.setBrush(Qt::white);
-        p.drawRect(plot.translated(2 * depth, -2 * depth));  // back wall
+        l.backWall = plot.translated(2 * depth, -2 * depth);
         const double slot = plot.width() / 4.0;
-        QFont small = font();
-        small.setPixelSize(9);
-        p.setFont(small);
-        // Back row first, so nearer rows are drawn over it.
+        const QFontMetrics metrics(markFont());
         for (int r = 0; r < 3; ++r) {
             const int shift = (2 - r) * depth;
             for (int c = 0; c < rows_[static_cast<std::size_t>(r)].size(); ++c) {
@@ -69,21 +99,20 @@ protected:
                 const int h = static_cast<int>(v / top * (plot.height() - 22));
                 const QRect bar(static_cast<int>(plot.left() + c * slot + slot * 0.2) + shift,
                                 plot.bottom() - h - shift, static_cast<int>(slot * 0.6), h);
-                p.setPen(Qt::black);
-                const QColor colour = kSeriesColours[static_cast<std::size_t>(r)];
-                p.setBrush(dimmed_ ? dimmedColour(colour) : colour);
-                p.drawRect(bar);
+                l.bars << bar;
+                l.rowOf << r;
+                // A mark that would cover one already placed (close shares of one outcome)
+                // stands above it instead.
                 const QString mark = barMark(v, locale_);
-                const QRect box = p.fontMetrics().boundingRect(mark).adjusted(-2, -1, 2, 1);
-                const QRect at(bar.center().x() - box.width() / 2, bar.top() - box.height() - 4, box.width(), box.height());
-                p.setBrush(QColor(255, 255, 225));
-                p.drawRect(at);
-                p.drawText(at, Qt::AlignCenter, mark);
+                const QRect box = metrics.boundingRect(mark).adjusted(-2, -1, 2, 1);
+                const QRectF at(bar.center().x() - box.width() / 2, bar.top() - box.height() - 4, box.width(), box.height());
+                l.marks << clearOf(at, l.marks);
+                l.texts << mark;
             }
         }
+        return l;
     }
 
-private:
     std::array<QList<double>, 3> rows_;
     QLocale locale_ = QLocale::system();
     bool dimmed_ = false;
@@ -98,6 +127,7 @@ public:
     QList<double> bars(int series) const override { return canvas_->bars(series); }
     void setLocale(const QLocale& locale) override { canvas_->setLocale(locale); }
     void setDimmed(bool dimmed) override { canvas_->setDimmed(dimmed); }
+    QList<QRectF> markBoxes() const override { return canvas_->markBoxes(); }
     bool dimmed() const override { return canvas_->dimmed(); }
 
 private:

@@ -4,6 +4,7 @@
 // series. The window talks only to this, so the drawing component can change in one file.
 
 #include <QColor>
+#include <QRectF>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -30,7 +31,14 @@ public:
     // Bars of results that no longer match the inputs: drawn in faded colours.
     virtual void setDimmed(bool dimmed) = 0;
     virtual bool dimmed() const = 0;
+    // Where each mark stands, series by series in bar order, in the chart's own units with y
+    // growing downwards (pixels of the flat drawing; bars and values, negated, of the 3D
+    // one): marks never stand over each other.
+    virtual QList<QRectF> markBoxes() const = 0;
 };
+
+// Moves `box` up until it clears every box already placed.
+QRectF clearOf(QRectF box, const QList<QRectF>& placed);
 
 // A series colour faded towards grey, as dimmed bars show it.
 inline QColor dimmedColour(const QColor& c) {

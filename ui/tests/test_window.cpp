@@ -315,6 +315,21 @@ private slots:
         }
     }
 
+    // Close shares of one outcome (85.75, 86.875, 84.2) would put their marks over each other.
+    void chartMarksNeverCoverEachOther() {
+        const QStringList close = {"200", "2", "3", "1000", "10", "3", "1400"};
+        for (int i = 0; i < 7; ++i) setField(field(i), close[i]);
+        startCalculating();
+        QTest::mouseClick(calculateButton(), Qt::LeftButton);
+        const QList<QRectF> marks = form->chart().markBoxes();
+        QCOMPARE(marks.size(), 12);
+        for (qsizetype i = 0; i < marks.size(); ++i)
+            for (qsizetype j = i + 1; j < marks.size(); ++j) {
+                const QRectF both = marks[i].intersected(marks[j]);
+                QVERIFY2(both.width() <= 1e-9 || both.height() <= 1e-9, qPrintable(QStringLiteral("marks %1 and %2").arg(i).arg(j)));
+            }
+    }
+
     void decimalSymbolFollowsTheLocale() {
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         QEvent change(QEvent::LocaleChange);
