@@ -25,6 +25,7 @@
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
 #include "report/systemerror.h"
+#include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
 #include "scenariotext/lists.h"
 #include "scenariotext/quotedtext.h"
@@ -94,6 +95,14 @@ void refuseEmptyValues(const CLI::App& app, int argc, const char* const* argv) {
     }
 }
 
+// In English, the language asked for: its catalogue is what is missing.
+std::string catalogueMissing() {
+    std::string files;
+    for (const std::string& file : catalogueFiles()) files += (files.empty() ? "" : ", ") + file;
+    return "airduel-cli: the English catalogue could not be loaded (looked for " + files +
+           "); the output stays in Russian.";
+}
+
 // --method exact: the expectation of each series from a fresh state, without a draw.
 int runExact(const Options& opt, const Scenario& scenario) {
     CheckedOutput out(stdout, translated("в стандартный вывод"));
@@ -146,6 +155,9 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         throw;
     } catch (const ScenarioRefused& e) {
         std::cerr << errorBoxText(refusalText(e)) << '\n';
+        return 1;
+    } catch (const FieldError& e) {
+        std::cerr << errorBoxText(fieldErrorText(e)) << '\n';
         return 1;
     } catch (const std::exception& e) {
         std::cerr << errorBoxText(e.what()) << '\n';
@@ -207,6 +219,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
                      0, launchPlan};
     if (expectation) report.longRunOpenSequence = expectation->longRunOpenSequence;
     std::optional<std::string> error;
+    bool scoresShown = false;
     for (std::size_t i = 0; i < opt.trials.size(); ++i) {
         SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
         try {
@@ -227,6 +240,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
             const auto report6 = reportLines(r.trials, r.tally, decimal);
             for (std::size_t l = 0; l + 1 < report6.size(); ++l) lines += report6[l] + '\n';
             if (r.expected) lines += expectationLine(*r.expected, r.tally, decimal) + '\n';
+            scoresShown = scoresShown || (r.expected && r.expected->counts);
             lines += report6.back() + '\n';
             out.write(lines);
             out.finish();
@@ -262,6 +276,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
     } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
         out.write(longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n');
         if (launchPlan) out.write(launchPlanLine(*launchPlan, decimal) + '\n');
+        if (scoresShown) out.write(scoreNote() + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
@@ -287,6 +302,10 @@ int main(int argc, char** argv) {
   6 batteryMissileCount     3      the battery's missiles (at most 1000)
   7 batteryMissileRange     1400   the battery's missile range
 Each is a 32-bit whole number: blanks, one sign, decimal digits or hexadecimal ($1F, x1F, 0x1F).
+An invalid one is named with its position: aircraftSpeed (1): 'abc' is not a valid integer value.
+
+With --method both each exact share is followed by z: the estimate minus the exact value, in
+standard errors; |z| > 3 is unlikely by chance.
 
 Exit status: 0 success; 1 an invalid input, a refused scenario, a floating-point fault in a
 series, or a file that could not be read or written (series finished before it stay printed);
@@ -330,7 +349,7 @@ series, or a file that could not be read or written (series finished before it s
     try {
         refuseEmptyValues(app, argc, argv);
         app.parse(argc, argv);
-        setLanguage(*languageNamed(language));
+        if (!setLanguage(*languageNamed(language))) std::cerr << catalogueMissing() << '\n';
         if (*inputsOpt) opt.inputs = inputs;
         if (*configOpt) opt.config = config;
         if (*seedOpt) opt.seed = seed;
@@ -350,7 +369,8 @@ series, or a file that could not be read or written (series finished before it s
                   << "                   [--method trials|exact|both] [--language ru|en]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
-                  << "                   [--shard K/M] [--threads T] [--goal MEASURE>=P|MEASURE<=P]\n"
+                  << "                   [--shard K/M] [--threads T] [--method trials|exact|both]\n"
+                  << "                   [--goal MEASURE>=P|MEASURE<=P]\n"
                   << "                   [--language ru|en]\n";
         return 2;
     }

@@ -3,6 +3,7 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
@@ -20,20 +21,45 @@ namespace {
 
 constexpr const char* kDomain = "airduel";
 
+constexpr const char* kEnglishFile = "en/LC_MESSAGES/airduel.mo";
+
 std::atomic<Language> gLanguage{Language::Russian};
-bool gBound = false;
+bool gPrepared = false;
+std::string gBoundFolder;
+std::string gOnlyFolder;  // lookForCatalogueIn
+
+// The folders beside the running program: the build tree keeps the programs in bin/ beside
+// locale/; an installed program finds share/locale beside its bin/.
+std::vector<std::filesystem::path> besideProgram() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path prefix = program.parent_path().parent_path();
+    return {prefix / "locale", prefix / "share" / "locale"};
+}
 
 // gettext chooses the catalogue from LANGUAGE, which it ignores in the plain C locale; the
 // programs keep their own number formatting, so only the messages' category is moved off C.
-void bindEnglish() {
-    if (gBound) return;
-    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
-    if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
-    ::setenv("LANGUAGE", "en", 1);
-    ::bindtextdomain(kDomain, catalogueFolder().c_str());
-    ::bind_textdomain_codeset(kDomain, "UTF-8");
-    gBound = true;
+// True when the catalogue is loaded: only a loaded one has the header entry, the
+// translation of the empty text.
+bool bindEnglish() {
+    if (!gPrepared) {
+        const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+        if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+            std::setlocale(LC_MESSAGES, "C.UTF-8");
+        ::setenv("LANGUAGE", "en", 1);
+        ::bind_textdomain_codeset(kDomain, "UTF-8");
+        gPrepared = true;
+    }
+    const std::string folder = catalogueFolder();
+    if (folder != gBoundFolder) {
+        ::bindtextdomain(kDomain, folder.c_str());
+        gBoundFolder = folder;
+    }
+    const char* const empty = "";  // a variable, so that the extraction does not take it for a text
+    const char* header = ::dgettext(kDomain, empty);
+    return header != nullptr && *header != '\0';
 }
 
 }  // namespace
@@ -46,9 +72,11 @@ std::optional<Language> languageNamed(std::string_view name) {
 
 const char* languageCode(Language language) { return language == Language::English ? "en" : "ru"; }
 
-void setLanguage(Language language) {
-    if (language == Language::English) bindEnglish();
-    gLanguage.store(language, std::memory_order_release);
+bool setLanguage(Language language) {
+    const bool loaded = language == Language::Russian || bindEnglish();
+    // Without its catalogue, English would be Russian words in English grammar: stay Russian.
+    gLanguage.store(loaded ? language : Language::Russian, std::memory_order_release);
+    return loaded;
 }
 
 Language currentLanguage() { return gLanguage.load(std::memory_order_acquire); }
@@ -81,18 +109,30 @@ std::string substitute(std::string_view pattern, std::initializer_list<std::stri
 }
 
 std::string catalogueFolder() {
-    namespace fs = std::filesystem;
+    if (!gOnlyFolder.empty()) return gOnlyFolder;
     std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        // The build tree keeps the programs in bin/ beside locale/; an installed program
-        // finds share/locale beside its bin/.
-        const fs::path prefix = program.parent_path().parent_path();
-        for (const fs::path& folder : {prefix / "locale", prefix / "share" / "locale"}) {
-            if (fs::exists(folder / "en" / "LC_MESSAGES" / "airduel.mo", ec)) return folder.string();
-        }
-    }
+    for (const std::filesystem::path& folder : besideProgram())
+        if (std::filesystem::exists(folder / kEnglishFile, ec)) return folder.string();
     return AIRDUEL_LOCALEDIR;
 }
+
+std::vector<std::string> catalogueFiles() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    if (!gOnlyFolder.empty()) {
+        folders.emplace_back(gOnlyFolder);
+    } else {
+        folders = besideProgram();
+        folders.emplace_back(AIRDUEL_LOCALEDIR);
+    }
+    std::vector<std::string> files;
+    for (const fs::path& folder : folders) {
+        const std::string file = (folder / kEnglishFile).lexically_normal().string();
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    return files;
+}
+
+void lookForCatalogueIn(const std::string& folder) { gOnlyFolder = folder; }
 
 }  // namespace airduel

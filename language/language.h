@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Marks a text for the catalogue where it stands in a table; translated() looks it up later.
 #define TEXT_NOOP(text) text
@@ -22,8 +23,10 @@ std::optional<Language> languageNamed(std::string_view name);
 const char* languageCode(Language language);
 
 // Chooses the language of translated(). Call it from one thread, before other threads look
-// texts up or while none does.
-void setLanguage(Language language);
+// texts up or while none does. Returns false when English was chosen but its catalogue could
+// not be loaded: the texts then stay Russian, and catalogueFiles() says what was looked for.
+bool setLanguage(Language language);
+// The language the texts are in.
 Language currentLanguage();
 
 // The text in the current language: the source text itself in Russian, its English
@@ -38,5 +41,13 @@ std::string substitute(std::string_view pattern, std::initializer_list<std::stri
 // The folder holding <language>/LC_MESSAGES/airduel.mo: the build tree's or the installed one,
 // found from the running program's place.
 std::string catalogueFolder();
+
+// The English catalogue files looked for, in order: beside the running program (a build
+// tree's or an installation's), then the folder the program was built to be installed in.
+std::vector<std::string> catalogueFiles();
+
+// Looks for the catalogue in `folder` alone instead; empty goes back to the program's place.
+// For the tests, which cannot move the running program.
+void lookForCatalogueIn(const std::string& folder);
 
 }  // namespace airduel

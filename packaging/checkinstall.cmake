@@ -105,18 +105,16 @@ foreach(size IN LISTS sizes)
   endif()
 endforeach()
 
-# The catalogues: the installed batch program finds its English beside its bin/, and the
-# window programs' Qt catalogue comes with them.
+# The catalogues: the installed batch program finds its English beside its bin/, saying
+# nothing about it; the window programs carry their Qt catalogue inside, so none is installed.
 execute_process(COMMAND "${PREFIX}/${BINDIR}/airduel-cli" --seed 1 --trials 1 --language en
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "Number of trials: 1 ")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "Number of trials: 1 " OR NOT err STREQUAL "")
   problem("the installed airduel-cli --language en does not report in English (status ${rc}): ${out}${err}")
 endif()
-set(qm "${DATADIR}/airduel/translations/airduel_en.qm")
-if(ICON_SIZES AND NOT EXISTS "${PREFIX}/${qm}")
-  problem("missing ${qm}")
-elseif(NOT ICON_SIZES AND EXISTS "${PREFIX}/${qm}")
-  problem("${qm} installed without the window programs")
+file(GLOB_RECURSE qm RELATIVE "${PREFIX}" "${PREFIX}/*.qm")
+if(qm)
+  problem("Qt catalogues installed beside the programs that carry them: ${qm}")
 endif()
 
 if(problems)

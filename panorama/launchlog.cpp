@@ -9,6 +9,7 @@
 #include "language/language.h"
 #include "report/outcomes.h"
 #include "report/realtext.h"
+#include "scenariotext/fieldnames.h"
 #include "scenariotext/refusal.h"
 
 namespace airduel::panorama {
@@ -50,12 +51,6 @@ int decimalsFor(double scale, int digits) {
 // Times to four significant digits of the replay's length.
 int timeDecimals(const Timeline& timeline) { return decimalsFor(timeline.end() - timeline.start(), kDigits); }
 
-// The viewer's own short names of the inputs, where the window has little room.
-constexpr std::array<const char*, Scenario::kFieldCount> kShortFieldCaptions = {
-    TEXT_NOOP("Скорость самолета"),   TEXT_NOOP("Интервал пусков самолета"), TEXT_NOOP("Ракет у самолета"),
-    TEXT_NOOP("Дальность ракет самолета"), TEXT_NOOP("Интервал пусков ЗРУ"), TEXT_NOOP("Ракет у ЗРУ"),
-    TEXT_NOOP("Дальность ракет ЗРУ")};
-
 // The same line written twice, once with each way of writing reals.
 struct Writer {
     int timePlaces;
@@ -77,12 +72,14 @@ struct Writer {
         if (!m.hitNotAfterLaunch)
             return line + substitute(translated("поражение в %1 (полет %2)"),
                                      {time(l.hitTime), duration(l.hitTime - l.launchTime)});
-        // The core's hit time can come out at or before the launch; the replay shows the hit
-        // at the launch.
+        // The model's hit-time formula can give a time at or before the launch; the hit then
+        // counts at the launch, as the replay shows it. Said as the model's rule, not as a
+        // flight backwards in time.
         line += translated("поражение сразу при пуске");
         if (l.hitTime < l.launchTime)
-            line += substitute(translated(": расчетное время поражения %1, на %2 раньше пуска"),
-                               {time(l.hitTime), duration(l.launchTime - l.hitTime)});
+            line += substitute(translated(": формула модели дает время поражения %1, раньше пуска, "
+                                          "и поражение засчитывается в момент пуска"),
+                               {figure(l.hitTime)});
         else if (!(l.hitTime == l.launchTime))
             line += substitute(translated(": расчетное время поражения %1"), {time(l.hitTime)});  // NaN
         return line;
@@ -113,9 +110,9 @@ const char* sideCaption(Side side) { return side == Side::Battery ? translated("
 
 std::string scenarioText(const Scenario& scenario) {
     std::string text;
-    for (std::size_t i = 0; i < kShortFieldCaptions.size(); ++i) {
+    for (int i = 0; i < Scenario::kFieldCount; ++i) {
         if (i > 0) text += '\n';
-        text += std::string(translated(kShortFieldCaptions[i])) + ": " + std::to_string(scenario.values()[i]);
+        text += std::string(fieldCaption(i)) + ": " + std::to_string(scenario.values()[static_cast<std::size_t>(i)]);
     }
     return text;
 }

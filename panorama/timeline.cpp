@@ -68,6 +68,12 @@ Timeline::Timeline(const TrialRecord& record) : record_(record) {
     }
     if (record.derived) end_ = std::max(end_, 2 * record.turnTime);
     if (!(end_ > start_)) end_ = start_ + std::max(1.0, std::abs(start_) * 1e-6);
+    // A launch at the first moment, and a hit that counts at its launch, would be there
+    // before Play: the replay opens a little earlier, with nothing yet decided.
+    const bool launchAtStart =
+        std::any_of(missiles_.begin(), missiles_.end(), [this](const MissileFlight& m) { return m.start == start_; });
+    const double lead = end_ / kLeadIn - start_ / kLeadIn;  // no overflow at the extremes
+    if (launchAtStart && std::isfinite(start_ - lead)) start_ -= lead;
 
     const std::size_t perMissile = kTrailBudget / std::max<std::size_t>(missiles_.size(), 1);
     trailSamples_ = std::clamp<std::size_t>(perMissile, 2, 12);

@@ -47,6 +47,8 @@ inline constexpr double kTurnAngle = 0.5235987755982988;  // 30° in radians
 inline constexpr double kAltitudeShare = 0.05;           // of the opening range
 inline constexpr std::size_t kPathSamples = 100;
 inline constexpr std::size_t kTrailBudget = 6000;  // trail points over all missiles
+// The replay opens this fraction of its length (1/kLeadIn) before a launch at its first moment.
+inline constexpr double kLeadIn = 50;
 
 bool drawable(const Vec3& p);
 

@@ -258,6 +258,7 @@ void ViewerWindow::retranslate() {
         status_->clear();
     }
     syncControls();
+    sayLanguageProblem(*this);
 }
 
 void ViewerWindow::showScenario() {

@@ -5,15 +5,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTranslator>
-
-#ifndef AIRDUEL_TRANSLATIONSDIR
-#define AIRDUEL_TRANSLATIONSDIR "/usr/share/airduel/translations"
-#endif
 
 namespace airduel {
 
@@ -45,15 +42,46 @@ bool drop(QTranslator*& translator) {
     return removed;
 }
 
-// Loads and installs a catalogue; null where it is missing.
-QTranslator* install(const QString& name, const QString& folder) {
+// Loads a catalogue; null where it is missing.
+QTranslator* load(const QString& name, const QString& folder) {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(name, folder) || !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(name, folder)) {
         delete translator;
         return nullptr;
     }
     return translator;
 }
+
+// Installs a loaded catalogue; null where there is none or it cannot be installed.
+QTranslator* install(QTranslator* translator) {
+    if (translator != nullptr && !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
+}
+
+// What the last applyLanguage could not load: the files looked for, per kind of text.
+struct Missing {
+    QStringList texts;     // the gettext side
+    QString qtTexts;       // Qt's own
+    QString windowTexts;  // the programs' Qt catalogue
+};
+
+Missing& missing() {
+    static Missing m;
+    return m;
+}
+
+// The language last applied, whatever of it could be loaded.
+Language& chosen() {
+    static Language language = Language::Russian;
+    return language;
+}
+
+// How long the status line keeps the message: it covers the window's own lines meanwhile.
+constexpr int kSayForMs = 60000;
+constexpr auto kSaidProperty = "airduelLanguageProblem";
 
 }  // namespace
 
@@ -75,30 +103,36 @@ Language startLanguage(std::optional<Language> fromCommandLine) {
     return rememberedLanguage().value_or(Language::Russian);
 }
 
-QString translationsFolder() {
-    const QString name = QStringLiteral("%1_en.qm").arg(QLatin1String(kCatalogue));
-    const QDir prefix(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    for (const QString& folder : {QStringLiteral("translations"), QStringLiteral("share/airduel/translations")}) {
-        if (QFileInfo::exists(prefix.filePath(folder + u'/' + name))) return QDir::cleanPath(prefix.filePath(folder));
-    }
-    return QStringLiteral(AIRDUEL_TRANSLATIONSDIR);
-}
+QString translationsFolder() { return QStringLiteral(":/i18n"); }
 
 bool applyLanguage(Language language) {
     // The gettext side first: windows look those texts up again when the event arrives.
-    setLanguage(language);
+    Missing now;
+    if (!setLanguage(language)) {
+        for (const std::string& file : catalogueFiles()) now.texts << QString::fromStdString(file);
+    }
+    // Loaded before any translator changes, since every change makes the windows retranslate
+    // and they say what is missing as they do.
+    QTranslator* qt = nullptr;
+    QTranslator* own = nullptr;
+    if (language == Language::Russian) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        qt = load(QStringLiteral("qtbase_ru"), folder);
+        if (qt == nullptr) now.qtTexts = QDir(folder).filePath(QStringLiteral("qtbase_ru.qm"));
+    } else {
+        const QString name = QStringLiteral("%1_%2").arg(QLatin1String(kCatalogue), QLatin1String(languageCode(language)));
+        own = load(name, translationsFolder());
+        if (own == nullptr) now.windowTexts = translationsFolder() + u'/' + name + QStringLiteral(".qm");
+    }
+    missing() = now;
+    chosen() = language;
+    const bool complete = now.texts.isEmpty() && now.qtTexts.isEmpty() && now.windowTexts.isEmpty();
+
     Translators& t = translators();
     bool changed = drop(t.qt);
     changed = drop(t.own) || changed;
-    bool complete = true;
-    if (language == Language::Russian) {
-        t.qt = install(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-        complete = t.qt != nullptr;
-    } else {
-        t.own = install(QStringLiteral("%1_%2").arg(QLatin1String(kCatalogue), QLatin1String(languageCode(language))),
-                        translationsFolder());
-        complete = t.own != nullptr;
-    }
+    t.qt = install(qt);
+    t.own = install(own);
     changed = changed || t.qt != nullptr || t.own != nullptr;
     // Installing or removing a translator tells every widget; without either, tell them here.
     if (!changed && QCoreApplication::instance() != nullptr) {
@@ -108,7 +142,44 @@ bool applyLanguage(Language language) {
     return complete;
 }
 
-Language appliedLanguage() { return currentLanguage(); }
+Language appliedLanguage() { return chosen(); }
+
+QString languageProblem() {
+    const Missing& m = missing();
+    QStringList said;
+    if (!m.windowTexts.isEmpty())
+        said << QCoreApplication::translate("airduel::LanguageMenu",
+                                            "Английские тексты окон не загружены (искали %1): они остаются на русском.")
+                    .arg(QDir::toNativeSeparators(m.windowTexts));
+    if (!m.texts.isEmpty()) {
+        QStringList files;
+        for (const QString& file : m.texts) files << QDir::toNativeSeparators(file);
+        said << QCoreApplication::translate("airduel::LanguageMenu",
+                                            "Английские тексты результатов, отчетов и сообщений не загружены "
+                                            "(искали %1): они остаются на русском.")
+                    .arg(files.join(QStringLiteral(", ")));
+    }
+    if (!m.qtTexts.isEmpty())
+        said << QCoreApplication::translate("airduel::LanguageMenu",
+                                            "Русские тексты Qt (меню полей ввода, диалоги файлов) не загружены "
+                                            "(искали %1): они остаются на английском.")
+                    .arg(QDir::toNativeSeparators(m.qtTexts));
+    return said.join(u' ');
+}
+
+void sayLanguageProblem(QMainWindow& window) {
+    const QString problem = languageProblem();
+    QStatusBar* bar = window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (problem.isEmpty()) {
+        if (bar != nullptr && !bar->currentMessage().isEmpty() &&
+            bar->currentMessage() == bar->property(kSaidProperty).toString())
+            bar->clearMessage();
+        return;
+    }
+    bar = window.statusBar();
+    bar->setProperty(kSaidProperty, problem);
+    bar->showMessage(problem, kSayForMs);
+}
 
 LanguageMenu::LanguageMenu(QWidget* parent) : QMenu(QStringLiteral("Язык / Language"), parent) {
     setObjectName(QStringLiteral("languageMenu"));

@@ -13,6 +13,7 @@
 #include "language/language.h"
 
 class QActionGroup;
+class QMainWindow;
 class QMenuBar;
 
 namespace airduel {
@@ -31,13 +32,24 @@ Language startLanguage(std::optional<Language> fromCommandLine);
 // Makes `language` the language of every text: the programs' Qt catalogue (translations/),
 // Qt's own texts (qtbase_ru in Russian; Qt's built-in English otherwise) and the gettext side
 // (translated()). Returns false when a catalogue it wanted was not found; those texts then
-// stay in their source language.
+// stay in their source language, and languageProblem() says so.
 bool applyLanguage(Language language);
+// The language last applied (the menu's check mark), even where its texts could not all be
+// loaded; currentLanguage() is the one the gettext texts are in.
 Language appliedLanguage();
 
-// The folder of the compiled Qt catalogues: the build tree's translations/ beside bin/, or
-// share/airduel/translations of the installation the program runs from.
+// The compiled Qt catalogues, carried inside the programs (Qt's resource system), so that a
+// copy of a program anywhere still has them.
 QString translationsFolder();
+
+// Which texts of the applied language could not be loaded and the files looked for, a
+// sentence in that language; empty when nothing is missing. Known before the windows hear of
+// the change, so they can say it as they retranslate.
+QString languageProblem();
+
+// Says languageProblem() in the window's status line for a while, or takes back what it said
+// once nothing is missing. A window without a status line gets one only to say it.
+void sayLanguageProblem(QMainWindow& window);
 
 // «Язык / Language» with «Русский» and «English»: the names stay the same in either language,
 // so whoever cannot read the current one still finds their own. Choosing one applies and

@@ -85,6 +85,10 @@ std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tall
     return line;
 }
 
+std::string scoreNote() {
+    return translated("z — оценка минус точное значение, в стандартных ошибках; |z| > 3 случайно маловероятно");
+}
+
 std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal) {
     if (!e.counts || e.trials <= 0) {
         return e.canFail ? substitute(translated("ошибка возможна с вероятностью %1%%"),

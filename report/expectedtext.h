@@ -36,6 +36,8 @@ std::vector<std::string> exactReportLines(const SeriesExpectation& e, const std:
 // The line under a series' six report lines with its exact shares and how far each
 // estimate lies from them.
 std::string expectationLine(const SeriesExpectation& e, const OutcomeTally& tally, const std::string& decimal);
+// What the scores in those lines mean, said once under them.
+std::string scoreNote();
 // "1) 0.000% 2) 1.309% 3) 85.176% 4) 0.576%; не засчитано 12.939%", or where the series can
 // fault the probability that the command has failed by its end.
 std::string exactSharesText(const SeriesExpectation& e, const std::string& decimal);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fieldnames.h"
 
+#include "scenariofile.h"
+
 namespace airduel {
 
 std::optional<int> fieldIndex(std::string_view text) {
@@ -9,6 +11,11 @@ std::optional<int> fieldIndex(std::string_view text) {
     }
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '1';
     return std::nullopt;
+}
+
+std::string fieldErrorText(const FieldError& error) {
+    return std::string(kFieldNames[static_cast<std::size_t>(error.field())]) + " (" + std::to_string(error.field() + 1) +
+           "): " + error.what();
 }
 
 }  // namespace airduel

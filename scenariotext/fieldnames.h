@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "language/language.h"
@@ -33,5 +34,10 @@ inline const char* fieldCaption(int field) { return translated(kFieldCaptions[st
 
 // Field index from a name in kFieldNames or a number 1-7.
 std::optional<int> fieldIndex(std::string_view text);
+
+class FieldError;
+// The conversion's message after the field's name and position, so that one of seven texts
+// given together is found: "aircraftSpeed (1): 'abc' is not a valid integer value".
+std::string fieldErrorText(const FieldError& error);
 
 }  // namespace airduel

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "language/language.h"
 #include "report/expectedtext.h"
@@ -134,10 +135,19 @@ const Said kSaid[] = {
     {"notCounted", [] { return std::string(outcomeCaption(Outcome::None)); }, "Исход не засчитан",
      "Outcome not counted"},
     {"caption", [] { return std::string(fieldCaption(6)); }, "Мак. дальность полета ракеты ЗРУ",
-     "Max. range of a battery missile"},
+     "Max. battery missile range"},
+    {"aircraftCaption", [] { return std::string(fieldCaption(1)); }, "Интервал м/у пусками ракет самолета",
+     "Aircraft launch interval"},
+    // The refusal names the count by its caption, the same in every window and report.
     {"refusal", [] { return refusalText(ScenarioRefused(ScenarioRefused::Side::Battery, 1001)); },
      "Кол-во ракет в боекомплекте ЗРУ (1001) больше 1000: такой расчет невозможен",
-     "The battery's missile count (1001) exceeds 1000: such a calculation is impossible"},
+     "Battery missiles carried (1001) is more than 1000: such a calculation is impossible"},
+    {"aircraftRefusal", [] { return refusalText(ScenarioRefused(ScenarioRefused::Side::Aircraft, 2147483647)); },
+     "Кол-во ракет в боекомплекте самолета (2147483647) больше 1000: такой расчет невозможен",
+     "Aircraft missiles carried (2147483647) is more than 1000: such a calculation is impossible"},
+    {"scoreNote", [] { return scoreNote(); },
+     "z — оценка минус точное значение, в стандартных ошибках; |z| > 3 случайно маловероятно",
+     "z: the estimate minus the exact value, in standard errors; |z| > 3 is unlikely by chance"},
     {"systemError", [] { return systemErrorText(EACCES); }, "доступ запрещён", "permission denied"},
     {"unknownSystemError", [] { return systemErrorText(-7); }, "системная ошибка -7", "system error -7"},
     {"longRun", [] { return longRunLine(std::nullopt, "."); }, "В пределе: не определено",
@@ -157,6 +167,32 @@ const Said kSaid[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, English, ::testing::ValuesIn(kSaid),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// English asked for where its catalogue is not: the texts stay Russian, grammar included, and
+// the files looked for are named; found again, English works.
+TEST(Catalogue, EnglishThatCannotBeLoadedLeavesRussian) {
+    struct Reset {
+        ~Reset() {
+            lookForCatalogueIn({});
+            setLanguage(Language::Russian);
+        }
+    } reset;
+    const std::string empty = ::testing::TempDir() + "airduel-no-catalogue";
+    lookForCatalogueIn(empty);
+    EXPECT_EQ(catalogueFiles(), std::vector<std::string>{empty + "/en/LC_MESSAGES/airduel.mo"});
+    EXPECT_FALSE(setLanguage(Language::English));
+    EXPECT_EQ(currentLanguage(), Language::Russian);
+    EXPECT_EQ(headerLine(400), "------------------------ Количество испытаний: 400 ------------------------");
+    EXPECT_TRUE(setLanguage(Language::Russian)) << "Russian needs no catalogue";
+
+    lookForCatalogueIn({});
+    const std::vector<std::string> files = catalogueFiles();
+    ASSERT_GE(files.size(), 2u);
+    for (const std::string& file : files) EXPECT_TRUE(file.ends_with("/en/LC_MESSAGES/airduel.mo")) << file;
+    EXPECT_TRUE(setLanguage(Language::English));
+    EXPECT_EQ(currentLanguage(), Language::English);
+    EXPECT_EQ(headerLine(400), "------------------------ Number of trials: 400 ------------------------");
+}
 
 }  // namespace
 }  // namespace airduel

@@ -497,6 +497,21 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
     </message>
 </context>
 <context>
+    <name>airduel::LanguageMenu</name>
+    <message>
+        <source>Английские тексты окон не загружены (искали %1): они остаются на русском.</source>
+        <translation>The windows&apos; English texts could not be loaded (looked for %1): they stay in Russian.</translation>
+    </message>
+    <message>
+        <source>Английские тексты результатов, отчетов и сообщений не загружены (искали %1): они остаются на русском.</source>
+        <translation>The English texts of the results, reports and messages could not be loaded (looked for %1): they stay in Russian.</translation>
+    </message>
+    <message>
+        <source>Русские тексты Qt (меню полей ввода, диалоги файлов) не загружены (искали %1): они остаются на английском.</source>
+        <translation>Qt&apos;s Russian texts (the fields&apos; menu, the file dialogs) could not be loaded (looked for %1): they stay in English.</translation>
+    </message>
+</context>
+<context>
     <name>airduel::LaunchError</name>
     <message>
         <source>Не удалось запустить программу просмотра %1: %2</source>
@@ -505,26 +520,6 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
 </context>
 <context>
     <name>airduel::MainWindow</name>
-    <message>
-        <source>Скорость самолета</source>
-        <translation>Aircraft speed</translation>
-    </message>
-    <message>
-        <source>Интервал м/у пусками ракет</source>
-        <translation>Interval between launches</translation>
-    </message>
-    <message>
-        <source>Кол-во ракет в боекомплекте</source>
-        <translation>Missiles carried</translation>
-    </message>
-    <message>
-        <source>Мак дальность полета ракеты</source>
-        <translation>Max. missile range</translation>
-    </message>
-    <message>
-        <source>Мак-ая дальность полета рак.</source>
-        <translation>Max. missile range</translation>
-    </message>
     <message>
         <source>  Имитация модели отражения воздушной атаки батареей ПВО</source>
         <translation>  Air defence battery repelling an air attack: a simulation</translation>

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,8 +123,47 @@ TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
     const CliRun help = cli("--help");
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"--inputs", "--vary", "aircraftSpeed           200", "batteryMissileRange     1400",
-                             "Exit status: 0 success; 1 an invalid input", "2 a usage error"})
+                             "Exit status: 0 success; 1 an invalid input", "2 a usage error",
+                             "aircraftSpeed (1): 'abc' is not a valid integer value.", "followed by z: the estimate minus",
+                             "|z| > 3 is unlikely by chance."})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+// A copy away from its build or install tree finds no English catalogue: one line on standard
+// error says so and names where it looked; the report, the other messages and the exit status
+// are the Russian run's.
+TEST(BatchProgram, AnEnglishThatCannotBeLoadedIsSaid) {
+    const fs::path folder = fs::temp_directory_path() / ("airduel-copy-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "bin");
+    const fs::path copy = folder / "bin" / "airduel-cli";
+    fs::copy_file(AIRDUEL_CLI, copy, fs::copy_options::overwrite_existing);
+    struct Removed {
+        fs::path folder;
+        ~Removed() { fs::remove_all(folder); }
+    } removed{folder};
+    const std::string said = "airduel-cli: the English catalogue could not be loaded (looked for " +
+                             (folder / "locale/en/LC_MESSAGES/airduel.mo").string() + ", " +
+                             (folder / "share/locale/en/LC_MESSAGES/airduel.mo").string() + ", ";
+    const char* const runs[] = {"--seed 1 --trials 400", "--seed 1 --method both --trials 5",
+                                "--inputs 200,2,abc,1000,10,3,1400", "--inputs 200,2,3,1000,10,1001,1400",
+                                "--vary 6=1:3 --method exact --format json", "--vary 1=1:2 --trace -"};
+    for (const char* args : runs) {
+        SCOPED_TRACE(args);
+        const CliRun russian = cli(std::string(args) + " --language ru");
+        const CliRun english = shell("LC_ALL=C " + copy.string() + " " + args + " --language en");
+        if (english.out.find("Number of trials") != std::string::npos)
+            GTEST_SKIP() << "an installed catalogue serves the copy: " << english.err;
+        EXPECT_EQ(english.status, russian.status);
+        EXPECT_EQ(english.out, russian.out);
+        const auto l = lines(english.err);
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l[0].rfind(said, 0), 0u) << l[0];
+        const std::string end = "); the output stays in Russian.";
+        EXPECT_EQ(l[0].substr(l[0].size() - std::min(l[0].size(), end.size())), end) << l[0];
+        EXPECT_EQ(english.err.substr(l[0].size() + 1), russian.err);
+        // In its own tree the same run is English and says nothing of the kind.
+        EXPECT_EQ(cli(std::string(args) + " --language en").err.find("catalogue"), std::string::npos);
+    }
 }
 
 TEST(BatchProgram, TraceThatCannotBeWrittenInFullIsAnError) {
@@ -343,7 +383,20 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrorCases[] = {
-    {"invalidText", "--inputs 200,2,abc,1000,10,3,1400", 1, "'abc' is not a valid integer value.\n", ""},
+    // Which of the seven texts is wrong, by name and position, before the conversion's own
+    // sentence; the first invalid one in field order.
+    {"invalidText", "--inputs 200,2,abc,1000,10,3,1400", 1,
+     "aircraftMissileCount (3): 'abc' is not a valid integer value.\n", ""},
+    {"invalidFirstText", "--inputs x1G,2,3,1000,10,3,1400", 1, "aircraftSpeed (1): 'x1G' is not a valid integer value.\n",
+     ""},
+    {"invalidLastText", "--inputs 200,2,3,1000,10,3,1400.5", 1,
+     "batteryMissileRange (7): '1400.5' is not a valid integer value.\n", ""},
+    {"invalidEmptyText", "--inputs 200,2,3,1000,,3,1400", 1,
+     "batteryLaunchInterval (5): '' is not a valid integer value.\n", ""},
+    {"firstOfTwoInvalidTexts", "--inputs '200,2,3,1000,10, 3 ,x'", 1,
+     "batteryMissileCount (6): ' 3 ' is not a valid integer value.\n", ""},
+    {"invalidTextInJson", "--format json --inputs 200,-,3,1000,10,3,1400", 1,
+     "aircraftLaunchInterval (2): '-' is not a valid integer value.\n", ""},
     {"refused", "--inputs 200,2,3,1000,10,1001,1400", 1, "Кол-во ракет в боекомплекте ЗРУ (1001) больше 1000", ""},
     {"faultInSeries", "--seed 1 --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n", ""},
     {"faultInJson", "--seed 1 --format json --inputs 0,2,3,1000,10,3,1400", 1, "Floating point division by zero.\n",
@@ -384,12 +437,13 @@ const ErrorCase kErrorCases[] = {
     {"emptyAfterTheEnd", "-- --trace=", 2, "", ""},
     // In English the messages are English; the parser's own, already English, stay as they are.
     {"refusedEnglish", "--language en --inputs 200,2,3,1000,10,1001,1400", 1,
-     "The battery's missile count (1001) exceeds 1000: such a calculation is impossible.\n", ""},
+     "Battery missiles carried (1001) is more than 1000: such a calculation is impossible.\n", ""},
     {"missingConfigEnglish", "--language en --config /nonexistent/config.dat", 1,
      "Could not open the file “/nonexistent/config.dat”: there is no folder “/nonexistent”.\n", ""},
     {"traceCannotBeCreatedEnglish", "--language en --seed 1 --trace /nonexistent/trace.jsonl", 1,
      "Could not create the trace file '/nonexistent/trace.jsonl': there is no folder “/nonexistent”.\n", ""},
-    {"invalidTextEnglish", "--language en --inputs 200,2,abc,1000,10,3,1400", 1, "'abc' is not a valid integer value.\n", ""},
+    {"invalidTextEnglish", "--language en --inputs 200,2,abc,1000,10,3,1400", 1,
+     "aircraftMissileCount (3): 'abc' is not a valid integer value.\n", ""},
     {"unknownLanguage", "--language de", 2, "--language: de not in {ru,en}", ""},
     {"emptyLanguage", "--language= --seed 1", 2, "--language: the value is empty\n", ""},
 };

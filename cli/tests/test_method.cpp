@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -83,13 +84,46 @@ TEST(Method, BothKeepsTheTrialsAndAddsTheExpectationWithScores) {
     const CliRun text = cli("--seed 1 --method both --trials 400");
     ASSERT_EQ(text.status, 0) << text.err;
     const auto l = lines(text.out);
-    ASSERT_EQ(l.size(), 9u) << text.out;
+    ASSERT_EQ(l.size(), 10u) << text.out;
     EXPECT_EQ(l[8], "ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3");
+    EXPECT_EQ(l[9], "z — оценка минус точное значение, в стандартных ошибках; |z| > 3 случайно маловероятно");
     EXPECT_EQ(l[5], "Точно: 1) 0.000% (z —) 2) 1.309% (z 0.78) 3) 85.176% (z -1.65) 4) 0.576% (z -0.20); "
                     "не засчитано 12.939% (z 1.53)");
     const auto trialLines = lines(cli("--seed 1 --trials 400").out);
     EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 5),
               std::vector<std::string>(trialLines.begin(), trialLines.begin() + 5));
+}
+
+// What z means is said once, under everything, in the report's language, and only where a
+// z was printed.
+TEST(Method, TheScoresAreExplainedOnceWhereShown) {
+    const std::string ru = "z — оценка минус точное значение, в стандартных ошибках; |z| > 3 случайно маловероятно";
+    const std::string en = "z: the estimate minus the exact value, in standard errors; |z| > 3 is unlikely by chance";
+    struct Case {
+        const char* args;
+        std::string note;  // empty: none
+    };
+    const Case cases[] = {
+        {"--seed 1 --method both", ru},
+        {"--seed 1 --method both --trials 5,5,5,5", ru},
+        {"--seed 1 --method both --language en", en},
+        {"--seed 1", ""},
+        {"--method exact", ""},
+        {"--seed 1 --method both --format csv", ""},
+        // Every series can fault: no exact shares, so no score.
+        {"--seed 2 --method both --trials 1 --inputs=-3755,10,2,0,10,3,5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = cli(c.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto l = lines(r.out);
+        const auto notes = std::count_if(l.begin(), l.end(), [](const std::string& line) { return line.rfind("z", 0) == 0; });
+        EXPECT_EQ(notes, c.note.empty() ? 0 : 1) << r.out;
+        if (!c.note.empty()) {
+            EXPECT_EQ(l.back(), c.note);
+        }
+    }
 }
 
 // Battery missile 1 divides by zero at its first hit, 0.7 a trial: no shares, the

@@ -221,6 +221,24 @@ TEST_P(StudyUsage, ExitTwoWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, StudyUsage, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each form's usage names every option that form takes: a run's and a study's.
+TEST(StudyOutput, EachUsageFormListsItsOptions) {
+    const CliRun r = cli("--vary 1=1:2 --trace -");
+    ASSERT_EQ(r.status, 2);
+    const std::size_t runAt = r.err.find("usage: airduel-cli");
+    const std::size_t studyAt = r.err.find("airduel-cli [--inputs T1,...,T7 | --config FILE] --vary");
+    ASSERT_NE(runAt, std::string::npos) << r.err;
+    ASSERT_NE(studyAt, std::string::npos) << r.err;
+    ASSERT_LT(runAt, studyAt);
+    const std::string run = r.err.substr(runAt, studyAt - runAt), study = r.err.substr(studyAt);
+    for (const char* option : {"--inputs", "--config", "--trials", "--seed", "--stream", "--format", "--trace", "--method",
+                               "--language"})
+        EXPECT_NE(run.find(option), std::string::npos) << option << " in\n" << run;
+    for (const char* option : {"--inputs", "--config", "--vary", "--trials", "--seed", "--format", "--shard", "--threads",
+                               "--method trials|exact|both", "--goal", "--language"})
+        EXPECT_NE(study.find(option), std::string::npos) << option << " in\n" << study;
+}
+
 TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
     const std::string study = "--vary 7=500:5000:500 --trials 100 --seed 1";
     const CliRun piped = cli(study);
@@ -237,7 +255,7 @@ TEST(StudyOutput, AProgressLineOnlyOnATerminal) {
 TEST(StudyOutput, AnInvalidBaseTextIsTheUsualError) {
     const CliRun r = cli("--inputs 200,2,abc,1000,10,3,1400 --vary 1=1:2");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "'abc' is not a valid integer value.\n");
+    EXPECT_EQ(r.err, "aircraftMissileCount (3): 'abc' is not a valid integer value.\n");
     EXPECT_EQ(r.out, "");
 }
 

@@ -182,7 +182,7 @@ private slots:
         for (std::size_t i = 0; i < std::size(ends); ++i) QCOMPARE(a.missiles()[i].end, ends[i]);
         QCOMPARE(a.batteryDownAt(), std::optional(4.001394049712556));
         QCOMPARE(a.aircraftDownAt(), std::optional<double>());
-        QCOMPARE(a.start(), 0.0);
+        QCOMPARE(a.start(), -0.24);  // a fiftieth of the replay before the launch at 0
         QCOMPARE(a.end(), 12.0);  // the aircraft is back at its opening range
         // The outcome is known once the last flight has ended, a miss here.
         QCOMPARE(a.outcomeAt(), std::optional(11.052631578947368));
@@ -239,10 +239,38 @@ private slots:
         QVERIFY(close(b.trails.back().position, Vec3{1400, 70, 0}));
     }
 
+    // The replay opens before anything is decided: no launch, no hit, no side down, the
+    // outcome still ahead, even where the first launch hits at once.
+    void nothingIsDecidedAtTheOpening_data() {
+        QTest::addColumn<Scenario>("scenario");
+        QTest::addColumn<QList<double>>("draws");
+        QTest::addColumn<double>("opening");
+        QTest::newRow("battery hits at its launch at 0") << kInitial << QList<double>{0.5, 0.5} << -0.24;
+        QTest::newRow("every launch misses") << kInitial << QList<double>{0.99, 0.99, 0.99, 0.99, 0.99} << -0.24;
+        QTest::newRow("aircraft fires first, at -2") << Scenario{-200, 2, 3, 1000, 10, 3, 1400}
+                                                     << QList<double>{0.99, 0.99, 0.99, 0.99} << -2.12;
+    }
+    void nothingIsDecidedAtTheOpening() {
+        QFETCH(Scenario, scenario);
+        QFETCH(QList<double>, draws);
+        QFETCH(double, opening);
+        const TrialRecord r = scripted(scenario, std::vector<double>(draws.begin(), draws.end()));
+        QCOMPARE(r.error, std::string());
+        const Timeline timeline(r);
+        QCOMPARE(timeline.start(), opening);
+        const Frame f = timeline.frame(timeline.start());
+        QVERIFY(f.missiles.empty());
+        QVERIFY(f.hits.empty());
+        QVERIFY(f.trails.empty());
+        QVERIFY(!f.aircraftDown && !f.batteryDown);
+        QVERIFY(*timeline.outcomeAt() > timeline.start());
+        for (const MissileFlight& m : timeline.missiles()) QVERIFY(m.start > timeline.start());
+    }
+
     void boundsHoldTheWholeReplay() {
         const Bounds b = Timeline(trialA()).bounds();
         QVERIFY2(close(b.min, Vec3{0, 0, 0}), qPrintable(text(b.min)));
-        QVERIFY2(close(b.max, Vec3{1400, 70, 700}), qPrintable(text(b.max)));
+        QVERIFY2(close(b.max, Vec3{1448, 70, 700}), qPrintable(text(b.max)));  // at the opening, -0.24
     }
 
     void oddScenarios() {
@@ -252,7 +280,7 @@ private slots:
         std::vector<double> launches;
         for (const MissileFlight& m : backwards.missiles()) launches.push_back(m.start);
         QCOMPARE(launches, (std::vector<double>{0, -2, 0, 2}));
-        QCOMPARE(backwards.start(), -2.0);
+        QCOMPARE(backwards.start(), -2.12);  // a fiftieth of its 6 before the launch at -2
         QCOMPARE(backwards.end(), 4.0);
         verifyAt(backwards.missileAt(1, -2), Vec3{1000, 70, 0});
 

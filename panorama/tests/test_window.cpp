@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
@@ -189,9 +190,10 @@ private slots:
         QVERIFY(startWith(kInitialFile).isEmpty());
         QCOMPARE(window->windowTitle(), QStringLiteral("Панорама — дуэль батареи ПВО и самолета — config.dat"));
         QCOMPARE(child<QLabel>("scenario")->text(),
-                 QStringLiteral("Скорость самолета: 200\nИнтервал пусков самолета: 2\nРакет у самолета: 3\n"
-                                "Дальность ракет самолета: 1000\nИнтервал пусков ЗРУ: 10\nРакет у ЗРУ: 3\n"
-                                "Дальность ракет ЗРУ: 1400"));
+                 QStringLiteral("Скорость самолета: 200\nИнтервал м/у пусками ракет самолета: 2\n"
+                                "Кол-во ракет в боекомплекте самолета: 3\nМак. дальность полета ракеты самолета: 1000\n"
+                                "Интервал м/у пусками ракет ЗРУ: 10\nКол-во ракет в боекомплекте ЗРУ: 3\n"
+                                "Мак. дальность полета ракеты ЗРУ: 1400"));
     }
 
     void sceneOrNotice() {
@@ -363,15 +365,16 @@ private slots:
     void timeSliderAndPlayback() {
         QVERIFY(startWith(kInitialFile).isEmpty());
         QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
-        // With the initial inputs the replay runs from 0 to 12 (back at the opening range).
-        QCOMPARE(window->timeline()->start(), 0.0);
+        // With the initial inputs the replay runs to 12 (back at the opening range) from a
+        // fiftieth of that before the battery's launch at 0.
+        QCOMPARE(window->timeline()->start(), -0.24);
         QCOMPARE(window->timeline()->end(), 12.0);
         QSlider* slider = child<QSlider>("time");
         window->setTime(3);
-        QCOMPARE(slider->value(), 2500);
+        QCOMPARE(slider->value(), 2647);
         QCOMPARE(child<QLabel>("status")->text(), QStringLiteral("t = 3 из 12; дальность 800"));
         slider->setValue(5000);
-        QCOMPARE(window->time(), 6.0);
+        QCOMPARE(window->time(), 5.88);
 
         if (auto* graph = window->view()->graph()) {
             // The aircraft at 3 stands where the range law puts it, 800 out at altitude 70.
@@ -421,6 +424,22 @@ private slots:
         QVERIFY(startWith(kInitialFile).isEmpty());
         QVERIFY(closingBoxes([&] { window->runTrial(7); }).isEmpty());
         const QString told = caption(recordTrial(kInitial, 7));
+        // Before Play nothing is decided, although the battery's first missile hits at its
+        // launch at 0: the replay opens before it, with no hit marked and nobody down.
+        QCOMPARE(window->time(), window->timeline()->start());
+        QVERIFY(window->time() < 0);
+        if (window->view()->graph()) {
+            QCOMPARE(window->view()->series(QStringLiteral("hits"))->dataProxy()->itemCount(), 0);
+            QCOMPARE(window->view()->series(QStringLiteral("aircraftDestroyed"))->dataProxy()->itemCount(), 0);
+            QCOMPARE(window->view()->series(QStringLiteral("aircraft"))->dataProxy()->itemCount(), 1);
+            for (QCustom3DItem* item : window->view()->graph()->customItems())
+                if (auto* label = qobject_cast<QCustom3DLabel*>(item); label && label->text() == u"Поражение")
+                    QVERIFY(!label->isVisible());
+            window->setTime(0);  // the launch, and the hit that counts at it
+            QCOMPARE(window->view()->series(QStringLiteral("hits"))->dataProxy()->itemCount(), 1);
+            QCOMPARE(window->view()->series(QStringLiteral("aircraftDestroyed"))->dataProxy()->itemCount(), 1);
+            window->setTime(window->timeline()->start());
+        }
         // Seed 7: the last flight ends with a hit at 4.0014; until then nothing gives the
         // outcome away.
         const double at = *window->timeline()->outcomeAt();
@@ -474,10 +493,12 @@ private slots:
             QTRY_COMPARE(QToolTip::text(), text(line.full));
         }
         QVERIFY(rounded > 0);
-        // Seed 7: the battery's hit time comes out a little before its launch.
+        // Seed 7: the battery's hit time comes out a little before its launch; the line and
+        // its tooltip say it as the model's rule.
         QCOMPARE(shown[3], QStringLiteral("ЗРУ, ракета 1: пуск в 0 (такт 0), дальность 1400, скорость 1030, "
-                                          "вероятность 0.7, жребий 0.1255 — поражение сразу при пуске: расчетное "
-                                          "время поражения 0, на 0.000971 раньше пуска"));
+                                          "вероятность 0.7, жребий 0.1255 — поражение сразу при пуске: формула "
+                                          "модели дает время поражения -0.0009707, раньше пуска, и поражение "
+                                          "засчитывается в момент пуска"));
         QToolTip::hideText();
 
         // The order of fire, said once beside the log.
@@ -628,6 +649,37 @@ private slots:
         const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(QStringLiteral(PANORAMA_SCREENSHOTS "/panorama-en.png")));
+    }
+
+    // English whose gettext catalogue is not where the viewer looks: the window's own texts
+    // switch (their catalogue is inside the program), and a status line names the files
+    // looked for, until the catalogue is found again.
+    void anEnglishThatCannotBeLoadedIsSaid() {
+        QTemporaryDir empty;
+        lookForCatalogueIn(empty.path().toStdString());
+        auto restore = qScopeGuard([] {
+            lookForCatalogueIn({});
+            applyLanguage(Language::Russian);
+            rememberLanguage(Language::Russian);
+        });
+        QVERIFY(startWith(kInitialFile).isEmpty());
+        QCOMPARE(window->findChild<QStatusBar*>(), nullptr);  // nothing to say, no status line
+        child<QAction>("languageEnglish")->trigger();
+        QTRY_COMPARE(child<QPushButton>("play")->text(), QStringLiteral("Play"));
+        QApplication::processEvents();
+        auto* bar = window->findChild<QStatusBar*>();
+        QVERIFY(bar != nullptr);
+        QCOMPARE(bar->currentMessage(),
+                 QStringLiteral("The English texts of the results, reports and messages could not be loaded "
+                                "(looked for %1/en/LC_MESSAGES/airduel.mo): they stay in Russian.")
+                     .arg(empty.path()));
+        QVERIFY(child<QLabel>("scenario")->text().startsWith(QStringLiteral("Скорость самолета: 200\n")));
+
+        lookForCatalogueIn({});
+        child<QAction>("languageRussian")->trigger();
+        QTRY_COMPARE(child<QPushButton>("play")->text(), QStringLiteral("Пуск"));
+        QApplication::processEvents();
+        QCOMPARE(bar->currentMessage(), QString());
     }
 
     void switchesToEnglishAndBackThroughTheMenu() {

@@ -16,6 +16,7 @@
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
 #include "resultscsv.h"
+#include "scenariotext/fieldnames.h"
 #include "scenariotext/refusal.h"
 #include "sim/trials.h"
 #include "ui/chart/chartwindow.h"
@@ -225,7 +226,7 @@ ShownRun MainWindow::shownRun() const {
     run.seed = seed_;
     run.calculations = calculations_;
     run.outdated = outdated_;
-    for (std::size_t i = 0; i < inputCaptions.size(); ++i) run.captions[i] = inputCaptions[i]->text();
+    for (std::size_t i = 0; i < run.captions.size(); ++i) run.captions[i] = QString::fromUtf8(fieldCaption(static_cast<int>(i)));
     run.aircraftHeading = aircraftHeading->text();
     run.batteryHeading = batteryHeading->text();
     for (int i = 0; i < resultsList->count(); ++i) run.lines << resultsList->item(i)->text();

@@ -10,7 +10,9 @@
 #include <iterator>
 
 #include "qtshared/errorbox.h"
+#include "language/language.h"
 #include "report/seriessizes.h"
+#include "scenariotext/fieldnames.h"
 #include "scenariofiles.h"
 #include "ui/common/designedpalette.h"
 #include "ui/common/fonts.h"
@@ -75,21 +77,23 @@ QPushButton* flatButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-// Where each input field stands, with its caption above it.
+// Where each input field stands, with its label above it: in Russian the form's own words,
+// which leave the side to the group's heading; in another language the input's caption,
+// which names the side itself.
 struct InputPlace {
-    const char* caption;
+    const char* russianLabel;
     QRect box;
     QRect edit;
 };
 
 const InputPlace kInputPlaces[Scenario::kFieldCount] = {
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Скорость самолета"), {15, 31, 155, 23}, {19, 35, 146, 15}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Интервал м/у пусками ракет"), {15, 71, 155, 23}, {19, 75, 146, 15}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Кол-во ракет в боекомплекте"), {15, 111, 155, 23}, {19, 115, 146, 15}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Мак дальность полета ракеты"), {15, 151, 155, 23}, {19, 155, 146, 15}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Интервал м/у пусками ракет"), {191, 31, 155, 23}, {196, 35, 145, 16}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Кол-во ракет в боекомплекте"), {191, 71, 155, 23}, {196, 75, 145, 16}},
-    {QT_TRANSLATE_NOOP("airduel::MainWindow", "Мак-ая дальность полета рак."), {191, 111, 155, 23}, {196, 115, 145, 16}},
+    {"Скорость самолета", {15, 31, 155, 23}, {19, 35, 146, 15}},
+    {"Интервал м/у пусками ракет", {15, 71, 155, 23}, {19, 75, 146, 15}},
+    {"Кол-во ракет в боекомплекте", {15, 111, 155, 23}, {19, 115, 146, 15}},
+    {"Мак дальность полета ракеты", {15, 151, 155, 23}, {19, 155, 146, 15}},
+    {"Интервал м/у пусками ракет", {191, 31, 155, 23}, {196, 35, 145, 16}},
+    {"Кол-во ракет в боекомплекте", {191, 71, 155, 23}, {196, 75, 145, 16}},
+    {"Мак-ая дальность полета рак.", {191, 111, 155, 23}, {196, 115, 145, 16}},
 };
 
 // Fields in the order the Tab key visits them (the reading order differs).
@@ -217,8 +221,13 @@ void MainWindow::retranslateForm() {
     calculateButton->setText(tr("Вычислить"));
     modelButton->setText(tr("3D модель"));
     for (std::size_t i = 0; i < inputCaptions.size(); ++i) {
-        inputCaptions[i]->setText(tr(kInputPlaces[i].caption));
+        const QString caption = QString::fromUtf8(fieldCaption(static_cast<int>(i)));
+        inputCaptions[i]->setText(currentLanguage() == Language::Russian ? QString::fromUtf8(kInputPlaces[i].russianLabel)
+                                                                         : caption);
         inputCaptions[i]->adjustSize();
+        // Where the label leaves the side to the heading, the caption still names it.
+        inputEdits[i]->setToolTip(caption);
+        inputEdits[i]->setAccessibleName(caption);
     }
     chartWidget->setAccessibleName(tr("Диаграмма результатов"));
     resultsList->setAccessibleName(tr("Результаты испытаний"));

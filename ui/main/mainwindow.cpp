@@ -10,6 +10,7 @@
 
 #include "handoff/viewerlaunch.h"
 #include "qtshared/errorbox.h"
+#include "qtshared/languagechoice.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/common/fonts.h"
 
@@ -74,6 +75,7 @@ void MainWindow::retranslate() {
     retranslateForm();
     retranslateMenus();
     retranslateResults();
+    sayLanguageProblem(*this);
 }
 
 void MainWindow::readLocale() {

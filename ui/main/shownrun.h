@@ -26,7 +26,7 @@ struct ShownRun {
     std::uint64_t seed = 0;
     int calculations = 0;  // Calculates started so far
     bool outdated = false;  // the fields no longer hold the texts the results came from
-    // The texts as the window shows them, in its language.
+    // The inputs' captions and the window's headings, in its language.
     std::array<QString, Scenario::kFieldCount> captions;
     QString aircraftHeading, batteryHeading;
     QStringList lines;      // the results list

@@ -630,7 +630,7 @@ private slots:
              [](QWidget* window) {
                  auto* w = static_cast<StudyWindow*>(window);
                  QCOMPARE(child<QLabel>(w, "firstLabel")->text(), QStringLiteral("Parameter:"));
-                 QCOMPARE(child<QComboBox>(w, "firstField")->currentText(), QStringLiteral("Max. range of a battery missile"));
+                 QCOMPARE(child<QComboBox>(w, "firstField")->currentText(), QStringLiteral("Max. battery missile range"));
                  QCOMPARE(child<QComboBox>(w, "method")->currentText(), QStringLiteral("both"));
                  QCOMPARE(child<QPushButton>(w, "buildButton")->text(), QStringLiteral("Plot"));
                  QCOMPARE(child<QLabel>(w, "seedLabel")->text(), QStringLiteral("Seed:"));
@@ -639,9 +639,9 @@ private slots:
                  QCOMPARE(child<StudyCurve>(w, "curve")->chart()->axes(Qt::Vertical).value(0)->titleText(),
                           QStringLiteral("Share of outcomes, %"));
                  QCOMPARE(child<StudyCurve>(w, "curve")->chart()->axes(Qt::Horizontal).value(0)->titleText(),
-                          QStringLiteral("Max. range of a battery missile"));
+                          QStringLiteral("Max. battery missile range"));
                  const QString tip = w->pointText(1);
-                 QVERIFY2(tip.startsWith(QStringLiteral("Max. range of a battery missile = 750\nTrials: 1000\n1. Battery destroyed - aircraft survives: ")),
+                 QVERIFY2(tip.startsWith(QStringLiteral("Max. battery missile range = 750\nTrials: 1000\n1. Battery destroyed - aircraft survives: ")),
                           qPrintable(tip));
                  QVERIFY2(tip.contains(QStringLiteral("\nExact calculation:\n1. ")), qPrintable(tip));
                  QVERIFY(w->pictureCaption().startsWith(QStringLiteral("Study scenario — aircraft: speed 200, ")));
@@ -676,7 +676,7 @@ private slots:
                  QCOMPARE(child<QCheckBox>(w, "secondOn")->text(), QStringLiteral("Second parameter:"));
                  QCOMPARE(child<StudyMap>(w, "map")->texts(),
                           (QStringList{QStringLiteral("Exact share of outcome “2. Aircraft destroyed - battery survives”, %"),
-                                       QStringLiteral("Max. range of a battery missile"), QStringLiteral("Aircraft speed"),
+                                       QStringLiteral("Max. battery missile range"), QStringLiteral("Aircraft speed"),
                                        QStringLiteral("grey: error")}));
              }},
             {"comparison", [this] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); },

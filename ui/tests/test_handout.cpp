@@ -306,9 +306,17 @@ private slots:
         QStringList texts = {QStringLiteral("Зерно генератора случайных чисел: 7"),
                              QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")),
                              part<QLabel>(QStringLiteral("Label5"))->text(), part<QLabel>(QStringLiteral("Label6"))->text()};
+        // Under the inputs' own captions, which name the side, not the form's labels.
+        const char* const captions[] = {"Скорость самолета",
+                                        "Интервал м/у пусками ракет самолета",
+                                        "Кол-во ракет в боекомплекте самолета",
+                                        "Мак. дальность полета ракеты самолета",
+                                        "Интервал м/у пусками ракет ЗРУ",
+                                        "Кол-во ракет в боекомплекте ЗРУ",
+                                        "Мак. дальность полета ракеты ЗРУ"};
         const auto values = kMostlyNowhere.values();
-        for (int i = 0; i < 7; ++i)
-            texts << part<QLabel>(QStringLiteral("LabeledEdit%1Label").arg(i + 1))->text() + u' ' + QString::number(values[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            texts << QString::fromUtf8(captions[i]) + u' ' + QString::number(values[i]);
         for (const QString& line : listLines(resultsList()))
             if (!line.isEmpty()) texts << line;
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
@@ -590,8 +598,8 @@ private slots:
                     paintStudyReport(p, w->reportContent(), QDateTime::currentDateTime());
                 });
                 QStringList inEnglish = {QStringLiteral("Dependence on a parameter"),
-                                         QStringLiteral("Varied: Max. range of a battery missile from 400 to 1400 (5 values)"),
-                                         QStringLiteral("parameter 1: Max. range of a battery missile"),
+                                         QStringLiteral("Varied: Max. battery missile range from 400 to 1400 (5 values)"),
+                                         QStringLiteral("parameter 1: Max. battery missile range"),
                                          QStringLiteral("Base scenario: Aircraft speed: 200;"),
                                          QStringLiteral("Outcomes: 1. Battery destroyed - aircraft survives; 2. Aircraft destroyed - "
                                                         "battery survives; 3. Both sides destroyed; 4. Both sides survive.")};

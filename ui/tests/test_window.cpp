@@ -347,8 +347,20 @@ private slots:
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
             return a ? a->text(QAccessible::Name) : QString();
         };
-        QCOMPARE(name(field(0)), QStringLiteral("Скорость самолета"));
-        QCOMPARE(name(field(6)), QStringLiteral("Мак-ая дальность полета рак."));
+        // Each field by its input's caption, also its tooltip: it names the side, which the
+        // form's label above leaves to the group's heading.
+        const std::pair<int, const char*> fields[] = {{0, "Скорость самолета"},
+                                                      {1, "Интервал м/у пусками ракет самолета"},
+                                                      {2, "Кол-во ракет в боекомплекте самолета"},
+                                                      {4, "Интервал м/у пусками ракет ЗРУ"},
+                                                      {5, "Кол-во ракет в боекомплекте ЗРУ"},
+                                                      {6, "Мак. дальность полета ракеты ЗРУ"}};
+        for (const auto& [i, caption] : fields) {
+            QCOMPARE(name(field(i)), QString::fromUtf8(caption));
+            QCOMPARE(field(i)->toolTip(), QString::fromUtf8(caption));
+        }
+        QCOMPARE(this->caption(1)->text(), QStringLiteral("Интервал м/у пусками ракет"));
+        QCOMPARE(this->caption(6)->text(), QStringLiteral("Мак-ая дальность полета рак."));
         QCOMPARE(name(resultsList()), QStringLiteral("Результаты испытаний"));
         QCOMPARE(name(modelButton()), QStringLiteral("3D модель"));
         QVERIFY(!name(child<QWidget>(form.get(), "Image1")).isEmpty());
@@ -1112,6 +1124,44 @@ private slots:
         QDir(file).removeRecursively();
         QVERIFY(rememberLanguage(Language::Russian));
         QCOMPARE(rememberedLanguage(), Language::Russian);
+    }
+
+    // English whose gettext catalogue is not where the program looks: the window's own texts
+    // still switch (their catalogue is inside the program), and the status line names the
+    // files looked for; once the catalogue is found, the message goes.
+    void anEnglishThatCannotBeLoadedIsSaid() {
+        QVERIFY(QFile::exists(translationsFolder() + QStringLiteral("/airduel_en.qm")));
+        QVERIFY(translationsFolder().startsWith(u':'));
+        QTemporaryDir empty;
+        lookForCatalogueIn(empty.path().toStdString());
+        const auto restore = qScopeGuard([] {
+            lookForCatalogueIn({});
+            applyLanguage(Language::Russian);
+            rememberLanguage(Language::Russian);
+        });
+        QStatusBar* status = form->statusBar();
+        status->clearMessage();
+        action("languageEnglish")->trigger();
+        QTRY_COMPARE(calculateButton()->text(), QStringLiteral("Calculate"));
+        QApplication::processEvents();
+        const QString said = QStringLiteral("The English texts of the results, reports and messages could not be loaded "
+                                            "(looked for %1/en/LC_MESSAGES/airduel.mo): they stay in Russian.")
+                                 .arg(empty.path());
+        QCOMPARE(status->currentMessage(), said);
+        QCOMPARE(languageProblem(), said);
+        QCOMPARE(caption(0)->text(), QStringLiteral("Скорость самолета"));  // a gettext text, left Russian
+
+        lookForCatalogueIn({});
+        action("languageRussian")->trigger();
+        QTRY_COMPARE(calculateButton()->text(), QStringLiteral("Вычислить"));
+        QApplication::processEvents();
+        QCOMPARE(status->currentMessage(), QString());
+        QCOMPARE(languageProblem(), QString());
+        action("languageEnglish")->trigger();
+        QTRY_COMPARE(calculateButton()->text(), QStringLiteral("Calculate"));
+        QApplication::processEvents();
+        QCOMPARE(status->currentMessage(), QString());
+        QCOMPARE(caption(0)->text(), QStringLiteral("Aircraft speed"));
     }
 
     void switchesToEnglishAndBackThroughTheMenu() {
