@@ -354,7 +354,8 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyP
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
     runRow_.setRunning(false);
-    results_ = std::move(*points);
+    // A failure outside the points (out of memory) shows the error box and no points.
+    if (!failure) results_ = std::move(*points);
     points.reset();
     results_.close();
     const bool byTrials = method_ != ShareMethod::Exact;
