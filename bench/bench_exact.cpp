@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "exact/expectation.h"
 
@@ -89,6 +90,28 @@ void ExactSixteenSeries(benchmark::State& state) {
     }
 }
 BENCHMARK(ExactSixteenSeries)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
+
+// A Calculate (/S/0) and sixteen series of 1000 (/S/1) on the same inputs one after the
+// other, for their ratio: the initial inputs, the two with 1000 battery missiles on one
+// sequence and the one whose sequence stays open beyond the bound.
+void ExactCalculateBesideSixteen(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    std::vector<std::int32_t> sizes = {400, 800, 1000};
+    if (state.range(1) == 1) sizes.assign(16, 1000);
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactCalculateBesideSixteen)
+    ->Args({0, 0})->Args({0, 1})
+    ->Args({8, 0})->Args({8, 1})
+    ->Args({9, 0})->Args({9, 1})
+    ->Args({11, 0})->Args({11, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -24,4 +24,21 @@ void saveBytes(const QString& path, const QByteArray& bytes) {
               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), FileKinds::RegularOnly);
 }
 
+void saveStream(const QString& path, const std::function<void(const std::function<void(std::string_view)>&)>& write) {
+    OutputFile file(QFile::encodeName(path).toStdString(), QDir::toNativeSeparators(path).toStdString(),
+                    FileKinds::RegularOnly);
+    // Small pieces gathered into writes of a mebibyte or so rather than a call each.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string chunk;
+    write([&](std::string_view piece) {
+        chunk += piece;
+        if (chunk.size() >= kChunk) {
+            file.writeAll(chunk);
+            chunk.clear();
+        }
+    });
+    file.writeAll(chunk);
+    file.close();
+}
+
 }  // namespace airduel

@@ -70,8 +70,8 @@ bool StudyCurve::viewportEvent(QEvent* event) {
     return LegendChartView::viewportEvent(event);
 }
 
-void StudyCurve::setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
-                         ShareMethod method, const std::vector<ExactPoint>& exact) {
+void StudyCurve::setData(const Study& study, const PointList<PointResult>& points, const QString& xTitle,
+                         ShareMethod method, const PointList<ExactPoint>& exact) {
     QChart* c = chart();
     c->removeAllSeries();
     for (QAbstractAxis* axis : c->axes()) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "study/study.h"
+#include "study/studypoints.h"
 #include "studyexact.h"
 #include "ui/common/legendchartview.h"
 
@@ -25,8 +26,9 @@ class StudyCurve : public LegendChartView {
 public:
     explicit StudyCurve(QWidget* parent = nullptr);
 
-    void setData(const Study& study, const std::vector<PointResult>& points, const QString& xTitle,
-                 ShareMethod method = ShareMethod::Trials, const std::vector<ExactPoint>& exact = {});
+    // The lists are read here and not kept: the chart's series hold what it shows.
+    void setData(const Study& study, const PointList<PointResult>& points, const QString& xTitle,
+                 ShareMethod method = ShareMethod::Trials, const PointList<ExactPoint>& exact = {});
     void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
 
     // The share lines in report order (their points' x are the input's values).

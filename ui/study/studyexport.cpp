@@ -6,8 +6,11 @@
 
 namespace airduel {
 
-void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path) {
-    saveBytes(path, QByteArray::fromStdString(studyCsvWithInputs(study, points)));
+void saveCsv(const Study& study, const StudyPoints& points, const QString& path) {
+    saveStream(path, [&](const std::function<void(std::string_view)>& write) {
+        const PointList<PointResult> list = pointList(points);
+        writeStudyCsvWithInputs(study, list.size(), [&list](std::size_t n) { return list[n]; }, write);
+    });
 }
 
 }  // namespace airduel

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "study/study.h"
+#include "study/studypoints.h"
 #include "ui/common/pictureexport.h"
 #include "ui/common/studycsv.h"
 
 namespace airduel {
 
-void saveCsv(const Study& study, const std::vector<PointResult>& points, const QString& path);
+// Row by row: the table of 10^6 points is hundreds of megabytes.
+void saveCsv(const Study& study, const StudyPoints& points, const QString& path);
 
 }  // namespace airduel

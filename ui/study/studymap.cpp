@@ -41,18 +41,19 @@ StudyMap::StudyMap(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void StudyMap::setData(const Study& study, const std::vector<PointResult>& points, int outcome, const QString& title,
-                       const QString& xTitle, const QString& yTitle, const std::vector<ExactPoint>* exact) {
-    study_ = study;
-    points_ = points;
-    byIndex_.assign(study_.pointCount(), nullptr);
-    for (const PointResult& p : points_) byIndex_.at(p.index) = &p;
-    exact_ = exact ? *exact : std::vector<ExactPoint>{};
-    exactByIndex_.clear();
+double cellShare(const Study& study, const PointResult& point, int outcome, bool exact) {
     if (exact) {
-        exactByIndex_.assign(study_.pointCount(), nullptr);
-        for (const ExactPoint& p : exact_) exactByIndex_.at(p.index) = &p;
+        const std::optional<double> share = exactPointOf(point).share(outcome);
+        return share ? *share : std::numeric_limits<double>::quiet_NaN();
     }
+    if (point.failed) return std::numeric_limits<double>::quiet_NaN();
+    return percentValue(reportOrder(point.tally)[static_cast<std::size_t>(outcome)], study.trials);
+}
+
+void StudyMap::setData(const Study& study, std::vector<double> shares, int outcome, const QString& title,
+                       const QString& xTitle, const QString& yTitle) {
+    study_ = study;
+    shares_ = std::move(shares);
     outcome_ = outcome;
     title_ = title;
     xTitle_ = xTitle;
@@ -86,14 +87,7 @@ int StudyMap::pointAt(const QPointF& pos) const {
 }
 
 double StudyMap::shareOf(std::size_t index) const {
-    if (!exactByIndex_.empty()) {
-        const ExactPoint* p = index < exactByIndex_.size() ? exactByIndex_[index] : nullptr;
-        const std::optional<double> share = p ? p->share(outcome_) : std::nullopt;
-        return share ? *share : std::numeric_limits<double>::quiet_NaN();
-    }
-    const PointResult* p = index < byIndex_.size() ? byIndex_[index] : nullptr;
-    if (!p || p->failed) return std::numeric_limits<double>::quiet_NaN();
-    return percentValue(reportOrder(p->tally)[static_cast<std::size_t>(outcome_)], study_.trials);
+    return index < shares_.size() ? shares_[index] : std::numeric_limits<double>::quiet_NaN();
 }
 
 QColor StudyMap::shareColour(double percent) {

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "study/study.h"
@@ -28,10 +29,10 @@ class StudyMap : public QWidget {
 public:
     explicit StudyMap(QWidget* parent = nullptr);
 
-    // `points` may lack points (a stopped study); `outcome` 0-3 in report order. With exact
-    // points the cells show their exact shares instead.
-    void setData(const Study& study, const std::vector<PointResult>& points, int outcome, const QString& title,
-                 const QString& xTitle, const QString& yTitle, const std::vector<ExactPoint>* exact = nullptr);
+    // `shares` holds each point's share in percent, by index (see cellShares); it may be
+    // short of points or empty (a stopped study, none yet). `outcome` 0-3 in report order.
+    void setData(const Study& study, std::vector<double> shares, int outcome, const QString& title, const QString& xTitle,
+                 const QString& yTitle);
     // The text shown when hovering over a cell.
     void setPointText(std::function<QString(std::size_t)> text) { pointText_ = std::move(text); }
 
@@ -62,13 +63,21 @@ private:
     void paintCells(QPainter& p) const;
 
     Study study_;
-    std::vector<const PointResult*> byIndex_;
-    std::vector<PointResult> points_;
-    std::vector<ExactPoint> exact_;
-    std::vector<const ExactPoint*> exactByIndex_;  // empty: the trials colour the cells
+    std::vector<double> shares_;  // what each cell shows: the map keeps no more of its points
     int outcome_ = 0;
     QString title_, xTitle_, yTitle_;
     std::function<QString(std::size_t)> pointText_;
 };
+
+// The share of `outcome` (0-3, report order) in percent that each point of `study` shows on
+// a map, by index: by its trials, or with `exact` by its expectation; NaN where the point
+// failed or did not run. `points` is a list of PointResult in index order.
+double cellShare(const Study& study, const PointResult& point, int outcome, bool exact);
+template <class Points>
+std::vector<double> cellShares(const Study& study, const Points& points, int outcome, bool exact) {
+    std::vector<double> shares(study.pointCount(), std::numeric_limits<double>::quiet_NaN());
+    for (const PointResult& p : points) shares.at(p.index) = cellShare(study, p, outcome, exact);
+    return shares;
+}
 
 }  // namespace airduel

@@ -9,6 +9,7 @@
 
 #include "exact/expectation.h"
 #include "study/study.h"
+#include "study/studypoints.h"
 #include "studyexact.h"
 
 class QPagedPaintDevice;
@@ -21,8 +22,8 @@ struct StudyReportContent {
     const Study& study;
     ShareMethod method;
     QWidget* view;  // the curve or the map on show
-    const std::vector<PointResult>& points;
-    const std::vector<ExactPoint>& exactPoints;
+    PointList<PointResult> points;     // by their trials (none with the exact method)
+    PointList<ExactPoint> exactPoints;  // by their expectation (none with the trials method)
 };
 
 void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& content, const QDateTime& made);

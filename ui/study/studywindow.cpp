@@ -209,8 +209,7 @@ void StudyWindow::addReportButtons() {
         button->setEnabled(false);
         saveRow_.layout->addWidget(button);
         connect(this, &StudyWindow::studyStarted, button, [button] { button->setEnabled(false); });
-        connect(this, &StudyWindow::studyFinished, button,
-                [this, button] { button->setEnabled(!points_.empty() || !exact_.empty()); });
+        connect(this, &StudyWindow::studyFinished, button, [this, button] { button->setEnabled(!results_.empty()); });
     }
     auto paint = [this](QPagedPaintDevice& device) { paintStudyReport(device, reportContent(), QDateTime::currentDateTime()); };
     connect(reportButton_, &QPushButton::clicked, this,
@@ -302,39 +301,48 @@ void StudyWindow::build() {
         throw std::runtime_error(studyFaultText(e));
     }
 
-    study_ = s;
-    points_.clear();
-    exact_.clear();
-    rows_.clear();
+    // The old points go, and the views show none until the new ones are back, before the
+    // new ones take their room: a second build never holds both.
     method_ = static_cast<ShareMethod>(method->currentIndex());
+    s.method = method_;
+    study_ = s;
+    results_ = StudyPoints();
+    failed_ = 0;
+    phase_ = Phase::Idle;
+    saveRow_.setSaveable(false);
+    saveRow_.status->setText(statusText());
+    showResults();
+    auto kept = std::make_shared<StudyPoints>(study_);
     total_ = study_.pointCount();
     stopped_ = false;
     done_ = 0;
     runRow_.progress->setRange(0, static_cast<int>(total_));
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
-    saveRow_.setSaveable(false);
     phase_ = Phase::Running;
     saveRow_.status->setText(statusText());
-    showResults();  // empty until the points come back
     progressTimer_->start();
     emit studyStarted();
 
     // One run of the study core: with the exact method each point carries its expectation
-    // (and, with both, its trials beside it), as the batch program computes it.
-    study_.method = method_;
-    worker_ = std::jthread([this, s = study_](std::stop_token stop) {
+    // (and, with both, its trials beside it), as the batch program computes it. Each point
+    // goes straight into the compact store, which this thread does not touch until the end.
+    worker_ = std::jthread([this, s = study_, kept](std::stop_token stop) {
         auto run = std::make_shared<StudyRun>();
         std::exception_ptr failure;
         try {
             StudyOptions o;
             o.stop = stop;
-            o.pointDone = [this](const PointResult&) { ++done_; };
+            o.keepResults = false;
+            o.pointDone = [this, &kept](const PointResult& p) {
+                kept->add(p);
+                ++done_;
+            };
             *run = runStudy(s, o);
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, [this, run, failure] { finished(run, failure); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run, kept, failure] { finished(run, kept, failure); }, Qt::QueuedConnection);
     });
 }
 
@@ -342,24 +350,26 @@ void StudyWindow::cancel() {
     if (running()) worker_.request_stop();
 }
 
-void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure) {
+void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyPoints> points,
+                           std::exception_ptr failure) {
     if (worker_.joinable()) worker_.join();
     progressTimer_->stop();
     runRow_.setRunning(false);
+    // A failure outside the points (out of memory) shows the error box and no points.
+    if (!failure) results_ = std::move(*points);
+    points.reset();
+    results_.close();
     const bool byTrials = method_ != ShareMethod::Exact;
-    const bool exactToo = method_ != ShareMethod::Trials;
-    rows_ = std::move(run->points);
-    points_.clear();
-    exact_.clear();
-    for (const PointResult& p : rows_) {
-        if (byTrials) points_.push_back(p);
-        if (exactToo) exact_.push_back(exactPointOf(p));
+    failed_ = 0;
+    for (std::size_t n = 0; n < results_.size(); ++n) {
+        const PointResult p = results_.at(results_.indexAt(n));
+        failed_ += byTrials ? p.failed : exactPointOf(p).failed();
     }
     stopped_ = !run->complete();
-    runRow_.progress->setValue(static_cast<int>(rows_.size()));
+    runRow_.progress->setValue(static_cast<int>(results_.size()));
     phase_ = Phase::Finished;
     saveRow_.status->setText(statusText());
-    saveRow_.setSaveable(!points_.empty() || !exact_.empty());
+    saveRow_.setSaveable(!results_.empty());
     showResults();
     emit studyFinished();
     if (failure) {
@@ -376,13 +386,7 @@ QString StudyWindow::statusText() const {
     if (phase_ == Phase::Running)
         return tr("Идет расчет. Точек: %1, испытаний в точке: %2…").arg(total_).arg(study_.trials);
     const bool byTrials = method_ != ShareMethod::Exact;
-    std::size_t failed = 0;
-    if (byTrials) {
-        for (const PointResult& p : points_) failed += p.failed;
-    } else {
-        for (const ExactPoint& p : exact_) failed += p.failed();
-    }
-    QString text = stopped_ ? tr("Расчет прерван, готово точек: %1 из %2.").arg(rows_.size()).arg(total_)
+    QString text = stopped_ ? tr("Расчет прерван, готово точек: %1 из %2.").arg(results_.size()).arg(total_)
                    : byTrials ? tr("Готово. Точек: %1, испытаний в точке: %2, зерно: %3.")
                                   .arg(total_)
                                   .arg(study_.trials)
@@ -390,21 +394,22 @@ QString StudyWindow::statusText() const {
                             : tr("Готово. Точек: %1, точный расчет серии из %2 испытаний.")
                                   .arg(total_)
                                   .arg(study_.trials);
-    if (failed > 0) text += tr(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed);
+    if (failed_ > 0) text += tr(" С ошибкой: %1 (серым на карте, без линий на графике).").arg(failed_);
     return text;
 }
 
 void StudyWindow::showResults() {
     if (study_.vary.empty()) return;
     if (study_.vary.size() == 1) {
-        curve->setData(study_, points_, caption(study_.vary[0].field), method_, exact_);
+        curve->setData(study_, points(), caption(study_.vary[0].field), method_, exactPoints());
         views->setCurrentWidget(curve);
         outcome->setEnabled(false);
     } else {
-        map->setData(study_, points_, outcome->currentIndex(),
+        const int shown = outcome->currentIndex();
+        map->setData(study_, cellShares(study_, pointList(results_), shown, method_ != ShareMethod::Trials), shown,
                      (method_ == ShareMethod::Trials ? tr("Доля исхода «%1», %") : tr("Точная доля исхода «%1», %"))
                          .arg(outcome->currentText()),
-                     caption(study_.vary[0].field), caption(study_.vary[1].field), method_ == ShareMethod::Trials ? nullptr : &exact_);
+                     caption(study_.vary[0].field), caption(study_.vary[1].field));
         views->setCurrentWidget(map);
         outcome->setEnabled(true);
     }
@@ -412,21 +417,29 @@ void StudyWindow::showResults() {
 
 QWidget* StudyWindow::currentView() const { return views->currentWidget(); }
 
+PointList<PointResult> StudyWindow::points() const {
+    return method_ != ShareMethod::Exact ? pointList(results_) : PointList<PointResult>();
+}
+
+PointList<ExactPoint> StudyWindow::exactPoints() const {
+    return method_ != ShareMethod::Trials ? PointList<ExactPoint>(results_, exactPointOf) : PointList<ExactPoint>();
+}
+
 QString StudyWindow::pointText(std::size_t index) const {
     const QLocale locale = readingLocale();
     QStringList lines;
     const auto values = study_.pointValues(index);
     for (std::size_t k = 0; k < values.size(); ++k)
         lines << QStringLiteral("%1 = %2").arg(caption(study_.vary[k].field), locale.toString(values[k]));
-    const auto exact = std::find_if(exact_.begin(), exact_.end(), [&](const ExactPoint& p) { return p.index == index; });
-    const QStringList exactLines = exact != exact_.end() ? exactPointLines(*exact, locale) : QStringList();
+    const std::optional<PointResult> found = results_.has(index) ? std::optional(results_.at(index)) : std::nullopt;
+    const QStringList exactLines =
+        found && method_ != ShareMethod::Trials ? exactPointLines(exactPointOf(*found), locale) : QStringList();
     if (method_ == ShareMethod::Exact) {
-        if (exact == exact_.end()) lines << tr("не рассчитана");
+        if (!found) lines << tr("не рассчитана");
         else lines << tr("Испытаний в серии: %1").arg(study_.trials) << exactLines;
         return lines.join(QLatin1Char('\n'));
     }
-    const auto found = std::find_if(points_.begin(), points_.end(), [&](const PointResult& p) { return p.index == index; });
-    if (found == points_.end()) {
+    if (!found) {
         lines << tr("не рассчитана");
     } else if (found->failed) {
         lines << tr("Ошибка: %1").arg(QString::fromStdString(pointError(*found)));
@@ -454,7 +467,7 @@ QString StudyWindow::pictureCaption() const {
     return tr("Сценарий исследования — %1").arg(inputsCaption(study_.base, study_.seed));
 }
 
-void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, rows_, path); }
+void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, results_, path); }
 
 StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario base;

@@ -14,6 +14,7 @@
 
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
+#include "study/studypoints.h"
 #include "study/studyrun.h"
 #include "studyexact.h"
 #include "studyreport.h"
@@ -42,15 +43,18 @@ public:
 
     bool running() const { return worker_.joinable(); }
     const Study& study() const { return study_; }
-    const std::vector<PointResult>& points() const { return points_; }
-    const std::vector<ExactPoint>& exactPoints() const { return exact_; }
+    // The finished points in index order, each made from the window's compact store when it is
+    // asked for: by their trials (none with the exact method) and by their expectation (none
+    // with the trials method).
+    PointList<PointResult> points() const;
+    PointList<ExactPoint> exactPoints() const;
     ShareMethod studyMethod() const { return method_; }
     // What hovering over a point shows.
     QString pointText(std::size_t index) const;
     // The view on show: the curve for one input, the map for two.
     QWidget* currentView() const;
     // The study as shown, for its pages to hand out.
-    StudyReportContent reportContent() const { return {study_, method_, currentView(), points_, exact_}; }
+    StudyReportContent reportContent() const { return {study_, method_, currentView(), points(), exactPoints()}; }
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
@@ -80,7 +84,7 @@ private:
     QString statusText() const;
     void build();
     void cancel();
-    void finished(std::shared_ptr<StudyRun> run, std::exception_ptr failure);
+    void finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyPoints> points, std::exception_ptr failure);
     void showResults();
     void suggestRange(const Axis& axis);
     void stop();
@@ -105,9 +109,10 @@ private:
 
     Scenario base_;
     Study study_;
-    std::vector<PointResult> rows_;    // as the study core returned them, for the CSV
-    std::vector<PointResult> points_;  // their trials
-    std::vector<ExactPoint> exact_;    // their expectations
+    // Only what is shown and saved of the points, so that a map of 10^6 points takes tens of
+    // megabytes; the views keep no more than each cell's value.
+    StudyPoints results_;
+    std::size_t failed_ = 0;  // points that failed by the method shown
     ShareMethod method_ = ShareMethod::Trials;
     std::size_t total_ = 0;
     bool stopped_ = false;

@@ -340,7 +340,8 @@ private slots:
         }
         StudyMap map;
         map.resize(500, 400);
-        map.setData(study, points, 2, QStringLiteral("map"), QStringLiteral("x"), QStringLiteral("y"));
+        map.setData(study, cellShares(study, points, 2, false), 2, QStringLiteral("map"), QStringLiteral("x"),
+                    QStringLiteral("y"));
         QCOMPARE(map.cellShapes(), 1 + 2 + 3);
         const QImage shot = map.grab().toImage();
         for (std::size_t i = 0; i < 12; ++i) {
@@ -372,7 +373,8 @@ private slots:
         points[12345].failed = true;
         StudyMap map;
         map.resize(800, 600);
-        map.setData(study, points, 2, QStringLiteral("map"), QStringLiteral("x"), QStringLiteral("y"));
+        map.setData(study, cellShares(study, points, 2, false), 2, QStringLiteral("map"), QStringLiteral("x"),
+                    QStringLiteral("y"));
         QVERIFY(map.cellShapes() > StudyMap::kMostCellShapes);
         const QString path = dir.filePath(QStringLiteral("million.svg"));
         saveSvg(&map, path, QStringLiteral("map"));
