@@ -22,6 +22,7 @@ constexpr const char* kDomain = "airduel";
 
 std::atomic<Language> gLanguage{Language::Russian};
 bool gBound = false;
+std::optional<std::string> gFolder;  // useCatalogueFolder's
 
 // gettext chooses the catalogue from LANGUAGE, which it ignores in the plain C locale; the
 // programs keep their own number formatting, so only the messages' category is moved off C.
@@ -31,7 +32,7 @@ void bindEnglish() {
     if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
         std::setlocale(LC_MESSAGES, "C.UTF-8");
     ::setenv("LANGUAGE", "en", 1);
-    ::bindtextdomain(kDomain, catalogueFolder().c_str());
+    ::bindtextdomain(kDomain, gFolder ? gFolder->c_str() : catalogueFolder().c_str());
     ::bind_textdomain_codeset(kDomain, "UTF-8");
     gBound = true;
 }
@@ -80,6 +81,15 @@ std::string substitute(std::string_view pattern, std::initializer_list<std::stri
     return out;
 }
 
+std::optional<std::string> catalogueFolderUnder(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::path& folder : {fs::path(prefix) / "locale", fs::path(prefix) / "share" / "locale"}) {
+        if (fs::exists(folder / "en" / "LC_MESSAGES" / "airduel.mo", ec)) return folder.string();
+    }
+    return std::nullopt;
+}
+
 std::string catalogueFolder() {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -87,12 +97,14 @@ std::string catalogueFolder() {
     if (!ec) {
         // The build tree keeps the programs in bin/ beside locale/; an installed program
         // finds share/locale beside its bin/.
-        const fs::path prefix = program.parent_path().parent_path();
-        for (const fs::path& folder : {prefix / "locale", prefix / "share" / "locale"}) {
-            if (fs::exists(folder / "en" / "LC_MESSAGES" / "airduel.mo", ec)) return folder.string();
-        }
+        if (auto folder = catalogueFolderUnder(program.parent_path().parent_path().string())) return *folder;
     }
     return AIRDUEL_LOCALEDIR;
+}
+
+void useCatalogueFolder(std::string folder) {
+    gFolder = std::move(folder);
+    if (gBound) ::bindtextdomain(kDomain, gFolder->c_str());
 }
 
 }  // namespace airduel

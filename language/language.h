@@ -39,4 +39,12 @@ std::string substitute(std::string_view pattern, std::initializer_list<std::stri
 // found from the running program's place.
 std::string catalogueFolder();
 
+// The catalogue's folder under an installation or build prefix (prefix/share/locale, or the
+// build tree's prefix/locale), if it holds the English catalogue.
+std::optional<std::string> catalogueFolderUnder(const std::string& prefix);
+
+// Where English is looked up from now on, instead of catalogueFolder(): for code loaded into
+// another program (the Python module), whose running program says nothing of where it lies.
+void useCatalogueFolder(std::string folder);
+
 }  // namespace airduel

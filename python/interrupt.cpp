@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "interrupt.h"
+
+#include <pybind11/pybind11.h>
+#include <semaphore.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace airduel::python {
+
+namespace {
+
+// Lives as long as the process: the watcher thread may still wait on it at exit.
+struct Watch {
+    std::mutex mutex;
+    std::vector<std::stop_source*> calls;  // the main thread's running calls
+    sem_t posted;
+    struct sigaction previous {};  // the handler ours calls first (Python's)
+    bool started = false;
+};
+Watch& watch() {
+    static Watch* w = new Watch;
+    return *w;
+}
+
+extern "C" void onInterrupt(int sig, siginfo_t* info, void* context) {
+    const int saved = errno;
+    Watch& w = watch();
+    if (w.previous.sa_flags & SA_SIGINFO) {
+        if (w.previous.sa_sigaction != nullptr) w.previous.sa_sigaction(sig, info, context);
+    } else if (w.previous.sa_handler != SIG_DFL && w.previous.sa_handler != SIG_IGN && w.previous.sa_handler != nullptr) {
+        w.previous.sa_handler(sig);
+    }
+    ::sem_post(&w.posted);  // async-signal-safe; the watcher does the rest
+    errno = saved;
+}
+
+void watcher() {
+    Watch& w = watch();
+    for (;;) {
+        while (::sem_wait(&w.posted) != 0 && errno == EINTR) {
+        }
+        const std::lock_guard lock(w.mutex);
+        for (std::stop_source* call : w.calls) call->request_stop();
+    }
+}
+
+// Puts our handler in front of the current one, unless it is there already or SIGINT is
+// ignored or left to its default (which ends the process). Python installs its handler
+// again whenever a script sets one, so this looks every call. With the interpreter's lock
+// held, so calls from several threads take turns.
+bool chainHandler() {
+    Watch& w = watch();
+    struct sigaction current {};
+    if (::sigaction(SIGINT, nullptr, &current) != 0) return false;
+    const bool ours = (current.sa_flags & SA_SIGINFO) && current.sa_sigaction == onInterrupt;
+    if (ours) return true;
+    if (!(current.sa_flags & SA_SIGINFO) && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
+        return false;
+    if (!w.started) {
+        ::sem_init(&w.posted, 0, 0);
+        try {
+            std::thread(watcher).detach();
+        } catch (const std::system_error&) {
+            return false;  // no thread to be had: the call runs to its end
+        }
+        w.started = true;
+    }
+    w.previous = current;
+    struct sigaction mine = current;
+    mine.sa_flags |= SA_SIGINFO;
+    mine.sa_sigaction = onInterrupt;
+    return ::sigaction(SIGINT, &mine, nullptr) == 0;
+}
+
+}  // namespace
+
+InterruptibleCall::InterruptibleCall() {
+    if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
+    if (!_PyOS_IsMainThread() || !chainHandler()) return;
+    Watch& w = watch();
+    const std::lock_guard lock(w.mutex);
+    w.calls.push_back(&stop_);
+    watched_ = true;
+}
+
+InterruptibleCall::~InterruptibleCall() {
+    if (!watched_) return;
+    Watch& w = watch();
+    const std::lock_guard lock(w.mutex);
+    w.calls.erase(std::find(w.calls.begin(), w.calls.end(), &stop_));
+}
+
+void InterruptibleCall::raiseInterrupt() const {
+    if (PyErr_CheckSignals() == 0) PyErr_SetNone(PyExc_KeyboardInterrupt);
+    throw pybind11::error_already_set();
+}
+
+}  // namespace airduel::python
