@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,14 +55,25 @@ void watcher() {
 
 // Puts our handler in front of the current one, unless it is there already or SIGINT is
 // ignored or left to its default (which ends the process). Python installs its handler
-// again whenever a script sets one, so this looks every call. With the interpreter's lock
-// held, so calls from several threads take turns.
+// again whenever a script sets one, so this looks again on later calls: at most every
+// 50 ms, as the look is a system call, which would cost short calls in a loop more than
+// their own work. (A handler set just before a long call is then not followed until the
+// next look; Python's own still raises KeyboardInterrupt when the call returns.) With the
+// interpreter's lock held, so calls from several threads take turns.
 bool chainHandler() {
     Watch& w = watch();
+    static bool chained = false;
+    static std::int64_t lookedAt = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const std::int64_t ms = std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    if (lookedAt != 0 && ms - lookedAt < 50) return chained;
+    lookedAt = ms;
+    chained = false;
     struct sigaction current {};
     if (::sigaction(SIGINT, nullptr, &current) != 0) return false;
     const bool ours = (current.sa_flags & SA_SIGINFO) && current.sa_sigaction == onInterrupt;
-    if (ours) return true;
+    if (ours) return chained = true;
     if (!(current.sa_flags & SA_SIGINFO) && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
         return false;
     if (!w.started) {
@@ -76,7 +89,7 @@ bool chainHandler() {
     struct sigaction mine = current;
     mine.sa_flags |= SA_SIGINFO;
     mine.sa_sigaction = onInterrupt;
-    return ::sigaction(SIGINT, &mine, nullptr) == 0;
+    return chained = ::sigaction(SIGINT, &mine, nullptr) == 0;
 }
 
 }  // namespace
