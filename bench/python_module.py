@@ -4,8 +4,8 @@
   exact     airduel.exact on the initial inputs, per call, in CPU time of the calling
             thread, in turn with the same work called from C++ in the same interpreter
             (build/bench/python/airduel_bench_core, built with -DAIRDUEL_BENCH=ON);
-  study     airduel.study of 1,000 exact points (batteryMissileCount 1..1000), wall time,
-            pandas imported beforehand;
+  study     airduel.study of 1,000 exact points (batteryMissileCount 1..1000), wall time
+            and the process's CPU time (all threads), pandas imported beforehand;
   import    `python3 -c "import airduel"` against `python3 -c pass`, whole processes in
             turn, wall time.
 
@@ -42,7 +42,12 @@ def study_1000():
     s = airduel.Scenario.initial()
     vary = {"batteryMissileCount": range(1, 1001)}
     airduel.study(s, vary=vary, method="exact")
-    return [timeit.timeit(lambda: airduel.study(s, vary=vary, method="exact"), number=1) * 1e3 for _ in range(21)]
+    wall, cpu = [], []
+    for _ in range(21):
+        wall.append(timeit.timeit(lambda: airduel.study(s, vary=vary, method="exact"), number=1) * 1e3)
+        cpu.append(timeit.timeit(lambda: airduel.study(s, vary=vary, method="exact"), number=1,
+                                 timer=time.process_time) * 1e3)
+    return wall, cpu
 
 
 def import_time():
@@ -59,7 +64,8 @@ if __name__ == "__main__":
     module, core, above = exact_per_call()
     print(f"exact: module {statistics.median(module):.2f} us, C++ {statistics.median(core):.2f} us CPU per call, "
           f"difference {statistics.median(above):.2f} us (pair by pair)")
-    st = study_1000()
-    print(f"study of 1,000 exact points: {statistics.median(st):.2f} ms wall (min {min(st):.2f})")
+    wall, cpu = study_1000()
+    print(f"study of 1,000 exact points: {statistics.median(wall):.2f} ms wall (min {min(wall):.2f}), "
+          f"{statistics.median(cpu):.2f} ms CPU of the process (min {min(cpu):.2f})")
     bare, module, above = import_time()
     print(f"import: python3 -c pass {bare:.1f} ms, import airduel {module:.1f} ms, difference {above:.1f} ms")

@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -107,19 +108,26 @@ Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, std::o
 }
 
 // Runs every point, the interpreter's lock released; Ctrl+C stops the workers and raises.
+// Points are gathered as they finish rather than into a slot per point made up front, which
+// for a million points would hold up the start (and a stop asked for meanwhile).
 std::vector<PointResult> runAll(const Study& study, std::optional<int> threads) {
     if (threads && *threads < 1) raiseValueError("threads: at least 1");
     InterruptibleCall call;
     StudyOptions options;
     options.threads = threads.value_or(0);
     options.stop = call.token();
+    options.keepResults = false;
+    std::vector<PointResult> points;
+    options.pointDone = [&points](const PointResult& p) { points.push_back(p); };
     StudyRun run;
     {
         const py::gil_scoped_release release;
         run = runStudy(study, options);
+        if (run.complete())
+            std::sort(points.begin(), points.end(), [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
     }
     if (!run.complete()) call.raiseInterrupt();
-    return std::move(run.points);
+    return points;
 }
 
 template <class T>
