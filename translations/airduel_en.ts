@@ -358,16 +358,8 @@ Random number generator seed: %2%3 (airduel-cli --seed %2 repeats the window&apo
         <translation>No calculation has been made.</translation>
     </message>
     <message>
-        <source>Доли исходов и их 95 % доверительные интервалы (по Уилсону)</source>
-        <translation>Outcome shares with their 95 % confidence intervals (Wilson)</translation>
-    </message>
-    <message>
         <source>Исход</source>
         <translation>Outcome</translation>
-    </message>
-    <message>
-        <source>%1 испытаний</source>
-        <translation>%1 trials</translation>
     </message>
     <message>
         <source>Отчёт программы airduel.</source>
@@ -478,6 +470,30 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
     <message>
         <source>Показаны первые %1 точек из %2; все точки — в файле CSV.</source>
         <translation>The first %1 of %2 points are shown; the CSV file holds them all.</translation>
+    </message>
+    <message>
+        <source>Доли исходов, их 95 % доверительные интервалы (по Уилсону) и точные ожидаемые значения</source>
+        <translation>Outcome shares, their 95 % confidence intervals (Wilson) and the exact expected values</translation>
+    </message>
+    <message>
+        <source>Испытаний</source>
+        <translation>Trials</translation>
+    </message>
+    <message>
+        <source>Доля</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>95 % интервал</source>
+        <translation>95 % interval</translation>
+    </message>
+    <message>
+        <source>Точно</source>
+        <translation>Exact</translation>
+    </message>
+    <message>
+        <source>z — на сколько стандартных ошибок оценка отличается от точного значения; |z| больше 3 случайно маловероятно.</source>
+        <translation>z — how many standard errors the estimate lies from the exact value; |z| above 3 is unlikely by chance.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -22,10 +24,25 @@
 #include "report/seriessizes.h"
 #include "resultschart.h"
 #include "ui/common/screenfit.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
 namespace {
+
+// Breaks `text` at blanks into lines no wider than `room`; empty when a single word is
+// wider than the room. Reading the lines back joined by blanks gives the text.
+QStringList wrapped(const QString& text, const QFontMetricsF& metrics, double room) {
+    QStringList lines;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > room) return {};
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + u' ' + word) <= room)
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
 
 QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     QFont f = base;
@@ -48,6 +65,7 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     chart_->legend()->setFont(pixelFont(font(), 13));
 
     auto* series = new QBarSeries;
+    series_ = series;
     for (std::size_t k = 0; k < sets_.size(); ++k) {
         sets_[k] = new QBarSet(QString());
         sets_[k]->setColor(kSeriesColours[k]);
@@ -118,6 +136,8 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
     layout->addLayout(options);
     fitAxis();
     retranslate();
+    // After the chart has laid itself out: its plot area gives the room for each text.
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { fitTexts(); }, Qt::QueuedConnection);
     fitIntoScreen(this);
     closeOnEscape(this);
 }
@@ -142,6 +162,7 @@ QStringList ChartWindow::groupNames() {
 void ChartWindow::retranslate() {
     setWindowTitle(tr("Диаграмма результатов испытаний"));
     view_->setAccessibleName(windowTitle());
+    chart_->setLocale(readingLocale());  // the bars' value labels
     for (std::size_t k = 0; k < sets_.size(); ++k) sets_[k]->setLabel(tr("%1 испытаний").arg(kSeriesSizes[k]));
     const QStringList names = groupNames();
     const QStringList shown = outcomes_->categories();
@@ -153,6 +174,7 @@ void ChartWindow::retranslate() {
     fitBox_->setText(tr("Масштаб по данным"));
     fitBox_->setToolTip(tr("Ось долей до самого высокого столбца, а не от 0 до 100 %"));
     setInputs(caption_, outdated_);
+    fitTexts();
 }
 
 void ChartWindow::changeEvent(QEvent* event) {
@@ -166,6 +188,7 @@ void ChartWindow::setRows(const std::array<QList<double>, 3>& rows) {
         sets_[k]->append(rows[k]);
     }
     fitAxis();
+    fitTexts();
 }
 
 void ChartWindow::showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact) {
@@ -224,20 +247,69 @@ QLineSeries* ChartWindow::exactMark(int series, int outcome) const {
     return marks_.at(static_cast<std::size_t>(series)).at(static_cast<std::size_t>(outcome));
 }
 
-void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); }
 
 void ChartWindow::setInputs(const QString& caption, bool outdated) {
     caption_ = caption;
     outdated_ = outdated;
-    QString title = tr("Доля исходов в сериях испытаний");
-    if (!caption.isEmpty())
-        title += QStringLiteral("<br><span style=\"font-size: 12px; font-weight: normal;\">%1</span>").arg(caption.toHtmlEscaped());
-    if (outdated)
-        title += QStringLiteral("<br><span style=\"font-size: 12px; color: #800000;\">%1</span>")
-                     .arg(tr("Результаты устарели: поля главного окна изменены, нажмите «Вычислить»").toHtmlEscaped());
-    chart_->setTitle(title);
+    fitTitle();
     for (std::size_t k = 0; k < sets_.size(); ++k)
         sets_[k]->setColor(outdated ? dimmedColour(kSeriesColours[k]) : kSeriesColours[k]);
+}
+
+void ChartWindow::fitTitle() {
+    // The subtitle wraps to the chart's width rather than losing its end (the Calculate's
+    // number) to an ellipsis.
+    const double room = std::max(120.0, chart_->size().width() - 60);
+    const QFontMetricsF small(pixelFont(font(), 12));
+    auto line = [&](const QString& text, const char* style) {
+        QStringList lines = wrapped(text, small, room);
+        if (lines.isEmpty()) lines = {text};
+        for (QString& l : lines) l = l.toHtmlEscaped();
+        return QStringLiteral("<br><span style=\"font-size: 12px; %1\">%2</span>").arg(QLatin1String(style), lines.join(QStringLiteral("<br>")));
+    };
+    QString title = tr("Доля исходов в сериях испытаний");
+    if (!caption_.isEmpty()) title += line(caption_, "font-weight: normal;");
+    if (outdated_) title += line(tr("Результаты устарели: поля главного окна изменены, нажмите «Вычислить»"), "color: #800000;");
+    if (chart_->title() != title) chart_->setTitle(title);
+}
+
+void ChartWindow::fitTexts() {
+    fitTitle();
+    const QRectF plot = chart_->plotArea();
+    if (plot.width() < 50) return;
+    const double group = plot.width() / kGroups;
+
+    // Every group named under its bars: the name wrapped to its group's width, in a smaller
+    // font where one word would not fit.
+    const QStringList names = groupNames();
+    QStringList fitted;
+    int pixels = 13;
+    for (; pixels >= 8; --pixels) {
+        const QFontMetricsF metrics(pixelFont(font(), pixels));
+        fitted.clear();
+        for (const QString& name : names) {
+            QString plain = name;
+            plain.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+            fitted << wrapped(plain, metrics, group - 8).join(QStringLiteral("<br>"));
+        }
+        if (!fitted.contains(QString())) break;
+    }
+    if (fitted.contains(QString())) fitted = names;
+    if (outcomes_->labelsFont().pixelSize() != std::max(pixels, 8)) outcomes_->setLabelsFont(pixelFont(font(), std::max(pixels, 8)));
+    const QStringList shown = outcomes_->categories();
+    for (qsizetype i = 0; i < fitted.size() && i < shown.size(); ++i)
+        if (shown[i] != fitted[i]) outcomes_->replace(shown[i], fitted[i]);
+
+    // Value labels side by side when each fits over its bar, else turned upright.
+    const double bar = group * series_->barWidth() / static_cast<double>(sets_.size());
+    const QLocale locale = readingLocale();
+    double widest = 0;
+    for (const QBarSet* set : sets_) {
+        const QFontMetricsF metrics(set->labelFont());
+        for (int i = 0; i < set->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(locale.toString(set->at(i))));
+    }
+    const qreal angle = widest + 2 > bar ? -90 : 0;
+    if (series_->labelsAngle() != angle) series_->setLabelsAngle(angle);
 }
 
 QList<double> ChartWindow::bars(int series) const {

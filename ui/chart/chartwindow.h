@@ -20,6 +20,7 @@
 class QChart;
 class QChartView;
 class QCheckBox;
+class QBarSeries;
 class QBarSet;
 class QBarCategoryAxis;
 class QLineSeries;
@@ -48,8 +49,6 @@ public:
     // The series a Calculate has finished: each outcome's share and the trials counted
     // nowhere, with the exact marks where the command has them.
     void showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact);
-    // Bar labels follow the locale's decimal symbol.
-    void setLocale(const QLocale& locale);
     // The inputs and seed the bars came from, under the chart's title (so in every picture
     // of it); `outdated` fades the bars and says that the main window's fields changed.
     void setInputs(const QString& caption, bool outdated);
@@ -63,6 +62,9 @@ public:
     QLineSeries* exactMark(int series, int outcome) const;
     QStringList outcomeNames() const;  // under the bar groups, in group order, as read
     QStringList seriesNames() const;   // in the legend
+    // Wraps the titles and group names to the chart's size and turns the value labels upright
+    // where they would run into each other; done on every resize, and before a picture.
+    void fitTexts();
     QChart* chart() const { return chart_; }
 
 protected:
@@ -70,12 +72,14 @@ protected:
 
 private:
     void fitAxis();
+    void fitTitle();
     void retranslate();
     static QStringList groupNames();
 
     QChart* chart_;
     QCheckBox* fitBox_;
     QChartView* view_ = nullptr;
+    QBarSeries* series_ = nullptr;
     std::array<QBarSet*, 3> sets_{};
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
     QBarCategoryAxis* outcomes_;

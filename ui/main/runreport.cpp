@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "report/expectedtext.h"
 #include "report/percent.h"
 #include "report/uncounted.h"
 #include "ui/chart/chartwindow.h"
+#include "ui/common/exactfigures.h"
+#include "ui/common/numbertext.h"
 #include "ui/print/pagewriter.h"
 
 namespace airduel {
@@ -25,7 +28,6 @@ using namespace page;  // the report's fonts and sizes
 void paintLargeChart(QPainter& p, const QRectF& target, const ShownRun& run) {
     ChartWindow chart(nullptr);
     chart.setAttribute(Qt::WA_DontShowOnScreen);
-    chart.setLocale(QLocale());
     chart.setFitScale(run.fitScale);
     chart.showRun(run.series, run.exact);
     if (run.inputs) chart.setInputs(inputsCaption(*run.inputs), false);
@@ -34,6 +36,9 @@ void paintLargeChart(QPainter& p, const QRectF& target, const ShownRun& run) {
     chart.resize(1100, static_cast<int>(target.height() * scale));
     chart.show();
     QChartView* view = chart.view();
+    QCoreApplication::processEvents();  // the chart lays itself out at this size
+    chart.fitTexts();
+    QCoreApplication::processEvents();
     view->scene()->render(&p, target, view->sceneRect());
 }
 
@@ -43,7 +48,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
     PageWriter w(device);
     // The inputs the results came from, whatever the fields hold by now.
     const RunInputs source = run.source();
-    const QLocale locale;  // the window's, read from the system as its list is
+    const QLocale locale = readingLocale();
     const std::string decimal = locale.decimalPoint().toStdString();
     w.text(HandoutReport::tr("Имитация отражения воздушной атаки батареей ПВО"), font(kTitle, true));
     w.skip(4);
@@ -89,25 +94,45 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
         if (const QString plan = launchPlanText(run.exact, locale); !plan.isEmpty()) w.text(plan + u'.', font(kSmall));
         w.skip(10);
 
-        // Every share with its 95 % interval: series across, the five groups down.
-        w.text(HandoutReport::tr("Доли исходов и их 95 % доверительные интервалы (по Уилсону)"), font(kHeading, true));
+        // Every share with its 95 % interval, and beside it the exact expected share and how
+        // many standard errors the estimate lies from it, as the comparison window has them.
+        w.text(HandoutReport::tr("Доли исходов, их 95 % доверительные интервалы (по Уилсону) и точные ожидаемые значения"),
+               font(kHeading, true));
         w.skip(2);
-        std::vector<QStringList> rows = {{HandoutReport::tr("Исход")}};
-        for (const auto& s : finished) rows[0] << HandoutReport::tr("%1 испытаний").arg(s.trials);
-        for (int g = 0; g < kExactGroups; ++g) {
-            QStringList row = {groupCaption(g)};
-            for (const auto& s : finished) {
-                const auto counts = groupCounts(s.tally, s.trials);
-                row << QString::fromStdString(shareWithInterval(counts[static_cast<std::size_t>(g)], s.trials, decimal));
+        std::vector<QStringList> rows = {{HandoutReport::tr("Испытаний"), HandoutReport::tr("Исход"), HandoutReport::tr("Доля"),
+                                          HandoutReport::tr("95 % интервал"), HandoutReport::tr("Точно"), QStringLiteral("z")}};
+        bool anyExact = false;
+        for (std::size_t k = 0; k < finished.size(); ++k) {
+            const FinishedSeries& s = finished[k];
+            const auto counts = groupCounts(s.tally, s.trials);
+            const SeriesExpectation* e = exactSeries(run.exact, k);
+            for (int g = 0; g < kExactGroups; ++g) {
+                const std::int32_t count = counts[static_cast<std::size_t>(g)];
+                const Interval i = wilson95(count, s.trials);
+                const std::optional<double> share = e ? expectedShare(*e, g) : std::nullopt;
+                const std::optional<double> z =
+                    e && e->counts ? standardScore(count, s.trials, expectedOrder(*e->counts)[static_cast<std::size_t>(g)])
+                                   : std::nullopt;
+                anyExact = anyExact || share.has_value();
+                rows.push_back({g == 0 ? wholeText(s.trials) : QString(), groupCaption(g),
+                                shareText(percentValue(count, s.trials), locale),
+                                QStringLiteral("%1–%2 %").arg(fixedText(i.low, 1), fixedText(i.high, 1)),
+                                share ? shareText(*share, locale) : QStringLiteral("—"), z ? fixedText(*z, 2) : QString()});
             }
-            rows.push_back(row);
         }
-        const double first = w.width() - 3 * 110;
-        w.table({first, 110, 110, 110}, rows, kSmall);
+        const double figures = 62 + 84 + 62 + 38;
+        w.table({58, w.width() - 58 - figures, 62, 84, 62, 38}, rows, kSmall, {1});
+        if (anyExact)
+            w.text(HandoutReport::tr("z — на сколько стандартных ошибок оценка отличается от точного значения; "
+                                     "|z| больше 3 случайно маловероятно."),
+                   font(kSmall));
         w.skip(12);
 
-        // The large chart, on this page if it fits at a readable size.
-        const double chartHeight = std::min(w.width() * 0.62, std::max(w.left() - 20, 260.0));
+        // The large chart: scaled into what is left of this page while it stays readable,
+        // so that no page is left mostly empty; otherwise on the next page.
+        const double natural = w.width() * 0.62;
+        constexpr double kReadable = 200;
+        const double chartHeight = w.left() - 20 >= kReadable ? std::min(natural, w.left() - 20) : natural;
         w.picture([&](QPainter& p, const QRectF& r) { paintLargeChart(p, r, run); }, chartHeight);
     }
     w.footer(HandoutReport::tr("Отчёт программы airduel."));

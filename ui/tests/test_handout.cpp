@@ -4,11 +4,16 @@
 // read back as text, and printing.
 
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsSimpleTextItem>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +44,8 @@
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
+#include "exact/expectation.h"
+#include "report/expectedtext.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
@@ -48,6 +55,7 @@
 #include "ui/app/programtitle.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/common/fonts.h"
+#include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
 #include "report/launchplantext.h"
 #include "ui/main/runreport.h"
@@ -135,7 +143,7 @@ private slots:
 
         calculate(kMostlyNowhereTexts);
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
-        QCOMPARE(line->text(), QString::fromStdString(uncountedLine(core, ".")));
+        QCOMPARE(line->text(), QString::fromStdString(uncountedLine(core, ",")));
         // The share the list's four lines leave over, series by series.
         const QStringList lines = listLines(resultsList());
         for (std::size_t k = 0; k < core.size(); ++k) {
@@ -193,6 +201,63 @@ private slots:
         }
     }
 
+    // The large chart at its opening size and on a small screen, in both languages: every
+    // group is named, the whole subtitle shows and no two texts are drawn over each other.
+    void largeChartTextsNeverOverlap() {
+        auto restore = qScopeGuard([] { applyLanguage(Language::Russian); });
+        calculate({"200", "2", "3", "1000", "10", "3", "1400"});  // three close tall bars
+        action("ChartWindowItem")->trigger();
+        auto* large = form->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(large && QTest::qWaitForWindowExposed(large));
+        const QSize sizes[] = {{920, 580}, {1024, 600}, {700, 460}};
+        for (Language language : {Language::Russian, Language::English}) {
+            QVERIFY(applyLanguage(language));
+            for (const QSize& size : sizes) {
+                large->resize(size);
+                QTRY_COMPARE(large->size(), size);
+                QApplication::processEvents();
+                QTest::qWait(50);
+                QApplication::processEvents();
+                const QString where = QStringLiteral("%1×%2 %3 ").arg(size.width()).arg(size.height())
+                                          .arg(language == Language::English ? QStringLiteral("en") : QStringLiteral("ru"));
+                struct Shown {
+                    QString text;
+                    QRectF box;
+                };
+                std::vector<Shown> shown;
+                for (QGraphicsItem* item : large->view()->scene()->items()) {
+                    if (!item->isVisible() || !item->opacity()) continue;
+                    QString text;
+                    QRectF box;
+                    if (auto* t = dynamic_cast<QGraphicsTextItem*>(item)) {
+                        text = t->toPlainText();
+                        // The text's own extent, not the item's padding.
+                        QTextDocument* doc = t->document();
+                        box = t->mapRectToScene(QRectF(QPointF(doc->documentMargin(), doc->documentMargin()),
+                                                       doc->size() - QSizeF(2 * doc->documentMargin(), 2 * doc->documentMargin())));
+                    } else if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(item)) {
+                        text = t->text();
+                        box = t->sceneBoundingRect();
+                    }
+                    if (!text.trimmed().isEmpty() && box.isValid()) shown.push_back({text, box});
+                }
+                for (const QString& name : large->outcomeNames()) {
+                    const QString words = name.simplified();
+                    const bool found = std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.text.simplified() == words; });
+                    QVERIFY2(found, qPrintable(where + QStringLiteral("no label «%1»").arg(words)));
+                }
+                const QString title = large->chart()->title();
+                QVERIFY2(!title.contains(u'…') && !title.contains(QStringLiteral("...")), qPrintable(where + title));
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                        const QRectF both = shown[i].box.intersected(shown[j].box);
+                        QVERIFY2(both.width() < 1 || both.height() < 1,
+                                 qPrintable(where + QStringLiteral("«%1» over «%2»").arg(shown[i].text, shown[j].text)));
+                    }
+            }
+        }
+    }
+
     void largeChartShowsTheFifthGroupOnAFullAxis() {
         // Every outcome occurs and no share comes near 100 %.
         const QStringList spread = {"150", "3", "2", "1200", "6", "2", "1100"};
@@ -247,17 +312,27 @@ private slots:
         for (const QString& line : listLines(resultsList()))
             if (!line.isEmpty()) texts << line;
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
-        texts << QString::fromStdString(uncountedLine(core, ".")) << QString::fromStdString(uncountedReason());
+        texts << QString::fromStdString(uncountedLine(core, ",")) << QString::fromStdString(uncountedReason());
         // Why the shares are what they are: what fits into a trial.
-        texts << QString::fromStdString(launchPlanLine(launchSchedule(kMostlyNowhere, EngagementState{}), "."));
-        for (int g = 0; g < 5; ++g) {
-            QString row = groupCaption(g);
-            for (const FinishedSeries& s : core)
-                row += u' ' + QString::fromStdString(shareWithInterval(groupCounts(s.tally, s.trials)[static_cast<std::size_t>(g)],
-                                                                       s.trials, "."));
-            texts << row;
+        texts << QString::fromStdString(launchPlanLine(launchSchedule(kMostlyNowhere, EngagementState{}), ","));
+        // Each series' shares with their intervals, the exact values from the core beside them.
+        auto comma = [](double v, int decimals) { return QString::number(v, 'f', decimals).replace(u'.', u','); };
+        const CommandExpectation exact = expectCommand(kMostlyNowhere, EngagementState{}, kSeriesSizes);
+        for (std::size_t k = 0; k < core.size(); ++k) {
+            const FinishedSeries& s = core[k];
+            const auto expected = expectedOrder(*exact.series[k].counts);
+            for (int g = 0; g < 5; ++g) {
+                const std::int32_t count = groupCounts(s.tally, s.trials)[static_cast<std::size_t>(g)];
+                const Interval w = wilson95(count, s.trials);
+                const double p = static_cast<double>(expectedPercent(expected[static_cast<std::size_t>(g)], s.trials));
+                QString row = QStringLiteral("%1 %2 % %3–%4 % %5 %").arg(groupCaption(g), comma(percentValue(count, s.trials), 3),
+                                                                       comma(w.low, 1), comma(w.high, 1), comma(p, 3));
+                if (g == 0) row = QString::number(s.trials) + u' ' + row;
+                texts << row;
+            }
         }
-        texts << QStringLiteral("Доля исходов в сериях испытаний") << QStringLiteral("1000 испытаний");
+        texts << QStringLiteral("z — на сколько стандартных ошибок оценка отличается от точного значения;")
+              << QStringLiteral("Доля исходов в сериях испытаний") << QStringLiteral("1000 испытаний");
         expectTexts(pdf, texts);
     }
 
@@ -378,8 +453,8 @@ private slots:
                                             "repeats the window's first calculation)"),
                              QStringLiteral("Inputs"), QStringLiteral("Aircraft:"), QStringLiteral("Battery:"),
                              QStringLiteral("Aircraft speed 200"), QStringLiteral("Trial results"),
-                             QStringLiteral("Outcome shares with their 95 % confidence intervals (Wilson)"),
-                             QStringLiteral("Outcome 400 trials 800 trials 1000 trials"),
+                             QStringLiteral("Outcome shares, their 95 % confidence intervals (Wilson) and the exact expected values"),
+                             QStringLiteral("Trials Outcome Share 95 % interval Exact z"),
                              QStringLiteral("Share of outcomes in the trial series"), QStringLiteral("Report produced by airduel.")};
         for (const QString& line : listLines(resultsList()))
             if (!line.isEmpty()) texts << line;
@@ -390,6 +465,47 @@ private slots:
         QVERIFY(applyLanguage(Language::Russian));
         QApplication::processEvents();
         expectRunReport(printedText(dir, QStringLiteral("russian.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), made); }));
+    }
+
+    // Numbers read as the chosen language writes them, whatever the system's regional settings:
+    // no group separator a reader could take for a decimal mark, inputs as typed.
+    void numbersFollowTheLanguageNotTheSystem() {
+        auto restore = qScopeGuard([] {
+            applyLanguage(Language::Russian);
+            QLocale::setDefault(QLocale::c());
+        });
+        struct Case {
+            QLocale system;
+            Language language;
+            QString decimalShare;  // the long-run share as the comparison window writes it
+        };
+        const Case cases[] = {
+            {QLocale(QLocale::English, QLocale::UnitedStates), Language::Russian, QStringLiteral("85,176 %")},
+            {QLocale(QLocale::Russian, QLocale::Russia), Language::English, QStringLiteral("85.176 %")},
+        };
+        // 1400 or 1000 with a separator after the thousands (a share's decimals, «91,000», is not one).
+        const QRegularExpression grouped(QStringLiteral("(?<![\\d,.])1[,\u00a0\u202f ](400|000)(?![\\d%]| %)"));
+        for (const Case& c : cases) {
+            QLocale::setDefault(c.system);
+            QEvent change(QEvent::LocaleChange);
+            QApplication::sendEvent(form.get(), &change);
+            QVERIFY(applyLanguage(c.language));
+            QApplication::processEvents();
+            calculate({"200", "2", "3", "1000", "10", "3", "1400"});
+            QTemporaryDir dir;
+            const QString pdf =
+                printedText(dir, QStringLiteral("numbers.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), QDateTime::currentDateTime()); })
+                    .simplified();
+            QStringList shown = {pdf, resultsList()->item(3)->toolTip(), part<QLabel>(QStringLiteral("UncountedLine"))->text()};
+            auto* comparison = openFromMenu<ComparisonWindow>("ComparisonAction");
+            QVERIFY(comparison);
+            for (const QLabel* label : comparison->findChildren<QLabel*>()) shown << label->text();
+            for (const QString& text : shown)
+                QVERIFY2(!grouped.match(text).hasMatch(), qPrintable(grouped.match(text).captured() + QStringLiteral(" in: ") + text));
+            QVERIFY2(pdf.contains(QStringLiteral(" 1400 ")) && pdf.contains(QStringLiteral(" 1000 ")), qPrintable(pdf.left(800)));
+            QVERIFY2(shown.join(u'\n').contains(c.decimalShare), qPrintable(shown.join(u'\n').left(2000)));
+            comparison->close();
+        }
     }
 
     void studyReportHoldsTheChartAndATableOfItsPoints() {
@@ -444,7 +560,7 @@ private slots:
                     QVERIFY(!p.failed());
                     QString row = QString::number(p.index);
                     for (std::int32_t v : study.pointValues(p.index)) row += u' ' + QString::number(v);
-                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3) + u'%';
+                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3).replace(u'.', u',') + u'%';
                     texts << row;
                 }
             } else {
@@ -453,7 +569,7 @@ private slots:
                     QVERIFY(!p.failed);
                     QString row = QString::number(p.index) + u' ' + QString::number(study.pointValues(p.index)[0]);
                     for (std::int32_t count : reportOrder(p.tally))
-                        row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, "."));
+                        row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, ","));
                     texts << row;
                 }
             }

@@ -323,7 +323,7 @@ private slots:
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
         QCOMPARE(listLines(resultsList()),
                  expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(",")).lines);
-        QVERIFY(resultsList()->item(3)->toolTip().contains(u','));
+        QVERIFY(resultsList()->item(3)->toolTip().section(u'\n', 0, 0).contains(u','));  // the interval's line
         QCOMPARE(barMark(37.5, QLocale()), QStringLiteral("37,5"));
     }
 
@@ -1117,7 +1117,9 @@ private slots:
         // The large chart's texts, most of them drawn rather than widgets'.
         const auto largeTexts = [large] {
             auto* fit = large->findChild<QCheckBox*>(QStringLiteral("FitScaleBox"));
-            return QStringList{large->windowTitle(), large->chart()->title(), large->outcomeNames().join(u'|'),
+            // Where the title breaks depends on the chart's width, not on the language.
+            return QStringList{large->windowTitle(), large->chart()->title().replace(QStringLiteral("<br>"), QStringLiteral(" ")),
+                               large->outcomeNames().join(u'|'),
                                large->seriesNames().join(u'|'), fit->text(), fit->toolTip(),
                                large->chart()->axes(Qt::Vertical).value(0)->titleText()};
         };
