@@ -18,36 +18,14 @@ arguments are Python's (aircraft_speed=...). NumPy and pandas are imported only 
 calls that return tables.
 """
 
-from ._core import (
-    FIELDS,
-    RunResult,
-    Scenario,
-    ScenarioRefused,
-    Series,
-    SeriesFault,
-    __version__,
-    exact,
-    language,
-    run,
-    set_language,
-)
+# Every public name the compiled part binds (each area of the core in a file of its own
+# there), and the tables' Python side below.
+from ._core import *  # noqa: F401,F403
+from ._core import RunResult
 from . import _core
 
-__all__ = [
-    "FIELDS",
-    "GoalResult",
-    "RunResult",
-    "Scenario",
-    "ScenarioRefused",
-    "Series",
-    "SeriesFault",
-    "exact",
-    "goal_seek",
-    "language",
-    "run",
-    "set_language",
-    "study",
-]
+__all__ = sorted({name for name in dir(_core) if not name.startswith("_")} | {"GoalResult", "goal_seek", "study"})
+__version__ = _core.__version__
 
 
 def _table(columns, info):
