@@ -2,6 +2,7 @@
 #include "interrupt.h"
 
 #include <pybind11/pybind11.h>
+#include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
 
@@ -24,16 +25,32 @@ struct Watch {
     std::vector<std::stop_source*> calls;  // the main thread's running calls
     sem_t posted;
     struct sigaction previous {};  // the handler ours calls first (Python's)
-    bool started = false;
+    bool started = false;          // the watcher thread runs
+    Watch() { ::sem_init(&posted, 0, 0); }
 };
+std::atomic<Watch*> gWatch{nullptr};
+
+// A child of fork() has none of its parent's threads: it starts afresh, with our handler
+// (inherited) still calling the same one first.
+void afterFork() {
+    Watch* fresh = new Watch;
+    fresh->previous = gWatch.load()->previous;
+    gWatch.store(fresh);
+}
+
 Watch& watch() {
-    static Watch* w = new Watch;
-    return *w;
+    static const bool made = [] {
+        gWatch.store(new Watch);
+        ::pthread_atfork(nullptr, nullptr, afterFork);
+        return true;
+    }();
+    (void)made;
+    return *gWatch.load();
 }
 
 extern "C" void onInterrupt(int sig, siginfo_t* info, void* context) {
     const int saved = errno;
-    Watch& w = watch();
+    Watch& w = *gWatch.load();  // made before the handler was installed
     if (w.previous.sa_flags & SA_SIGINFO) {
         if (w.previous.sa_sigaction != nullptr) w.previous.sa_sigaction(sig, info, context);
     } else if (w.previous.sa_handler != SIG_DFL && w.previous.sa_handler != SIG_IGN && w.previous.sa_handler != nullptr) {
@@ -44,7 +61,7 @@ extern "C" void onInterrupt(int sig, siginfo_t* info, void* context) {
 }
 
 void watcher() {
-    Watch& w = watch();
+    Watch& w = watch();  // this thread's process's, even if a child of fork() makes its own
     for (;;) {
         while (::sem_wait(&w.posted) != 0 && errno == EINTR) {
         }
@@ -76,15 +93,6 @@ bool chainHandler() {
     if (ours) return chained = true;
     if (!(current.sa_flags & SA_SIGINFO) && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN))
         return false;
-    if (!w.started) {
-        ::sem_init(&w.posted, 0, 0);
-        try {
-            std::thread(watcher).detach();
-        } catch (const std::system_error&) {
-            return false;  // no thread to be had: the call runs to its end
-        }
-        w.started = true;
-    }
     w.previous = current;
     struct sigaction mine = current;
     mine.sa_flags |= SA_SIGINFO;
@@ -92,11 +100,24 @@ bool chainHandler() {
     return chained = ::sigaction(SIGINT, &mine, nullptr) == 0;
 }
 
+// The thread that passes a signal on to the running calls, started with the first call
+// that is watched (and again in a child of fork()).
+bool startWatcher() {
+    Watch& w = watch();
+    if (w.started) return true;
+    try {
+        std::thread(watcher).detach();
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: the call runs to its end
+    }
+    return w.started = true;
+}
+
 }  // namespace
 
 InterruptibleCall::InterruptibleCall() {
     if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
-    if (!_PyOS_IsMainThread() || !chainHandler()) return;
+    if (!_PyOS_IsMainThread() || !startWatcher() || !chainHandler()) return;
     Watch& w = watch();
     const std::lock_guard lock(w.mutex);
     w.calls.push_back(&stop_);

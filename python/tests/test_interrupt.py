@@ -69,3 +69,24 @@ except Stop:
 """
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True, timeout=60)
     assert done.stdout == "stopped by the handler\n"
+
+
+def test_ctrl_c_stops_a_call_in_a_forked_child():
+    """A child of fork() has none of its parent's threads; its calls stop on Ctrl+C too."""
+    code = r"""
+import os, signal, threading, airduel
+s = airduel.Scenario()
+airduel.exact(s)
+pid = os.fork()
+if pid == 0:
+    threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT)).start()
+    try:
+        airduel.study(s, vary={"aircraftSpeed": range(1, 1_000_001)}, trials=100000, seed=1)
+    except KeyboardInterrupt:
+        print("child interrupted", flush=True)
+    os._exit(0)
+os.waitpid(pid, 0)
+print(airduel.exact(s).series[0].trials)
+"""
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True, timeout=60)
+    assert done.stdout == "child interrupted\n400\n"
