@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exact/expectation.h"
+#include "exact/launchschedule.h"
 
 using namespace airduel;
 
@@ -47,6 +48,30 @@ void ExactCalculate(benchmark::State& state) {
     }
 }
 BENCHMARK(ExactCalculate)->DenseRange(0, kScenarioCount - 1)->Unit(benchmark::kMicrosecond);
+
+// What --method exact and the Python module's exact() compute: the three series and the
+// launch plan, on the initial inputs; the module's call overhead is measured against it.
+void ExactWithPlan(benchmark::State& state) {
+    const Scenario& s = kScenarios[0].s;
+    const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
+    }
+}
+BENCHMARK(ExactWithPlan)->Unit(benchmark::kMicrosecond);
+
+// The same with a stop token that can be asked to stop, as the module passes.
+void ExactWithPlanStoppable(benchmark::State& state) {
+    const Scenario& s = kScenarios[0].s;
+    const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
+    std::stop_source stop;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes, stop.get_token()));
+        benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
+    }
+}
+BENCHMARK(ExactWithPlanStoppable)->Unit(benchmark::kMicrosecond);
 
 // One series of a million trials, and of the largest count a series takes.
 void ExactLongSeries(benchmark::State& state) {

@@ -97,7 +97,9 @@ ordered_json runsJson(const ValueRuns& runs) {
     return j;
 }
 
-ordered_json goalSummaryJson(const Study& study, const Goal& goal, const GoalSummary& s) {
+}  // namespace
+
+std::string goalSummaryJson(const Study& study, const Goal& goal, const GoalSummary& s) {
     ordered_json j = {{"expression", goalExpression(goal)}};
     if (study.vary.size() == 1) {
         j["met"] = runsJson(s.met);
@@ -115,10 +117,8 @@ ordered_json goalSummaryJson(const Study& study, const Goal& goal, const GoalSum
         j["best"] = nullptr;
     }
     j["answer"] = goalSentence(study, goal, s, ".");
-    return j;
+    return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
-
-}  // namespace
 
 std::string StudyWriter::head() const {
     switch (format_) {
@@ -169,7 +169,7 @@ std::string StudyWriter::tail(bool stopped) const {
         return tracker_ ? goalSentence(study_, tracker_->goal(), tracker_->summary(), decimal_) + "\n" : "";
     std::string tail = "]";
     if (stopped) tail += ",\"stopped\":true";
-    if (tracker_) tail += ",\"goalSummary\":" + goalSummaryJson(study_, tracker_->goal(), tracker_->summary()).dump();
+    if (tracker_) tail += ",\"goalSummary\":" + goalSummaryJson(study_, tracker_->goal(), tracker_->summary());
     return tail + "}\n";
 }
 

@@ -13,6 +13,10 @@ namespace airduel {
 
 enum class StudyFormat { Text, Csv, Json };
 
+// A goal's summary as the JSON output's "goalSummary" member: the expression, where it is
+// met, the smallest and largest such value, the best share and the answer in a sentence.
+std::string goalSummaryJson(const Study& study, const Goal& goal, const GoalSummary& summary);
+
 class StudyWriter {
 public:
     // With a goal every point says whether it meets it, and the tail sums up where it does.

@@ -8,15 +8,6 @@
 
 namespace airduel {
 
-std::string configFileBytes(const ScenarioTexts& texts) {
-    std::string bytes;
-    for (const std::string& text : texts) {
-        bytes += text;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 void writeConfigFile(const ScenarioTexts& texts, const std::string& path) {
     try {
         writeFile(path, path, configFileBytes(texts), FileKinds::RegularOnly);

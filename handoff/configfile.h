@@ -9,10 +9,6 @@
 
 namespace airduel {
 
-// The seven texts as they stand (their bytes unchanged, nothing trimmed or checked), each
-// followed by CR LF: config.dat's format, also that of a scenario the user saves.
-std::string configFileBytes(const ScenarioTexts& texts);
-
 // Creates or truncates `path` and writes configFileBytes(texts) (fileio's writeFile): a
 // write that fails part-way leaves the file empty, never half-written.
 // Only a regular file is written: a folder, a FIFO or a device under that name is refused

@@ -108,6 +108,15 @@ std::string substitute(std::string_view pattern, std::initializer_list<std::stri
     return out;
 }
 
+std::optional<std::string> catalogueFolderUnder(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const fs::path& folder : {fs::path(prefix) / "locale", fs::path(prefix) / "share" / "locale"}) {
+        if (fs::exists(folder / "en" / "LC_MESSAGES" / "airduel.mo", ec)) return folder.string();
+    }
+    return std::nullopt;
+}
+
 std::string catalogueFolder() {
     if (!gOnlyFolder.empty()) return gOnlyFolder;
     std::error_code ec;
@@ -134,5 +143,7 @@ std::vector<std::string> catalogueFiles() {
 }
 
 void lookForCatalogueIn(const std::string& folder) { gOnlyFolder = folder; }
+
+void useCatalogueFolder(std::string folder) { lookForCatalogueIn(folder); }
 
 }  // namespace airduel

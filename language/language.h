@@ -50,4 +50,12 @@ std::vector<std::string> catalogueFiles();
 // For the tests, which cannot move the running program.
 void lookForCatalogueIn(const std::string& folder);
 
+// The catalogue's folder under an installation or build prefix (prefix/share/locale, or the
+// build tree's prefix/locale), if it holds the English catalogue.
+std::optional<std::string> catalogueFolderUnder(const std::string& prefix);
+
+// Where English is looked up from now on, instead of catalogueFolder(): for code loaded into
+// another program (the Python module), whose running program says nothing of where it lies.
+void useCatalogueFolder(std::string folder);
+
 }  // namespace airduel

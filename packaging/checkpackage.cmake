@@ -13,8 +13,12 @@ if(NOT rc EQUAL 0)
 endif()
 file(GLOB debs "${WORK}/*.deb")
 list(LENGTH debs count)
-if(NOT count EQUAL 1)
-  message(FATAL_ERROR "expected one package in ${WORK}, found: ${debs}")
+set(expected 1)
+if(EXISTS "${BUILD_DIR}/python/airduel")
+  set(expected 2)  # and python3-airduel
+endif()
+if(NOT count EQUAL expected)
+  message(FATAL_ERROR "expected ${expected} packages in ${WORK}, found: ${debs}")
 endif()
 
 # Errors and warnings fail; informational tags are listed.
@@ -29,10 +33,12 @@ if(report MATCHES "(^|\n)[EW]: ")
 endif()
 
 set(root "${WORK}/root")
-execute_process(COMMAND dpkg-deb -x ${debs} "${root}" RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "dpkg-deb -x failed: ${err}")
-endif()
+foreach(deb IN LISTS debs)
+  execute_process(COMMAND dpkg-deb -x ${deb} "${root}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb -x ${deb} failed: ${err}")
+  endif()
+endforeach()
 foreach(args "--version" "--help")
   execute_process(COMMAND "${root}/usr/bin/airduel-cli" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR out STREQUAL "")
@@ -45,3 +51,19 @@ foreach(file share/doc/airduel/copyright share/doc/airduel/changelog.gz share/ma
     message(FATAL_ERROR "the package lacks /usr/${file}")
   endif()
 endforeach()
+
+# The module from the unpacked packages, its English messages from their catalogue.
+if(expected EQUAL 2)
+  foreach(file share/doc/python3-airduel/copyright share/doc/python3-airduel/changelog.gz)
+    if(NOT EXISTS "${root}/usr/${file}")
+      message(FATAL_ERROR "the package lacks /usr/${file}")
+    endif()
+  endforeach()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${root}/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1
+            /usr/bin/python3 -c "import airduel; airduel.set_language('en'); print(airduel.exact(airduel.Scenario.initial()).series[0].expected['percent']['bothDestroyed']); airduel.exact(airduel.Scenario(battery_missile_count=1001))"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT out STREQUAL "85.176\n" OR NOT err MATCHES "ScenarioRefused: The battery's missile count \\(1001\\) exceeds 1000")
+    message(FATAL_ERROR "the module from the package: status ${rc}\n${out}${err}")
+  endif()
+endif()

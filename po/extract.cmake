@@ -8,6 +8,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/report/*.cpp ${SOURCE_DIR}/report/*.h
      ${SOURCE_DIR}/fileio/*.cpp ${SOURCE_DIR}/fileio/*.h
      ${SOURCE_DIR}/cli/*.cpp ${SOURCE_DIR}/cli/*.h
+     ${SOURCE_DIR}/python/*.cpp ${SOURCE_DIR}/python/*.h
      ${SOURCE_DIR}/ui/datafolder.*
      ${SOURCE_DIR}/panorama/launchlog.* ${SOURCE_DIR}/panorama/replay.* ${SOURCE_DIR}/panorama/timeline.*)
 list(FILTER sources EXCLUDE REGEX "/tests/")

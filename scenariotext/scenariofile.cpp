@@ -15,6 +15,15 @@ std::string atLine(const std::string& name, int line) {
 
 }  // namespace
 
+std::string configFileBytes(const ScenarioTexts& texts) {
+    std::string bytes;
+    for (const std::string& text : texts) {
+        bytes += text;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
 void readInto(Scenario& s, const ScenarioTexts& texts) {
     for (int i = 0; i < Scenario::kFieldCount; ++i) {
         try {

@@ -48,6 +48,10 @@ private:
     int field_;
 };
 
+// The seven texts as they stand (their bytes unchanged, nothing trimmed or checked), each
+// followed by CR LF: config.dat's format, also that of a scenario the user saves.
+std::string configFileBytes(const ScenarioTexts& texts);
+
 // Converts and stores the texts field by field in input order. On an invalid text the
 // fields before it are already stored and a FieldError names it.
 void readInto(Scenario& s, const ScenarioTexts& texts);

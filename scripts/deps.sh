@@ -11,8 +11,9 @@ set -euo pipefail
 # chart, SVG for the study window, Qt's own Russian texts; Mesa's software OpenGL for the 3D
 # chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages;
 # gettext's tools for the English catalogue; Qt's LinguistTools (CMake package and lupdate,
-# lrelease) for the window programs' catalogue.
-pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev
+# lrelease) for the window programs' catalogue; pybind11 and Python's headers for the Python
+# module, NumPy for its tables.
+pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev pybind11-dev python3-dev python3-numpy
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
       qt6-charts-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
       fonts-wine fonts-liberation fonts-dejavu-core pandoc gettext)
@@ -21,9 +22,11 @@ if [[ "${1:-}" == test ]]; then
   # running window's title, Qt's GTK platform theme (the dark desktop theme test), the desktop
   # entry and AppStream validators, clang with its sanitizer and fuzzer runtimes, lintian for
   # the package check, valgrind for the benchmarks' instruction counts (bench/instructions.sh),
-  # and poppler's pdftotext and pdftoppm to read the PDF reports back.
+  # poppler's pdftotext and pdftoppm to read the PDF reports back; pytest, pandas and for the
+  # example notebook matplotlib, nbconvert and the Python kernel it runs the cells in.
   pkgs+=(libgtest-dev libbenchmark-dev locales xvfb xauth x11-utils qt6-gtk-platformtheme desktop-file-utils clang
-         libclang-rt-14-dev lintian appstream valgrind poppler-utils)
+         libclang-rt-14-dev lintian appstream valgrind poppler-utils python3-pytest python3-pandas python3-matplotlib
+         python3-nbconvert python3-ipykernel)
 fi
 
 sudo_=()

@@ -48,14 +48,37 @@ int defaultThreads() {
 
 }  // namespace
 
-std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
-                                    std::stop_token stop, SliceRule slices) {
+std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
+                                            std::int32_t trials, std::stop_token stop, SliceRule slices) {
     using Clock = std::chrono::steady_clock;
     // A slice this long keeps a stop request waiting a few milliseconds at most, and is
     // long enough that the per-call work does not show.
     constexpr auto kSliceTarget = std::chrono::milliseconds(4);
     constexpr std::int32_t kLargestSlice = 1 << 24;
 
+    OutcomeTally tally;
+    std::int32_t slice = std::max<std::int32_t>(1, slices.first);
+    for (std::int32_t left = trials; left > 0;) {
+        if (stop.stop_requested()) return std::nullopt;
+        const std::int32_t n = std::min(slice, left);
+        const auto start = Clock::now();
+        const OutcomeTally t = runTrialSeries(s, state, source, n);
+        tally.batteryDestroyedOnly += t.batteryDestroyedOnly;
+        tally.aircraftDestroyedOnly += t.aircraftDestroyedOnly;
+        tally.bothDestroyed += t.bothDestroyed;
+        tally.bothIntact += t.bothIntact;
+        left -= n;
+        if (slices.grow) {
+            const auto took = Clock::now() - start;
+            if (took < kSliceTarget / 2 && slice <= kLargestSlice / 2) slice *= 2;
+            else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
+        }
+    }
+    return tally;
+}
+
+std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
+                                    std::stop_token stop, SliceRule slices) {
     PointResult r;
     r.index = index;
     const Scenario s = study.pointScenario(index);
@@ -74,24 +97,10 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
         if (study.method == ShareMethod::Exact) return r;
     }
     PcgSource source(study.seed, index);
-    std::int32_t slice = std::max<std::int32_t>(1, slices.first);
     try {
-        for (std::int32_t left = study.trials; left > 0;) {
-            if (stop.stop_requested()) return std::nullopt;
-            const std::int32_t n = std::min(slice, left);
-            const auto start = Clock::now();
-            const OutcomeTally t = runTrialSeries(s, state, source, n);
-            r.tally.batteryDestroyedOnly += t.batteryDestroyedOnly;
-            r.tally.aircraftDestroyedOnly += t.aircraftDestroyedOnly;
-            r.tally.bothDestroyed += t.bothDestroyed;
-            r.tally.bothIntact += t.bothIntact;
-            left -= n;
-            if (slices.grow) {
-                const auto took = Clock::now() - start;
-                if (took < kSliceTarget / 2 && slice <= kLargestSlice / 2) slice *= 2;
-                else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
-            }
-        }
+        std::optional<OutcomeTally> tally = runSeriesSliced(s, state, source, study.trials, stop, slices);
+        if (!tally) return std::nullopt;
+        r.tally = *tally;
     } catch (const FloatError& e) {
         return failedPoint(index, e.what());
     } catch (const ScenarioRefused& e) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/engagement.h"
+#include "sim/random.h"
 #include "study.h"
 
 namespace airduel {
@@ -23,6 +24,13 @@ struct SliceRule {
     std::int32_t first = 64;  // trials in the first call
     bool grow = true;         // then adapt so that a call takes a few milliseconds
 };
+
+// `trials` trials of one series, as runTrialSeries runs them on `state` and `source`, in
+// slices with a look at `stop` between them; nullopt if stopped before the end. A fault or
+// a refusal throws as the single call would, the slices before it counted nowhere. At
+// least one trial.
+std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
+                                            std::int32_t trials, std::stop_token stop = {}, SliceRule slices = {});
 
 // Runs point `index` on `state` (reset here to all zero); nullopt if stopped before its end.
 std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,

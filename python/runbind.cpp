@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// airduel.run and airduel.exact: the batch program's run of trial series and its exact
+// expectation, on the same core and with the same report. A result is the batch program's
+// RunReport; its attributes are read from that report's JSON document (jsonReport), so
+// their names and values are the batch program's to the bit.
+
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bindings.h"
+#include "cli/jsonreport.h"
+#include "errors.h"
+#include "exact/expectation.h"
+#include "exact/launchschedule.h"
+#include "interrupt.h"
+#include "report/seriessizes.h"
+#include "sim/floaterror.h"
+#include "sim/random.h"
+#include "study/studyrun.h"
+
+namespace airduel::python {
+
+namespace py = pybind11;
+
+namespace {
+
+// A run's report; its JSON document is parsed once, when an attribute first needs it.
+struct RunResult {
+    RunReport report;
+    mutable std::optional<py::dict> doc;
+
+    const py::dict& document() const {
+        if (!doc) doc = py::module_::import("json").attr("loads")(jsonReport(report)).cast<py::dict>();
+        return *doc;
+    }
+    py::object member(const char* name) const {
+        const py::dict& d = document();
+        return d.contains(name) ? py::object(d[name]) : py::none();
+    }
+};
+
+// One series of a result: its member of the document's "series".
+struct Series {
+    py::dict d;
+    py::object member(const char* name) const { return d.contains(name) ? py::object(d[name]) : py::none(); }
+};
+
+py::list seriesList(const RunResult& r) {
+    py::list list;
+    for (py::handle s : r.document()["series"]) list.append(py::cast(Series{py::reinterpret_borrow<py::dict>(s)}));
+    return list;
+}
+
+ShareMethod methodNamed(const std::string& name) {
+    if (name == "trials") return ShareMethod::Trials;
+    if (name == "exact") return ShareMethod::Exact;
+    if (name == "both") return ShareMethod::Both;
+    raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
+}
+
+py::object exactCall(const Scenario& s, py::handle trials) {
+    const std::vector<std::int32_t> sizes = seriesSizes(trials);
+    RunReport report{0, std::nullopt, s.values(), {}, {}, ShareMethod::Exact, std::nullopt, 0, std::nullopt};
+    InterruptibleCall call;
+    try {
+        const py::gil_scoped_release release;
+        const CommandExpectation e = expectCommand(s, EngagementState{}, sizes, call.token());
+        report.series.reserve(e.series.size());
+        for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
+        report.longRun = e.longRun;
+        report.longRunOpenSequence = e.longRunOpenSequence;
+        report.launchPlan = launchSchedule(s, EngagementState{});
+    } catch (const ExactStopped&) {
+        call.raiseInterrupt();
+    } catch (const ScenarioRefused& e) {
+        raiseRefused(e);
+    } catch (const FloatError& e) {
+        report.error = boxText(e.what());
+        raiseSeriesFault(e.what(), 0, py::list(), py::cast(RunResult{std::move(report), std::nullopt}));
+    }
+    return py::cast(RunResult{std::move(report), std::nullopt});
+}
+
+py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint64_t> seed,
+                   std::optional<std::uint64_t> stream, const std::string& methodName) {
+    const ShareMethod method = methodNamed(methodName);
+    if (method == ShareMethod::Exact) return exactCall(s, trials);
+    const std::vector<std::int32_t> sizes = seriesSizes(trials);
+    try {
+        checkCapacity(s);  // before any series, as the batch program refuses it
+    } catch (const ScenarioRefused& e) {
+        raiseRefused(e);
+    }
+    RunReport report{seed ? *seed : clockSeed(), stream, s.values(), {}, {}, method, std::nullopt, 0, std::nullopt};
+    InterruptibleCall call;
+    std::optional<std::string> fault;
+    std::size_t faultSeries = 0;
+    bool stopped = false;
+    {
+        const py::gil_scoped_release release;
+        PcgSource source = stream ? PcgSource(report.seed, *stream) : PcgSource(report.seed);
+        EngagementState state;
+        // Both: the expectation from the same fresh state, beside each series; one it
+        // cannot compute fails the first series as well, which reports it.
+        std::optional<CommandExpectation> expectation;
+        if (method == ShareMethod::Both) {
+            try {
+                expectation = expectCommand(s, state, sizes, call.token());
+                report.launchPlan = launchSchedule(s, state);
+                report.longRun = expectation->longRun;
+                report.longRunOpenSequence = expectation->longRunOpenSequence;
+            } catch (const ExactStopped&) {
+                stopped = true;
+            } catch (const std::exception&) {
+                expectation.reset();
+            }
+        }
+        for (std::size_t i = 0; i < sizes.size() && !stopped; ++i) {
+            SeriesResult r{sizes[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
+            try {
+                // In slices, so that Ctrl+C is seen; the counts are those of one call.
+                const std::optional<OutcomeTally> tally =
+                    runSeriesSliced(s, state, source, r.trials, call.token(), SliceRule{1024, true});
+                if (!tally) {
+                    stopped = true;
+                    break;
+                }
+                r.tally = *tally;
+            } catch (const FloatError& e) {
+                fault = e.what();
+                faultSeries = i;
+                break;
+            }
+            report.series.push_back(r);
+        }
+    }
+    if (stopped) call.raiseInterrupt();
+    if (fault) {
+        report.error = boxText(*fault);
+        py::object result = py::cast(RunResult{std::move(report), std::nullopt});
+        raiseSeriesFault(*fault, faultSeries, result.attr("series"), result);
+    }
+    return py::cast(RunResult{std::move(report), std::nullopt});
+}
+
+const char* methodText(ShareMethod m) {
+    return m == ShareMethod::Exact ? "exact" : m == ShareMethod::Both ? "both" : "trials";
+}
+
+}  // namespace
+
+std::vector<std::int32_t> seriesSizes(py::handle trials) {
+    std::vector<std::int32_t> sizes;
+    auto add = [&sizes](py::handle n) {
+        long long v = 0;
+        int overflow = 0;
+        if (PyLong_Check(n.ptr()) && !PyBool_Check(n.ptr())) v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+        if (!PyLong_Check(n.ptr()) || PyBool_Check(n.ptr()) || overflow != 0 || v < 1 || v > 2147483647)
+            raiseValueError("trials: not a trial count from 1 to 2147483647: " + py::repr(n).cast<std::string>());
+        sizes.push_back(static_cast<std::int32_t>(v));
+    };
+    if (PyLong_Check(trials.ptr())) {
+        add(trials);
+    } else {
+        if (PyUnicode_Check(trials.ptr()) || !py::isinstance<py::iterable>(trials))
+            raiseValueError("trials: a count or a sequence of counts expected");
+        for (py::handle n : trials) add(n);
+        if (sizes.empty()) raiseValueError("trials: no series");
+    }
+    return sizes;
+}
+
+void bindRun(py::module_& m) {
+    py::class_<Series>(m, "Series", R"(One trial series of a result, as the batch program's JSON has it.
+
+Dictionaries are keyed by the outcomes' names: batteryDestroyedOnly, aircraftDestroyedOnly,
+bothDestroyed, bothIntact (and none, the trials counted in none of them, in exact values).)")
+        .def_property_readonly("trials", [](const Series& s) { return s.member("trials"); }, "The series' size.")
+        .def_property_readonly("counts", [](const Series& s) { return s.member("counts"); },
+                               "Trials per outcome (None with method 'exact').")
+        .def_property_readonly("percent", [](const Series& s) { return s.member("percent"); },
+                               "Share per outcome in percent, as the chart receives it.")
+        .def_property_readonly("ci95", [](const Series& s) { return s.member("ci95"); },
+                               "The 95 % Wilson interval per outcome, [low, high] in percent.")
+        .def_property_readonly("expected", [](const Series& s) { return s.member("expected"); },
+                               "Exact expected counts and percent ({'counts': ..., 'percent': ...}); None where the "
+                               "series can end in a fault.")
+        .def_property_readonly("fault_probability", [](const Series& s) { return s.member("faultProbability"); },
+                               "The probability that a fault has ended the run by the end of this series.")
+        .def_property_readonly("z", [](const Series& s) { return s.member("z"); },
+                               "With method 'both': each estimate's distance from the exact share in standard errors.")
+        .def("as_dict", [](const Series& s) { return py::dict(s.d); }, "The series' JSON member.")
+        .def("__repr__", [](const Series& s) { return "Series(" + py::repr(s.d).cast<std::string>() + ")"; });
+
+    py::class_<RunResult>(m, "RunResult", R"(The result of run() or exact(): the batch program's report.
+
+Attribute names are the JSON's in Python's spelling (faultProbability is fault_probability);
+`json` is the document airduel-cli --format json writes for the same run.)")
+        .def_property_readonly("method", [](const RunResult& r) { return methodText(r.report.method); })
+        .def_property_readonly("seed", [](const RunResult& r) { return r.member("seed"); },
+                               "The seed the trials drew from (None with method 'exact').")
+        .def_property_readonly("stream", [](const RunResult& r) { return r.member("stream"); })
+        .def_property_readonly("inputs", [](const RunResult& r) { return py::list(py::cast(r.report.inputs)); })
+        .def_property_readonly("scenario",
+                               [](const RunResult& r) {
+                                   Scenario s;
+                                   for (int i = 0; i < Scenario::kFieldCount; ++i)
+                                       s.field(i) = r.report.inputs[static_cast<std::size_t>(i)];
+                                   return s;
+                               })
+        .def_property_readonly("series", &seriesList, "The finished series in run order.")
+        .def_property_readonly("long_run", [](const RunResult& r) { return r.member("longRun"); },
+                               "The shares a very long run settles on ({'percent': ...}); None where unknown.")
+        .def_property_readonly("launch_plan", [](const RunResult& r) { return r.member("launchPlan"); },
+                               "Each side's launches in a trial: time, killProbability, firstHitProbability.")
+        .def_property_readonly("error", [](const RunResult& r) { return r.member("error"); },
+                               "The fault that ended the run early (only in SeriesFault.result).")
+        .def_property_readonly("json", [](const RunResult& r) { return jsonReport(r.report); },
+                               "The batch program's JSON document of this run.")
+        .def("as_dict", [](const RunResult& r) { return py::module_::import("copy").attr("deepcopy")(r.document()); },
+             "The JSON document as Python objects.");
+
+    m.def("exact", &exactCall, py::arg("scenario"), py::arg("trials") = py::make_tuple(400, 800, 1000),
+          R"(The exact expectation of each series, computed without a draw, from a fresh state:
+airduel-cli --method exact. Per series the expected counts and shares (None where the series
+can end in a fault) and fault_probability; long_run and launch_plan. Raises ScenarioRefused
+or SeriesFault as the batch program reports them; Ctrl+C raises KeyboardInterrupt.)");
+    m.def("run", &runCall, py::arg("scenario"), py::arg("trials") = py::make_tuple(400, 800, 1000),
+          py::arg("seed") = py::none(), py::arg("stream") = py::none(), py::arg("method") = "trials",
+          R"(Runs the trial series in order on one fresh engagement state, drawing from pcg64 with
+`seed` (default: from the clock; see result.seed) and, if given, `stream`: the same
+counts as airduel-cli --seed S [--stream I] --trials N,... for the same inputs.
+method: 'trials', 'exact' (as exact()) or 'both' (the trials with the exact shares and
+each estimate's z). Raises ScenarioRefused before any series, SeriesFault where a series
+ends in a floating-point fault; Ctrl+C raises KeyboardInterrupt.)");
+}
+
+}  // namespace airduel::python

@@ -1,0 +1,255 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// airduel.study and airduel.goal_seek: the batch program's parameter study (--vary) and its
+// goal (--goal) on the same runner, each point's figures as columns: NumPy arrays, which
+// the package turns into a pandas DataFrame where pandas is installed.
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bindings.h"
+#include "cli/studyoutput.h"
+#include "errors.h"
+#include "interrupt.h"
+#include "report/expectedtext.h"
+#include "report/goal.h"
+#include "report/measures.h"
+#include "report/percent.h"
+#include "report/studytable.h"
+#include "scenariotext/fieldnames.h"
+#include "sim/random.h"
+#include "study/study.h"
+#include "study/studyrun.h"
+
+namespace airduel::python {
+
+namespace py = pybind11;
+
+namespace {
+
+// The measures in the order of a point of the batch program's JSON: the four outcomes, the
+// trials counted nowhere, the four sums.
+constexpr std::array<Measure, 9> kColumnOrder = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
+                                                 Measure::BothDestroyed,        Measure::BothIntact,
+                                                 Measure::None,                 Measure::AircraftDestroyed,
+                                                 Measure::BatteryDestroyed,     Measure::AircraftSurvives,
+                                                 Measure::BatterySurvives};
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+ShareMethod studyMethod(const std::string& name) {
+    if (name == "trials") return ShareMethod::Trials;
+    if (name == "exact") return ShareMethod::Exact;
+    if (name == "both") return ShareMethod::Both;
+    raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
+}
+
+std::int32_t wholeValue(py::handle v, const char* field) {
+    int overflow = 0;
+    const long long n = PyLong_Check(v.ptr()) && !PyBool_Check(v.ptr()) ? PyLong_AsLongLongAndOverflow(v.ptr(), &overflow) : 0;
+    if (!PyLong_Check(v.ptr()) || PyBool_Check(v.ptr()) || overflow != 0 || n < std::numeric_limits<std::int32_t>::min() ||
+        n > std::numeric_limits<std::int32_t>::max())
+        raiseValueError(std::string(field) + ": " + py::repr(v).cast<std::string>() + " is not a 32-bit whole number");
+    return static_cast<std::int32_t>(n);
+}
+
+// {field: values}: values an iterable of whole numbers, or a text in --vary's syntax
+// ("1:1000", "1:1000:10", "5,10,20"). Fields by the batch program's names (or 1-7).
+std::vector<VariedInput> variedInputs(py::handle vary) {
+    if (!py::isinstance<py::dict>(vary)) raiseValueError("vary: a dict {field: values} expected");
+    std::vector<VariedInput> inputs;
+    for (auto [key, values] : vary.cast<py::dict>()) {
+        if (!py::isinstance<py::str>(key)) raiseValueError("vary: field names are texts: " + py::repr(key).cast<std::string>());
+        const std::string name = key.cast<std::string>();
+        if (py::isinstance<py::str>(values)) {
+            inputs.push_back(parseVary(name + "=" + values.cast<std::string>()));
+            continue;
+        }
+        const std::optional<int> field = fieldIndex(name);
+        if (!field)
+            raiseValueError("vary: '" + name +
+                            "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
+                            "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange)");
+        VariedInput v{*field, {}};
+        const Py_ssize_t hint = PyObject_LengthHint(values.ptr(), 0);
+        if (hint < 0) throw py::error_already_set();
+        if (static_cast<std::size_t>(hint) > kMaxStudyPoints)
+            raiseValueError("vary: more than " + std::to_string(kMaxStudyPoints) + " points (" + std::to_string(hint) + ")");
+        v.values.reserve(static_cast<std::size_t>(hint));
+        for (py::handle value : py::iter(values)) v.values.push_back(wholeValue(value, kFieldNames[static_cast<std::size_t>(*field)]));
+        inputs.push_back(std::move(v));
+    }
+    return inputs;
+}
+
+Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, std::optional<std::uint64_t> seed,
+                ShareMethod method) {
+    Study study;
+    study.base = base;
+    study.method = method;
+    try {
+        study.vary = variedInputs(vary);
+        if (!trials.is_none()) {
+            const std::vector<std::int32_t> sizes = seriesSizes(trials);
+            if (sizes.size() != 1) raiseValueError("trials: takes one number in a study");
+            study.trials = sizes.front();
+        }
+        study.seed = seed ? *seed : method == ShareMethod::Exact ? 0 : clockSeed();
+        validate(study);
+    } catch (const StudyError& e) {
+        raiseValueError(std::string("vary: ") + e.what());
+    }
+    return study;
+}
+
+// Runs every point, the interpreter's lock released; Ctrl+C stops the workers and raises.
+// Points are gathered as they finish rather than into a slot per point made up front, which
+// for a million points would hold up the start (and a stop asked for meanwhile).
+std::vector<PointResult> runAll(const Study& study, std::optional<int> threads) {
+    if (threads && *threads < 1) raiseValueError("threads: at least 1");
+    InterruptibleCall call;
+    StudyOptions options;
+    options.threads = threads.value_or(0);
+    options.stop = call.token();
+    options.keepResults = false;
+    std::vector<PointResult> points;
+    options.pointDone = [&points](const PointResult& p) { points.push_back(p); };
+    StudyRun run;
+    {
+        const py::gil_scoped_release release;
+        run = runStudy(study, options);
+        if (run.complete())
+            std::sort(points.begin(), points.end(), [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
+    }
+    if (!run.complete()) call.raiseInterrupt();
+    return points;
+}
+
+template <class T>
+struct Column {
+    py::array_t<T> array;
+    T* data;
+    explicit Column(std::size_t n) : array(static_cast<py::ssize_t>(n)), data(array.mutable_data()) {}
+};
+
+// The points as named columns: index, the varied inputs, then per measure its share in
+// percent under its own name (the trials' estimate, or with method 'exact' the exact
+// share), and beside it, named as the batch program's CSV names them: Count, Low, High
+// (trials), Expected, ExpectedPercent (exact), Z (both); faultProbability; goal; error.
+py::dict columns(const Study& study, const std::vector<PointResult>& points, const std::vector<bool>* goal) {
+    const std::size_t n = points.size();
+    py::dict out;
+    Column<std::int64_t> index(n);
+    for (std::size_t i = 0; i < n; ++i) index.data[i] = static_cast<std::int64_t>(points[i].index);
+    out["index"] = index.array;
+    for (std::size_t k = 0; k < study.vary.size(); ++k) {
+        Column<std::int32_t> values(n);
+        for (std::size_t i = 0; i < n; ++i) values.data[i] = study.pointValues(points[i].index)[k];
+        out[kFieldNames[static_cast<std::size_t>(study.vary[k].field)]] = values.array;
+    }
+    const bool trials = study.method != ShareMethod::Exact, exact = study.method != ShareMethod::Trials;
+    std::vector<std::pair<std::string, py::array>> later;  // after the nine shares
+    for (Measure m : kColumnOrder) {
+        const std::string id = measureText(m).id;
+        Column<double> share(n), low(n), high(n), expected(n), expectedShare(n), z(n);
+        Column<std::int32_t> count(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const PointResult& p = points[i];
+            const std::optional<ExpectedCounts> counts = p.expected ? p.expected->counts : std::nullopt;
+            const bool drawn = trials && !p.failed;
+            const auto c = drawn ? static_cast<std::int32_t>(measureCount(m, p.tally, study.trials)) : 0;
+            count.data[i] = c;
+            const Interval w = drawn ? wilson95(c, study.trials) : Interval{kMissing, kMissing};
+            low.data[i] = w.low;
+            high.data[i] = w.high;
+            const long double e = counts ? measureExpected(m, *counts) : 0;
+            expected.data[i] = counts ? static_cast<double>(e) : kMissing;
+            expectedShare.data[i] = counts ? static_cast<double>(expectedPercent(e, study.trials)) : kMissing;
+            const auto score = counts && drawn ? standardScore(c, study.trials, e) : std::nullopt;
+            z.data[i] = score ? *score : kMissing;
+            share.data[i] = trials ? (drawn ? percentValue(c, study.trials) : kMissing) : expectedShare.data[i];
+        }
+        out[id.c_str()] = share.array;
+        if (trials) {
+            later.emplace_back(id + "Count", count.array);
+            later.emplace_back(id + "Low", low.array);
+            later.emplace_back(id + "High", high.array);
+        }
+        if (exact) {
+            later.emplace_back(id + "Expected", expected.array);
+            later.emplace_back(id + "ExpectedPercent", expectedShare.array);
+        }
+        if (study.method == ShareMethod::Both) later.emplace_back(id + "Z", z.array);
+    }
+    for (auto& [name, array] : later) out[name.c_str()] = array;
+    if (exact) {
+        Column<double> fault(n);
+        for (std::size_t i = 0; i < n; ++i)
+            fault.data[i] = points[i].expected ? static_cast<double>(points[i].expected->faultProbability) : kMissing;
+        out["faultProbability"] = fault.array;
+    }
+    if (goal) {
+        Column<bool> met(n);
+        for (std::size_t i = 0; i < n; ++i) met.data[i] = (*goal)[i];
+        out["goal"] = met.array;
+    }
+    py::list errors;
+    for (const PointResult& p : points) errors.append(p.failed ? py::object(py::str(pointError(p))) : py::none());
+    out["error"] = errors;
+    return out;
+}
+
+py::dict studyInfo(const Study& study) {
+    py::dict info;
+    info["method"] = study.method == ShareMethod::Exact ? "exact" : study.method == ShareMethod::Both ? "both" : "trials";
+    info["inputs"] = py::list(py::cast(study.base.values()));
+    info["trials"] = study.trials;
+    if (study.method != ShareMethod::Exact) info["seed"] = study.seed;
+    py::list vary;
+    for (const VariedInput& v : study.vary) vary.append(kFieldNames[static_cast<std::size_t>(v.field)]);
+    info["vary"] = vary;
+    return info;
+}
+
+py::tuple studyCall(const Scenario& base, py::handle vary, const std::string& method, py::handle trials,
+                    std::optional<std::uint64_t> seed, std::optional<int> threads) {
+    const Study study = makeStudy(base, vary, trials, seed, studyMethod(method));
+    const std::vector<PointResult> points = runAll(study, threads);
+    return py::make_tuple(columns(study, points, nullptr), studyInfo(study));
+}
+
+py::tuple goalCall(const Scenario& base, py::handle vary, const std::string& goalText, const std::string& method,
+                   py::handle trials, std::optional<std::uint64_t> seed, std::optional<int> threads) {
+    Goal goal;
+    try {
+        goal = parseGoal(goalText);
+    } catch (const std::invalid_argument& e) {
+        raiseValueError(std::string("goal: ") + e.what());
+    }
+    const ShareMethod m = studyMethod(method);
+    if (m == ShareMethod::Trials) raiseValueError("goal: needs method 'exact' or 'both'");
+    const Study study = makeStudy(base, vary, trials, seed, m);
+    const std::vector<PointResult> points = runAll(study, threads);
+    GoalTracker tracker(study, goal);
+    std::vector<bool> met;
+    met.reserve(points.size());
+    for (const PointResult& p : points) met.push_back(tracker.add(p));
+    return py::make_tuple(columns(study, points, &met), studyInfo(study),
+                          goalSummaryJson(study, goal, tracker.summary()));
+}
+
+}  // namespace
+
+void bindStudy(py::module_& m) {
+    m.def("_study", &studyCall, py::arg("scenario"), py::arg("vary"), py::arg("method"), py::arg("trials"),
+          py::arg("seed"), py::arg("threads"));
+    m.def("_goal_seek", &goalCall, py::arg("scenario"), py::arg("vary"), py::arg("goal"), py::arg("method"),
+          py::arg("trials"), py::arg("seed"), py::arg("threads"));
+}
+
+}  // namespace airduel::python
