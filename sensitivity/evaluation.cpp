@@ -5,10 +5,10 @@
 #include <array>
 #include <atomic>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "exact/exactstopped.h"
 #include "report/expectedtext.h"
@@ -18,6 +18,20 @@
 #include "study/studyrun.h"
 
 namespace airduel {
+
+namespace {
+
+using Key = std::array<std::int32_t, Scenario::kFieldCount>;
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        std::size_t h = 0;
+        for (std::int32_t v : k) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+        return h ^ (h >> 29);
+    }
+};
+
+}  // namespace
 
 Evaluation evaluate(const Scenario& s, std::int32_t trials, Measure m, std::stop_token stop) {
     Evaluation e;
@@ -35,9 +49,8 @@ std::string whyNoShare(const Evaluation& e, const std::string& decimal) {
     return exactSharesText(x, decimal);
 }
 
-std::vector<std::optional<Evaluation>> evaluateAll(std::size_t count, const std::function<Scenario(std::size_t)>& scenario,
-                                                   std::int32_t trials, Measure m, const EvaluationOptions& options) {
-    std::vector<std::optional<Evaluation>> results(count);
+Evaluations evaluateAll(std::size_t count, const std::function<Scenario(std::size_t)>& scenario, std::int32_t trials,
+                        Measure m, const EvaluationOptions& options) {
     // Our own stop source follows the caller's, and also stops the workers when one of
     // them fails outside an evaluation (out of memory, a throwing callback).
     std::stop_source stopAll;
@@ -45,38 +58,41 @@ std::vector<std::optional<Evaluation>> evaluateAll(std::size_t count, const std:
     const std::stop_token stop = stopAll.get_token();
 
     // Whole-number ranges repeat scenarios often; each is worked out once.
-    using Key = std::array<std::int32_t, Scenario::kFieldCount>;
-    std::map<Key, std::size_t> firstOf;  // scenario -> the index that evaluates it
-    std::vector<std::size_t> sameAs(count);
-    std::vector<Scenario> scenarios(count);
-    std::vector<std::size_t> own;  // the indices that evaluate
-    for (std::size_t i = 0; i < count; ++i) {
-        scenarios[i] = scenario(i);
-        const auto [at, added] = firstOf.emplace(scenarios[i].values(), i);
-        sameAs[i] = at->second;
-        if (added) own.push_back(i);
+    Evaluations result;
+    result.of.resize(count);
+    std::vector<Scenario> scenarios;  // the distinct ones
+    {
+        std::unordered_map<Key, std::size_t, KeyHash> seen;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Scenario s = scenario(i);
+            const auto [at, added] = seen.emplace(s.values(), scenarios.size());
+            if (added) scenarios.push_back(s);
+            result.of[i] = at->second;
+        }
     }
+    const std::size_t distinct = scenarios.size();
+    std::vector<std::optional<Evaluation>> done(distinct);
 
     std::mutex mutex;
     std::exception_ptr failure;
-    std::size_t done = 0;
-    // Indices are handed out in increasing order; once one has no share, none beyond it is
-    // started, and every one before it finishes, so the first without a share is found.
+    std::size_t finished = 0;
+    // Scenarios are handed out in order of first appearance; once one has no share, none
+    // after it is started and every one before it finishes, so the first is found.
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> limit{own.size()};
+    std::atomic<std::size_t> limit{distinct};
     auto work = [&] {
-        for (std::size_t j = next++; j < own.size() && j < limit && !stop.stop_requested(); j = next++) {
+        for (std::size_t j = next++; j < distinct && j < limit && !stop.stop_requested(); j = next++) {
             try {
-                Evaluation e = evaluate(scenarios[own[j]], trials, m, stop);
+                Evaluation e = evaluate(scenarios[j], trials, m, stop);
                 const std::lock_guard lock(mutex);
                 if (options.stopAtNoShare && !e.hasShare()) {
                     std::size_t was = limit.load();
                     while (j < was && !limit.compare_exchange_weak(was, j)) {
                     }
                 }
-                results[own[j]] = std::move(e);
-                ++done;
-                if (options.progress) options.progress(done, own.size());
+                done[j] = std::move(e);
+                ++finished;
+                if (options.progress) options.progress(finished, distinct);
             } catch (const ExactStopped&) {
                 return;
             } catch (...) {
@@ -87,7 +103,7 @@ std::vector<std::optional<Evaluation>> evaluateAll(std::size_t count, const std:
         }
     };
     const int wanted = options.threads > 0 ? options.threads : defaultThreads();
-    const int threads = static_cast<int>(std::clamp<std::size_t>(own.size(), 1, static_cast<std::size_t>(wanted)));
+    const int threads = static_cast<int>(std::clamp<std::size_t>(distinct, 1, static_cast<std::size_t>(wanted)));
     {
         std::vector<std::jthread> helpers;
         for (int t = 1; t < threads; ++t) {
@@ -102,17 +118,18 @@ std::vector<std::optional<Evaluation>> evaluateAll(std::size_t count, const std:
     if (failure) std::rethrow_exception(failure);
     if (options.stop.stop_requested()) throw ExactStopped();
 
-    // Copies of the repeated scenarios, and the evaluations by index for the caller.
-    const std::size_t firstWithout = limit < own.size() ? own[limit] : count;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (sameAs[i] != i && sameAs[i] <= firstWithout && results[sameAs[i]]) results[i] = results[sameAs[i]];
-        if (options.stopAtNoShare && i > firstWithout) results[i].reset();
+    // Those after the first without a share are left out, even if a thread finished them.
+    const std::size_t kept = options.stopAtNoShare ? std::min(distinct, limit.load() + 1) : distinct;
+    result.distinct.reserve(kept);
+    for (std::size_t j = 0; j < kept; ++j) result.distinct.push_back(std::move(*done[j]));
+    for (std::size_t& j : result.of) {
+        if (j >= kept) j = Evaluations::kNone;
     }
     if (options.evaluated) {
         for (std::size_t i = 0; i < count; ++i)
-            if (results[i]) options.evaluated(i, *results[i]);
+            if (const Evaluation* e = result.at(i)) options.evaluated(i, *e);
     }
-    return results;
+    return result;
 }
 
 }  // namespace airduel

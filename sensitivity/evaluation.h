@@ -35,7 +35,8 @@ std::string whyNoShare(const Evaluation& e, const std::string& decimal);
 struct EvaluationOptions {
     int threads = 0;  // 0: OMP_NUM_THREADS if set, else one per core
     std::stop_token stop;
-    // The evaluations finished and their number, from a worker thread, one call at a time.
+    // The distinct scenarios evaluated so far and their number, from a worker thread, one
+    // call at a time.
     std::function<void(std::size_t done, std::size_t total)> progress;
     // Each evaluation by its index once all are done, in index order, from the calling thread.
     std::function<void(std::size_t index, const Evaluation&)> evaluated;
@@ -44,10 +45,18 @@ struct EvaluationOptions {
     bool stopAtNoShare = false;
 };
 
-// Evaluates scenario(0) ... scenario(count - 1); the same scenario twice is evaluated once.
-// Throws ExactStopped once options.stop is requested: never a partial result. With
-// stopAtNoShare the evaluations after the first without a share are empty.
-std::vector<std::optional<Evaluation>> evaluateAll(std::size_t count, const std::function<Scenario(std::size_t)>& scenario,
-                                                   std::int32_t trials, Measure m, const EvaluationOptions& options = {});
+// Many evaluations, each distinct scenario once.
+struct Evaluations {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<Evaluation> distinct;  // in order of first appearance
+    std::vector<std::size_t> of;       // index -> its evaluation in `distinct`; kNone: left undone
+    const Evaluation* at(std::size_t index) const { return of[index] == kNone ? nullptr : &distinct[of[index]]; }
+};
+
+// Evaluates scenario(0) ... scenario(count - 1), the same scenario once. Throws ExactStopped
+// once options.stop is requested: never a partial result. With stopAtNoShare the evaluations
+// after the first without a share are left undone.
+Evaluations evaluateAll(std::size_t count, const std::function<Scenario(std::size_t)>& scenario, std::int32_t trials,
+                        Measure m, const EvaluationOptions& options = {});
 
 }  // namespace airduel

@@ -74,22 +74,17 @@ Sobol runSobol(const SobolSettings& settings, const EvaluationOptions& options) 
     const std::vector<double> design = saltelliDesign(static_cast<int>(k), settings.samples);
     EvaluationOptions all = options;
     all.stopAtNoShare = true;
-    std::size_t distinct = 0;
-    const auto progress = options.progress;
-    all.progress = [&](std::size_t done, std::size_t total) {
-        distinct = total;
-        if (progress) progress(done, total);
-    };
     const auto results = evaluateAll(
         settings.evaluations(), [&](std::size_t i) { return sobolScenario(settings, std::span(design).subspan(i * k, k)); },
         settings.trials, settings.measure, all);
     Sobol sobol;
     sobol.settings = settings;
-    sobol.distinct = distinct;
-    sobol.percent.reserve(results.size());
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        if (!results[i] || !results[i]->percent) throw SobolNoShare(i, results[i] ? *results[i] : Evaluation{});
-        sobol.percent.push_back(*results[i]->percent);
+    sobol.distinct = results.distinct.size();
+    sobol.percent.reserve(results.of.size());
+    for (std::size_t i = 0; i < results.of.size(); ++i) {
+        const Evaluation* e = results.at(i);
+        if (!e || !e->percent) throw SobolNoShare(i, e ? *e : Evaluation{});
+        sobol.percent.push_back(*e->percent);
     }
     sobol.indices = sobolIndices(sobol.percent, static_cast<int>(k), settings.samples, settings.bootstrap, settings.seed,
                                  options.stop);

@@ -45,12 +45,19 @@ Tornado runTornado(const TornadoSettings& settings, const EvaluationOptions& opt
         t.bars.push_back(bar);
     }
     // Sides out of range are not evaluated: they stand in for the base and are dropped.
-    const auto results = evaluateAll(scenarios.size(), [&](std::size_t i) { return scenarios[i] ? *scenarios[i] : settings.base; },
-                                     settings.trials, settings.measure, options);
-    t.base = *results[0];
+    EvaluationOptions own = options;
+    if (options.evaluated) {
+        own.evaluated = [&](std::size_t i, const Evaluation& e) {
+            if (scenarios[i]) options.evaluated(i, e);
+        };
+    }
+    const Evaluations results = evaluateAll(
+        scenarios.size(), [&](std::size_t i) { return scenarios[i] ? *scenarios[i] : settings.base; }, settings.trials,
+        settings.measure, own);
+    t.base = *results.at(0);
     for (std::size_t i = 0; i < t.bars.size(); ++i) {
-        if (scenarios[1 + 2 * i]) t.bars[i].low.evaluation = results[1 + 2 * i];
-        if (scenarios[2 + 2 * i]) t.bars[i].high.evaluation = results[2 + 2 * i];
+        if (scenarios[1 + 2 * i]) t.bars[i].low.evaluation = *results.at(1 + 2 * i);
+        if (scenarios[2 + 2 * i]) t.bars[i].high.evaluation = *results.at(2 + 2 * i);
     }
     std::stable_sort(t.bars.begin(), t.bars.end(), [](const TornadoBar& a, const TornadoBar& b) {
         const auto sa = a.swing(), sb = b.swing();

@@ -53,7 +53,9 @@ struct Tornado {
     std::vector<TornadoBar> bars;
 };
 
-// The 15 evaluations in parallel. Throws ExactStopped once options.stop is requested.
+// The 15 evaluations in parallel (options.evaluated: 0 the base, 2i + 1 and 2i + 2 input i's
+// low and high sides, those outside the 32-bit range left out). Throws ExactStopped once
+// options.stop is requested.
 Tornado runTornado(const TornadoSettings& settings, const EvaluationOptions& options = {});
 
 }  // namespace airduel

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 #include <stop_token>
 
 #include "exact/exactstopped.h"
@@ -150,6 +151,35 @@ TEST(Sobol, ProgressCountsTheDistinctScenarios) {
     EXPECT_EQ(calls, 36u);
     EXPECT_EQ(last, 36u);
     EXPECT_EQ(total, 36u);
+}
+
+TEST(Evaluations, EachScenarioOnceInOrderOfFirstAppearance) {
+    // Speeds 0, 200, 0, 300, 200: speed 0 divides by zero.
+    const std::int32_t speeds[] = {0, 200, 0, 300, 200};
+    const auto scenario = [&](std::size_t i) {
+        Scenario s = kInitial;
+        s.aircraftSpeed = speeds[i];
+        return s;
+    };
+    std::vector<std::size_t> reported;
+    EvaluationOptions options;
+    options.evaluated = [&](std::size_t i, const Evaluation& e) {
+        reported.push_back(i);
+        EXPECT_EQ(e.scenario.aircraftSpeed, speeds[i]);
+    };
+    const Evaluations all = evaluateAll(5, scenario, 10000, Measure::AircraftDestroyed, options);
+    ASSERT_EQ(all.distinct.size(), 3u);
+    EXPECT_EQ(all.of, (std::vector<std::size_t>{0, 1, 0, 2, 1}));
+    EXPECT_EQ(reported, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(all.at(2)->hasShare());
+    EXPECT_EQ(all.at(4)->percent, all.at(1)->percent);
+    // Stopping at the first without a share leaves everything after it undone.
+    options.evaluated = nullptr;
+    options.stopAtNoShare = true;
+    const Evaluations first = evaluateAll(5, scenario, 10000, Measure::AircraftDestroyed, options);
+    ASSERT_EQ(first.distinct.size(), 1u);
+    EXPECT_NE(first.at(2), nullptr);
+    for (std::size_t i : {1u, 3u, 4u}) EXPECT_EQ(first.at(i), nullptr) << i;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 #include "exact/exactstopped.h"
 #include "exact/expectation.h"
@@ -167,6 +168,16 @@ TEST(Tornado, ShowsSidesWithoutAShareAsSuch) {
     EXPECT_EQ(t.bars[4].field, 0);
     EXPECT_EQ(t.bars[5].field, 3);
     EXPECT_EQ(t.bars[6].field, 5);
+}
+
+TEST(Tornado, ReportsEveryEvaluationButTheSidesOutOfRange) {
+    TornadoSettings s;
+    s.base = {200, 2, 3, -2147483647, 10, 3, 1400};  // input 4's low side is out of range
+    std::vector<std::size_t> reported;
+    EvaluationOptions options;
+    options.evaluated = [&](std::size_t i, const Evaluation&) { reported.push_back(i); };
+    runTornado(s, options);
+    EXPECT_EQ(reported, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14}));
 }
 
 TEST(Tornado, AStopRequestEndsItWithoutAResult) {
