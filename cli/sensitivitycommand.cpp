@@ -90,14 +90,18 @@ bool SensitivityArgs::sobolRequested(const CLI::App& app) const { return app.cou
 void addSensitivityOptions(CLI::App& app, SensitivityArgs& args) {
     app.add_option("--tornado", args.tornado,
                    "tornado: each input moved by R percent of its value (default 50) down and up; needs --method exact")
-        ->expected(0, 1);
-    app.add_option("--tornado-step", args.tornadoStep, "tornado: each input moved by the same step S down and up");
+        ->expected(0, 1)
+        ->type_name("[R]");
+    app.add_option("--tornado-step", args.tornadoStep, "tornado: each input moved by the same step S down and up")
+        ->type_name("S");
     app.add_option("--sobol", args.sobol,
                    "Sobol indices from N base samples over the --vary FIELD=FROM:TO ranges (N·(k+2) evaluations); "
-                   "needs --method exact");
+                   "needs --method exact")
+        ->type_name("N");
     app.add_option("--bootstrap", args.bootstrap, "Sobol: resamples for the 95 % intervals (default 1000)")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--measure", args.measure, "tornado and Sobol: the measure (default aircraftDestroyed)");
+    app.add_option("--measure", args.measure, "tornado and Sobol: the measure (default aircraftDestroyed)")
+        ->type_name("NAME");
 }
 
 void checkSensitivityUsage(const CLI::App& app, const SensitivityArgs& args, const std::vector<std::string>& vary) {
