@@ -102,10 +102,15 @@ std::string sobolSentence(const Sobol& s, const std::string& decimal) {
         return substitute(translated("Доля %1 во всех точках одна и та же (%2): индексы не определены"),
                           {measure, shareText(s.indices.mean, decimal)});
     const auto name = [&](std::size_t i) { return quoted(fieldCaption(s.settings.ranges[i].field)); };
-    std::string sentence = substitute(
-        translated("Больше всего разброса доли %1 даёт %2: полный индекс %3 (95 %%: %4…%5), первого порядка %6"),
-        {measure, name(lead), indexText(total[lead].estimate, decimal), indexText(total[lead].low, decimal),
-         indexText(total[lead].high, decimal), indexText(s.indices.first[lead].estimate, decimal)});
+    std::string sentence =
+        total[lead].low
+            ? substitute(
+                  translated("Больше всего разброса доли %1 даёт %2: полный индекс %3 (95 %%: %4…%5), первого порядка %6"),
+                  {measure, name(lead), indexText(total[lead].estimate, decimal), indexText(total[lead].low, decimal),
+                   indexText(total[lead].high, decimal), indexText(s.indices.first[lead].estimate, decimal)})
+            : substitute(translated("Больше всего разброса доли %1 даёт %2: полный индекс %3, первого порядка %4"),
+                         {measure, name(lead), indexText(total[lead].estimate, decimal),
+                          indexText(s.indices.first[lead].estimate, decimal)});
     // Only what the intervals support: a runner-up whose interval reaches the leader's.
     std::string close;
     for (std::size_t i = 0; i < total.size(); ++i) {

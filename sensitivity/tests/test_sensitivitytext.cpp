@@ -89,6 +89,11 @@ TEST(SobolSentence, NamesTheLeaderAndOnlyWhatTheIntervalsSupport) {
               "Больше всего разброса доли «Самолёт поражён» даёт «Кол-во ракет в боекомплекте ЗРУ»: полный индекс 0.620 "
               "(95 %: 0.580…0.660), первого порядка 0.450. Интервал полного индекса перекрывается с «Кол-во ракет в "
               "боекомплекте самолета»: первенство не доказано");
+    // Without a bootstrap there are no intervals to quote or compare.
+    for (IndexEstimate& e : s.indices.total) e.low = e.high = std::nullopt;
+    EXPECT_EQ(sobolSentence(s, "."),
+              "Больше всего разброса доли «Самолёт поражён» даёт «Кол-во ракет в боекомплекте ЗРУ»: полный индекс 0.620, "
+              "первого порядка 0.450");
     s.indices.first.assign(3, {});
     s.indices.total.assign(3, {});
     EXPECT_EQ(sobolSentence(s, "."), "Доля «Самолёт поражён» во всех точках одна и та же (63.250 %): индексы не определены");
