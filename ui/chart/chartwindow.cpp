@@ -22,6 +22,7 @@
 #include "report/seriessizes.h"
 #include "resultschart.h"
 #include "ui/common/screenfit.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -142,6 +143,7 @@ QStringList ChartWindow::groupNames() {
 void ChartWindow::retranslate() {
     setWindowTitle(tr("Диаграмма результатов испытаний"));
     view_->setAccessibleName(windowTitle());
+    chart_->setLocale(readingLocale());  // the bars' value labels
     for (std::size_t k = 0; k < sets_.size(); ++k) sets_[k]->setLabel(tr("%1 испытаний").arg(kSeriesSizes[k]));
     const QStringList names = groupNames();
     const QStringList shown = outcomes_->categories();
@@ -224,7 +226,6 @@ QLineSeries* ChartWindow::exactMark(int series, int outcome) const {
     return marks_.at(static_cast<std::size_t>(series)).at(static_cast<std::size_t>(outcome));
 }
 
-void ChartWindow::setLocale(const QLocale& locale) { chart_->setLocale(locale); }
 
 void ChartWindow::setInputs(const QString& caption, bool outdated) {
     caption_ = caption;

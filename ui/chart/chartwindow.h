@@ -48,8 +48,6 @@ public:
     // The series a Calculate has finished: each outcome's share and the trials counted
     // nowhere, with the exact marks where the command has them.
     void showRun(const std::vector<SeriesTally>& run, const ExactCommand& exact);
-    // Bar labels follow the locale's decimal symbol.
-    void setLocale(const QLocale& locale);
     // The inputs and seed the bars came from, under the chart's title (so in every picture
     // of it); `outdated` fades the bars and says that the main window's fields changed.
     void setInputs(const QString& caption, bool outdated);

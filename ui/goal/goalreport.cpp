@@ -9,6 +9,7 @@
 
 #include "scenariotext/fieldnames.h"
 #include "ui/print/pagewriter.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -23,7 +24,7 @@ constexpr std::size_t kMostTableRows = 2000;
 
 void paintGoalReport(QPagedPaintDevice& device, const GoalReportContent& c, const QDateTime& made) {
     PageWriter w(device);
-    const QLocale locale;
+    const QLocale locale = readingLocale();
     w.text(HandoutReport::tr("Подбор параметра"), font(kTitle, true));
     w.skip(4);
     QStringList base;

@@ -34,6 +34,7 @@
 #include "ui/common/screenfit.h"
 #include "ui/common/studycsv.h"
 #include "ui/print/pagewriter.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -223,6 +224,7 @@ QString GoalWindow::answer() const { return answer_; }
 
 void GoalWindow::retranslate() {
     setWindowTitle(tr("Подбор параметра"));
+    target->setLocale(readingLocale());
     for (std::size_t i = 0; i < kMeasures.size(); ++i)
         measure->setItemText(static_cast<int>(i), QString::fromUtf8(measureCaption(kMeasures[i])));
     for (int i = 0; i < Scenario::kFieldCount; ++i) input->setItemText(i, QString::fromUtf8(fieldCaption(i)));
@@ -239,7 +241,7 @@ void GoalWindow::retranslate() {
     reportButton->setText(tr("Отчёт PDF…"));
     printButton->setText(tr("Печать…"));
     if (!points_.empty()) {
-        answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, QLocale().decimalPoint().toStdString()));
+        answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, readingDecimal()));
         answerLabel->setText(answer_);
         drawCurve();
     }
@@ -306,7 +308,7 @@ void GoalWindow::finished(std::uint64_t run, std::shared_ptr<std::vector<PointRe
     for (const PointResult& p : points_) tracker.add(p);
     summary_ = tracker.summary();
     found_ = goal_.atLeast ? summary_.smallest : summary_.largest;
-    answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, QLocale().decimalPoint().toStdString()));
+    answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, readingDecimal()));
     answerLabel->setText(answer_);
     applyButton->setEnabled(found_.has_value());
     if (found_) applyButton->setToolTip(tr("Подставить %1 в поле «%2» главного окна").arg(*found_).arg(QString::fromUtf8(fieldCaption(study_.vary[0].field))));

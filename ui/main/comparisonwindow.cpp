@@ -14,6 +14,7 @@
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "ui/common/screenfit.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -88,7 +89,7 @@ void ComparisonWindow::changeEvent(QEvent* event) {
 
 void ComparisonWindow::showRun(const ShownRun& shown) {
     shown_ = shown;
-    const QLocale locale;
+    const QLocale locale = readingLocale();
     const auto& run = shown.series;
     const ExactCommand& exact = shown.exact;
     table->clearContents();

@@ -21,6 +21,7 @@
 #include "ui/chart/chartwindow.h"
 #include "ui/common/designedpalette.h"
 #include "ui/common/fonts.h"
+#include "ui/common/numbertext.h"
 #include "uncountedline.h"
 
 namespace airduel {
@@ -64,7 +65,7 @@ void MainWindow::retranslateResults() {
         lastRun_.push_back(series);
         appendReport(series.trials, series.tally);
     }
-    uncounted_->setRun(lastRun_, locale_);
+    uncounted_->setRun(lastRun_);
     markOutdated();
 }
 
@@ -79,7 +80,7 @@ void MainWindow::onCalculate() {
     clearReport();
     lastRun_.clear();
     clearChart();
-    uncounted_->setRun(lastRun_, locale_);
+    uncounted_->setRun(lastRun_);
     markOutdated();
     // From a copy of the state as this Calculate finds it: the exact figures follow the
     // window's history, as its trials do. They are worked out beside the trials, off the
@@ -117,7 +118,7 @@ void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
     lastRun_.push_back({trials, tally});
     appendChartRow(seriesIndex, trials, tally);
     appendReport(trials, tally);
-    uncounted_->setRun(lastRun_, locale_);
+    uncounted_->setRun(lastRun_);
 }
 
 void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
@@ -135,9 +136,12 @@ void MainWindow::appendReport(std::int32_t trials, const OutcomeTally& tally) {
 QString MainWindow::shareTooltip(std::size_t series, int outcome, std::int32_t trials, std::int32_t count) const {
     // How far the share can be trusted: its 95 % Wilson interval.
     const Interval w = wilson95(count, trials);
-    QString tip = tr("95 % доверительный интервал: %1–%2 %").arg(locale_.toString(w.low, 'f', 1), locale_.toString(w.high, 'f', 1));
-    if (const SeriesExpectation* e = exactSeries(exact_, series))
-        tip += u'\n' + exactShareLine(*e, outcome, locale_);
+    QString tip = tr("95 % доверительный интервал: %1–%2 %").arg(fixedText(w.low, 1), fixedText(w.high, 1));
+    if (const SeriesExpectation* e = exactSeries(exact_, series)) {
+        tip += u'\n' + exactShareLine(*e, outcome, readingLocale());
+        // Why a share may not move with one more missile in store.
+        if (const QString plan = launchPlanText(exact_, readingLocale()); !plan.isEmpty()) tip += u'\n' + plan + u'.';
+    }
     else if (exactPending_)
         tip += u'\n' + tr("Точное значение ещё рассчитывается…");
     return tip;
@@ -195,7 +199,6 @@ void MainWindow::onShowComparison() {
 void MainWindow::onShowChartWindow() {
     if (!chartWindow_) {
         chartWindow_ = new ChartWindow(this);
-        chartWindow_->setLocale(locale_);
         refreshChartWindow();
     }
     chartWindow_->show();

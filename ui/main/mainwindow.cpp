@@ -79,7 +79,6 @@ void MainWindow::retranslate() {
 void MainWindow::readLocale() {
     locale_ = QLocale();  // the system's, unless the program set its own
     chart_->setLocale(locale_);
-    if (chartWindow_) chartWindow_->setLocale(locale_);
 }
 
 void MainWindow::setHelpWindows(QDialog* task, QDialog* about) {

@@ -14,6 +14,7 @@
 #include "report/uncounted.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/print/pagewriter.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -25,7 +26,6 @@ using namespace page;  // the report's fonts and sizes
 void paintLargeChart(QPainter& p, const QRectF& target, const ShownRun& run) {
     ChartWindow chart(nullptr);
     chart.setAttribute(Qt::WA_DontShowOnScreen);
-    chart.setLocale(QLocale());
     chart.setFitScale(run.fitScale);
     chart.showRun(run.series, run.exact);
     if (run.inputs) chart.setInputs(inputsCaption(*run.inputs), false);
@@ -43,7 +43,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
     PageWriter w(device);
     // The inputs the results came from, whatever the fields hold by now.
     const RunInputs source = run.source();
-    const QLocale locale;  // the window's, read from the system as its list is
+    const QLocale locale = readingLocale();
     const std::string decimal = locale.decimalPoint().toStdString();
     w.text(HandoutReport::tr("Имитация отражения воздушной атаки батареей ПВО"), font(kTitle, true));
     w.skip(4);

@@ -9,6 +9,7 @@
 
 #include "report/uncounted.h"
 #include "ui/common/fonts.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -52,10 +53,10 @@ void UncountedLine::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) retranslate();
 }
 
-void UncountedLine::setRun(const std::vector<SeriesTally>& series, const QLocale& locale) {
+void UncountedLine::setRun(const std::vector<SeriesTally>& series) {
     std::vector<FinishedSeries> finished;
     for (const SeriesTally& s : series) finished.push_back({s.trials, s.tally});
-    text_->setText(QString::fromStdString(uncountedLine(finished, locale.decimalPoint().toStdString())));
+    text_->setText(QString::fromStdString(uncountedLine(finished, readingDecimal())));
     why_->setVisible(!finished.empty());
 }
 

@@ -19,7 +19,7 @@ public:
     explicit UncountedLine(QWidget* parent);
 
     // The series a Calculate has finished so far (none: the line is empty).
-    void setRun(const std::vector<SeriesTally>& series, const QLocale& locale);
+    void setRun(const std::vector<SeriesTally>& series);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -36,6 +36,7 @@
 #include "ui/common/savefile.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -68,7 +69,6 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     trials->setObjectName(QStringLiteral("trials"));
     trials->setRange(1, kMaxConvergenceTrials);
     trials->setValue(kDefaultConvergenceTrials);
-    trials->setGroupSeparatorShown(true);
     trials->setAccelerated(true);
     runRow_ = makeRunRow(this, {trials}, QStringLiteral("runButton"));
 
@@ -107,6 +107,7 @@ ConvergenceWindow::~ConvergenceWindow() { stop(); }
 
 void ConvergenceWindow::retranslate() {
     setWindowTitle(tr("Сходимость"));
+    trials->setLocale(readingLocale());
     QStringList texts;
     for (std::int32_t v : scenario_.values()) texts << QString::number(v);
     baseLabel->setText(tr("Сценарий: %1. Одна серия на начальном состоянии.").arg(texts.join(QStringLiteral(", "))));
@@ -172,7 +173,7 @@ void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
 }
 
 QString ConvergenceWindow::statusText() const {
-    const QLocale locale;
+    const QLocale locale = readingLocale();
     if (phase_ == Phase::Idle) return {};
     if (phase_ == Phase::Running) return tr("Идут испытания: %1…").arg(locale.toString(total_));
     const std::int32_t reached = run_.points.empty() ? 0 : run_.points.back().trials;

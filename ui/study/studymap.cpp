@@ -13,6 +13,7 @@
 
 #include "report/outcomes.h"
 #include "report/percent.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -109,7 +110,7 @@ void StudyMap::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     if (rows() == 0) return;
     const QRectF plot = plotRect();
-    const QLocale locale;
+    const QLocale locale = readingLocale();
 
     paintCells(p);
     p.setPen(Qt::black);

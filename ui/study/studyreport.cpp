@@ -14,6 +14,7 @@
 #include "scenariotext/fieldnames.h"
 #include "studycurve.h"
 #include "ui/print/pagewriter.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -39,7 +40,7 @@ void paintStudyView(QPainter& p, const QRectF& target, QWidget* view) {
 
 void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& content, const QDateTime& made) {
     PageWriter w(device);
-    const QLocale locale;
+    const QLocale locale = readingLocale();
     const std::string decimal = locale.decimalPoint().toStdString();
     const Study& study = content.study;
     const ShareMethod method = content.method;

@@ -39,6 +39,7 @@
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
 #include "ui/print/pagewriter.h"
+#include "ui/common/numbertext.h"
 
 namespace airduel {
 
@@ -412,7 +413,7 @@ void StudyWindow::showResults() {
 QWidget* StudyWindow::currentView() const { return views->currentWidget(); }
 
 QString StudyWindow::pointText(std::size_t index) const {
-    const QLocale locale;
+    const QLocale locale = readingLocale();
     QStringList lines;
     const auto values = study_.pointValues(index);
     for (std::size_t k = 0; k < values.size(); ++k)

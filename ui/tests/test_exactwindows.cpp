@@ -50,6 +50,7 @@
 #include "ui/common/exactfigures.h"
 #include "ui/common/exactworker.h"
 #include "ui/common/fonts.h"
+#include "ui/goal/goalwindow.h"
 #include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/study/convergencewindow.h"
@@ -183,7 +184,7 @@ private:
                 const double p = static_cast<double>(expectedPercent(exact[gi], n));
                 QCOMPARE(w->value(row, ComparisonWindow::ExactColumn), std::optional(p));
                 QCOMPARE(table->item(row, ComparisonWindow::ExactColumn)->text(),
-                         QString::number(p, 'f', 3) + QStringLiteral(" %"));
+                         QString::number(p, 'f', 3).replace(u'.', u',') + QStringLiteral(" %"));
                 const double q = p / 100;
                 if (q > 0 && q < 1) {
                     // The window shows the score the batch program prints with --method both.
@@ -210,9 +211,11 @@ private slots:
         // The first Calculate on a fresh state: the figures worked out by hand, series of 400.
         const QString both = resultsList()->item(3)->toolTip();
         QVERIFY2(both.startsWith(QStringLiteral("95 % доверительный интервал: ")), qPrintable(both));
-        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85.176 %")), qPrintable(both));
-        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1.309 %")));
-        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1.344 %")));  // series of 800
+        // The launch plan says why more missiles in store would not move the shares.
+        const QString plan = QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), самолёт — 3 из 3.");
+        QVERIFY2(both.endsWith(QStringLiteral("\nТочное ожидаемое значение: 85,176 %") + plan), qPrintable(both));
+        QVERIFY(resultsList()->item(2)->toolTip().endsWith(QStringLiteral("значение: 1,309 %") + plan));
+        QVERIFY(resultsList()->item(8)->toolTip().endsWith(QStringLiteral("значение: 1,344 %") + plan));  // series of 800
         QCOMPARE(resultsList()->item(0)->toolTip(), QString());
         QCOMPARE(listLines(resultsList()), expectedFor(7, kInitial, QStringLiteral(".")).lines);
 
@@ -300,7 +303,7 @@ private slots:
         compareWithCore(w, kInitial, start, tallies);
         if (QTest::currentTestFailed()) return;
         QVERIFY(heading->text().contains(QStringLiteral("№ 1, зерно 7")));
-        QVERIFY(longRun->text().contains(QStringLiteral("85.176 %")));
+        QVERIFY(longRun->text().contains(QStringLiteral("85,176 %")));
         QVERIFY2(longRun->text().endsWith(QStringLiteral("\nЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12), "
                                                          "самолёт — 3 из 3.")),
                  qPrintable(longRun->text()));
@@ -689,6 +692,29 @@ private slots:
                           qPrintable(heading));
                  QVERIFY2(child<QLabel>(w, "longRunLabel")->text().startsWith(QStringLiteral("With a very large number of trials: 1) ")),
                           qPrintable(child<QLabel>(w, "longRunLabel")->text()));
+             }},
+            {"goal seek",
+             [this]() -> QWidget* {
+                 auto* w = openFromMenu<GoalWindow>("GoalSeekAction");
+                 if (!w) return nullptr;
+                 QSignalSpy answered(w, &GoalWindow::answered);
+                 return !w->answer().isEmpty() || answered.wait(60000) ? w : nullptr;
+             },
+             [](QWidget* window, std::map<QString, QString>& out) {
+                 auto* w = static_cast<GoalWindow*>(window);
+                 addChartTexts(out, QStringLiteral("curve"), child<QChartView>(w, "goalView")->chart());
+                 out[QStringLiteral("answer")] = w->answer();
+             },
+             QStringLiteral("Подбор параметра"), QStringLiteral("Goal seek"),
+             [](QWidget* window) {
+                 auto* w = static_cast<GoalWindow*>(window);
+                 QCOMPARE(child<QComboBox>(w, "goalMeasure")->currentText(), QStringLiteral("Aircraft destroyed"));
+                 QCOMPARE(w->answer(), QStringLiteral("Goal “Aircraft destroyed ≥ 90 %” is not met: the highest share is 86.519 % "
+                                                      "at 2…1000. The battery gets 2 missiles off of 1000 (firing window 12), "
+                                                      "the aircraft 3 of 3"));
+                 QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());
+                 if (QGuiApplication::platformName() == u"xcb" && w->devicePixelRatio() == 1)
+                     saveWidgetShot(w, QStringLiteral("goal-seek-en"));
              }},
             {"convergence",
              [this]() -> QWidget* {

@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "goalInput")->currentIndex(), 5);
         QCOMPARE(child<QSpinBox>(w, "goalFrom")->value(), 1);
         QCOMPARE(child<QSpinBox>(w, "goalTo")->value(), 1000);
-        QCOMPARE(w->answer(), QStringLiteral("Цель «Самолёт поражён ≥ 90 %» не достигается: наибольшая доля 86.519 % при "
+        QCOMPARE(w->answer(), QStringLiteral("Цель «Самолёт поражён ≥ 90 %» не достигается: наибольшая доля 86,519 % при "
                                              "2…1000. ЗРУ успевает выпустить 2 ракеты из 1000 (окно стрельбы 12), "
                                              "самолёт — 3 из 3"));
         QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());

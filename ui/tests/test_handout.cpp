@@ -48,6 +48,7 @@
 #include "ui/app/programtitle.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/common/fonts.h"
+#include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
 #include "report/launchplantext.h"
 #include "ui/main/runreport.h"
@@ -135,7 +136,7 @@ private slots:
 
         calculate(kMostlyNowhereTexts);
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
-        QCOMPARE(line->text(), QString::fromStdString(uncountedLine(core, ".")));
+        QCOMPARE(line->text(), QString::fromStdString(uncountedLine(core, ",")));
         // The share the list's four lines leave over, series by series.
         const QStringList lines = listLines(resultsList());
         for (std::size_t k = 0; k < core.size(); ++k) {
@@ -247,14 +248,14 @@ private slots:
         for (const QString& line : listLines(resultsList()))
             if (!line.isEmpty()) texts << line;
         const std::vector<FinishedSeries> core = coreRun(7, kMostlyNowhere);
-        texts << QString::fromStdString(uncountedLine(core, ".")) << QString::fromStdString(uncountedReason());
+        texts << QString::fromStdString(uncountedLine(core, ",")) << QString::fromStdString(uncountedReason());
         // Why the shares are what they are: what fits into a trial.
-        texts << QString::fromStdString(launchPlanLine(launchSchedule(kMostlyNowhere, EngagementState{}), "."));
+        texts << QString::fromStdString(launchPlanLine(launchSchedule(kMostlyNowhere, EngagementState{}), ","));
         for (int g = 0; g < 5; ++g) {
             QString row = groupCaption(g);
             for (const FinishedSeries& s : core)
                 row += u' ' + QString::fromStdString(shareWithInterval(groupCounts(s.tally, s.trials)[static_cast<std::size_t>(g)],
-                                                                       s.trials, "."));
+                                                                       s.trials, ","));
             texts << row;
         }
         texts << QStringLiteral("Доля исходов в сериях испытаний") << QStringLiteral("1000 испытаний");
@@ -392,6 +393,47 @@ private slots:
         expectRunReport(printedText(dir, QStringLiteral("russian.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), made); }));
     }
 
+    // Numbers read as the chosen language writes them, whatever the system's regional settings:
+    // no group separator a reader could take for a decimal mark, inputs as typed.
+    void numbersFollowTheLanguageNotTheSystem() {
+        auto restore = qScopeGuard([] {
+            applyLanguage(Language::Russian);
+            QLocale::setDefault(QLocale::c());
+        });
+        struct Case {
+            QLocale system;
+            Language language;
+            QString decimalShare;  // the long-run share as the comparison window writes it
+        };
+        const Case cases[] = {
+            {QLocale(QLocale::English, QLocale::UnitedStates), Language::Russian, QStringLiteral("85,176 %")},
+            {QLocale(QLocale::Russian, QLocale::Russia), Language::English, QStringLiteral("85.176 %")},
+        };
+        // 1400 or 1000 with a separator after the thousands (a share's decimals, «91,000», is not one).
+        const QRegularExpression grouped(QStringLiteral("(?<![\\d,.])1[,\u00a0\u202f ](400|000)(?![\\d%])"));
+        for (const Case& c : cases) {
+            QLocale::setDefault(c.system);
+            QEvent change(QEvent::LocaleChange);
+            QApplication::sendEvent(form.get(), &change);
+            QVERIFY(applyLanguage(c.language));
+            QApplication::processEvents();
+            calculate({"200", "2", "3", "1000", "10", "3", "1400"});
+            QTemporaryDir dir;
+            const QString pdf =
+                printedText(dir, QStringLiteral("numbers.pdf"), [&](QPrinter& p) { paintRunReport(p, form->shownRun(), QDateTime::currentDateTime()); })
+                    .simplified();
+            QStringList shown = {pdf, resultsList()->item(3)->toolTip(), part<QLabel>(QStringLiteral("UncountedLine"))->text()};
+            auto* comparison = openFromMenu<ComparisonWindow>("ComparisonAction");
+            QVERIFY(comparison);
+            for (const QLabel* label : comparison->findChildren<QLabel*>()) shown << label->text();
+            for (const QString& text : shown)
+                QVERIFY2(!grouped.match(text).hasMatch(), qPrintable(grouped.match(text).captured() + QStringLiteral(" in: ") + text));
+            QVERIFY2(pdf.contains(QStringLiteral(" 1400 ")) && pdf.contains(QStringLiteral(" 1000 ")), qPrintable(pdf.left(800)));
+            QVERIFY2(shown.join(u'\n').contains(c.decimalShare), qPrintable(shown.join(u'\n').left(2000)));
+            comparison->close();
+        }
+    }
+
     void studyReportHoldsTheChartAndATableOfItsPoints() {
         calculate(kMostlyNowhereTexts);
         action("StudyAction")->trigger();
@@ -444,7 +486,7 @@ private slots:
                     QVERIFY(!p.failed());
                     QString row = QString::number(p.index);
                     for (std::int32_t v : study.pointValues(p.index)) row += u' ' + QString::number(v);
-                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3) + u'%';
+                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3).replace(u'.', u',') + u'%';
                     texts << row;
                 }
             } else {
@@ -453,7 +495,7 @@ private slots:
                     QVERIFY(!p.failed);
                     QString row = QString::number(p.index) + u' ' + QString::number(study.pointValues(p.index)[0]);
                     for (std::int32_t count : reportOrder(p.tally))
-                        row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, "."));
+                        row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, ","));
                     texts << row;
                 }
             }

@@ -274,7 +274,7 @@ private slots:
         QVERIFY2(tip.startsWith(QStringLiteral("Мак. дальность полета ракеты ЗРУ = 1500\nИспытаний: 4000\n1. ")), qPrintable(tip));
         const std::int32_t second = reportOrder(run.points[4].tally)[1];
         QVERIFY2(tip.contains(QStringLiteral("2. Самолет гибнет - батарея ПВО выживает: %1 %")
-                                  .arg(QString::fromStdString(percentText(second, 4000, ".")))),
+                                  .arg(QString::fromStdString(percentText(second, 4000, ",")))),
                  qPrintable(tip));
         // Resting there, the figures stay when the view is asked for a tooltip, as the pointer
         // resting on it makes happen a moment later.

@@ -323,7 +323,7 @@ private slots:
         QTest::mouseClick(calculateButton(), Qt::LeftButton);
         QCOMPARE(listLines(resultsList()),
                  expectedFor(7, Scenario{200, 2, 3, 1000, 10, 3, 1400}, QStringLiteral(",")).lines);
-        QVERIFY(resultsList()->item(3)->toolTip().contains(u','));
+        QVERIFY(resultsList()->item(3)->toolTip().section(u'\n', 0, 0).contains(u','));  // the interval's line
         QCOMPARE(barMark(37.5, QLocale()), QStringLiteral("37,5"));
     }
 
