@@ -5,8 +5,8 @@
 
 #include "language/language.h"
 #include "report/realtext.h"
-#include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
+#include "sensitivity/sensitivitytable.h"
 #include "sensitivity/sensitivitytext.h"
 
 namespace airduel {
@@ -66,19 +66,7 @@ std::string tornadoOutput(const Tornado& t, StudyFormat format, const std::strin
         j["answer"] = tornadoSentence(t, ".");
         return dumped(j);
     }
-    if (format == StudyFormat::Csv) {
-        const std::string basePercent = t.base.percent ? realText(*t.base.percent) : "";
-        std::string csv = "field,base,lowValue,lowPercent,highValue,highPercent,swing,basePercent,lowError,highError\n";
-        const auto percent = [](const TornadoSide& s) { return s.percent() ? realText(*s.percent()) : std::string(); };
-        const auto error = [](const TornadoSide& s) { return s.percent() ? std::string() : csvField(tornadoSideText(s, ".")); };
-        for (const TornadoBar& bar : t.bars) {
-            csv += std::string(fieldName(bar.field)) + "," + std::to_string(bar.base) + "," + std::to_string(bar.low.value) + "," +
-                   percent(bar.low) + "," + std::to_string(bar.high.value) + "," + percent(bar.high) + "," +
-                   (bar.swing() ? realText(*bar.swing()) : "") + "," + basePercent + "," + error(bar.low) + "," +
-                   error(bar.high) + "\n";
-        }
-        return csv;
-    }
+    if (format == StudyFormat::Csv) return tornadoCsv(t);
     const std::string change = t.settings.step ? substitute(translated("шаг %1"), {std::to_string(*t.settings.step)})
                                                : substitute(translated("±%1 %%"), {realText(t.settings.percent)});
     std::string text = substitute(translated("Показатель: %1; точно, испытаний в серии: %2; изменение: %3"),
@@ -125,17 +113,7 @@ std::string sobolOutput(const Sobol& s, StudyFormat format, const std::string& d
         j["answer"] = sobolSentence(s, ".");
         return dumped(j);
     }
-    if (format == StudyFormat::Csv) {
-        std::string csv = "field,from,to,first,firstLow,firstHigh,total,totalLow,totalHigh\n";
-        const auto real = [](const std::optional<double>& v) { return v ? realText(*v) : std::string(); };
-        for (std::size_t i = 0; i < set.ranges.size(); ++i) {
-            csv += std::string(fieldName(set.ranges[i].field)) + "," + std::to_string(set.ranges[i].from) + "," +
-                   std::to_string(set.ranges[i].to) + "," + real(first[i].estimate) + "," + real(first[i].low) + "," +
-                   real(first[i].high) + "," + real(total[i].estimate) + "," + real(total[i].low) + "," + real(total[i].high) +
-                   "\n";
-        }
-        return csv;
-    }
+    if (format == StudyFormat::Csv) return sobolCsv(s);
     std::string text = substitute(translated("Показатель: %1; точно, испытаний в серии: %2; N = %3, вычислений %4 "
                                              "(разных сценариев %5); бутстрэп %6, зерно %7"),
                                   {measureCaption(set.measure), std::to_string(set.trials), std::to_string(set.samples),

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/intconv.h"
@@ -14,6 +15,14 @@ std::int32_t SobolRange::valueAt(double u) const {
     const std::int64_t n = count();
     const auto k = std::min<std::int64_t>(n - 1, static_cast<std::int64_t>(std::floor(u * static_cast<double>(n))));
     return static_cast<std::int32_t>(std::int64_t{std::min(from, to)} + k);
+}
+
+SobolRange rangeAround(int field, std::int32_t x, double percent) {
+    TornadoSettings settings;
+    settings.percent = percent;
+    const std::int64_t d = tornadoChange(settings, x);
+    constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min(), highest = std::numeric_limits<std::int32_t>::max();
+    return {field, static_cast<std::int32_t>(std::max(lowest, x - d)), static_cast<std::int32_t>(std::min(highest, x + d))};
 }
 
 SobolRange parseSobolRange(std::string_view text) {

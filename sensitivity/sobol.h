@@ -19,6 +19,7 @@
 #include "saltelli.h"
 #include "sim/scenario.h"
 #include "study/study.h"
+#include "tornado.h"
 
 namespace airduel {
 
@@ -31,6 +32,10 @@ struct SobolRange {
     // The value at u in [0, 1): each of the range's whole numbers on an equal share of [0, 1).
     std::int32_t valueAt(double u) const;
 };
+
+// From x − d to x + d, d as the tornado's with r percent, kept within the 32-bit range:
+// the range a window offers for an input at first.
+SobolRange rangeAround(int field, std::int32_t x, double percent = kDefaultTornadoPercent);
 
 // "FIELD=FROM:TO" (FIELD a name or 1-7, numbers converted as the input fields are); throws
 // std::invalid_argument naming what is wrong.

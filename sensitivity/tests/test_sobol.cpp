@@ -31,6 +31,24 @@ TEST(SobolRange, EachWholeNumberOnAnEqualShare) {
     for (const Case& c : cases) EXPECT_EQ((SobolRange{0, c.from, c.to}.valueAt(c.u)), c.value) << c.from << ":" << c.to << " " << c.u;
 }
 
+TEST(SobolRange, AroundAValueAsTheTornadoMovesIt) {
+    struct Case {
+        std::int32_t x;
+        double r;
+        std::int32_t from, to;
+    };
+    const Case cases[] = {
+        {200, 50, 100, 300}, {3, 50, 1, 5},  {2, 50, 1, 3},   {0, 50, -1, 1},  {1400, 10, 1260, 1540},
+        {-2147483647 - 1, 50, -2147483647 - 1, -1073741824}, {2147483647, 50, 1073741823, 2147483647},
+    };
+    for (const Case& c : cases) {
+        const SobolRange r = rangeAround(4, c.x, c.r);
+        EXPECT_EQ(r.field, 4);
+        EXPECT_EQ(r.from, c.from) << c.x;
+        EXPECT_EQ(r.to, c.to) << c.x;
+    }
+}
+
 TEST(SobolRange, ParsesFieldFromTo) {
     const SobolRange r = parseSobolRange("batteryMissileCount=1:6");
     EXPECT_EQ(r.field, 5);
