@@ -8,11 +8,14 @@
 namespace airduel {
 
 std::int64_t tornadoChange(const TornadoSettings& settings, std::int32_t x) {
-    if (settings.step) return *settings.step;
+    // Beyond 2^33 both sides of any input leave the 32-bit range: a larger d changes nothing.
+    constexpr std::int64_t kLargest = std::int64_t{1} << 33;
+    if (settings.step) return std::clamp<std::int64_t>(*settings.step, 1, kLargest);
     // |x|·r/100 is below 2^53 for any input and any r the options take, so the rounding
     // is that of the exact product.
     const long double d = std::floor(std::fabs(static_cast<long double>(x)) * settings.percent / 100 + 0.5L);
-    return std::max<std::int64_t>(1, static_cast<std::int64_t>(d));
+    if (!(d >= 1)) return 1;  // a not-a-number r too
+    return d >= kLargest ? kLargest : static_cast<std::int64_t>(d);
 }
 
 std::optional<double> TornadoBar::swing() const {

@@ -28,7 +28,7 @@ struct TornadoSettings {
     std::optional<std::int64_t> step;         // a fixed d for every input
 };
 
-// d for an input of value x: from r, or the fixed step.
+// d for an input of value x: from r, or the fixed step; at least 1, at most 2^33.
 std::int64_t tornadoChange(const TornadoSettings& settings, std::int32_t x);
 
 struct TornadoSide {

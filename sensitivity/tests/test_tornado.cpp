@@ -118,8 +118,12 @@ TEST(Tornado, ChangeFromAShareOrAStep) {
         {200, 50, {}, 100},  {3, 50, {}, 2},  // 1.5 + 0.5 rounds up
         {2, 50, {}, 1},      {1, 50, {}, 1},  {0, 50, {}, 1},  // never below 1
         {-7, 50, {}, 4},     {5, 10, {}, 1},  {1400, 12.5, {}, 175},
-        {-2147483647 - 1, 50, {}, 1073741824}, {2147483647, 1000, {}, 21474836470},
+        {-2147483647 - 1, 50, {}, 1073741824}, {2147483647, 1000, {}, std::int64_t{1} << 33},
         {200, 50, 3, 3},     {-5, 50, 10, 10},
+        // What a window might pass: no step below 1, nothing beyond 2^33, no r that is no number.
+        {200, 50, 0, 1},     {200, 50, -4, 1},  {200, 50, std::int64_t{1} << 40, std::int64_t{1} << 33},
+        {200, -50, {}, 1},   {200, std::numeric_limits<double>::quiet_NaN(), {}, 1},
+        {200, 1e300, {}, std::int64_t{1} << 33}, {200, std::numeric_limits<double>::infinity(), {}, std::int64_t{1} << 33},
     };
     for (const Case& c : cases) {
         TornadoSettings s;
