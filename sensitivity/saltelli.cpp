@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -65,6 +66,7 @@ double quantile(const std::vector<double>& sorted, double q) {
 }  // namespace
 
 std::vector<double> saltelliDesign(int inputs, std::size_t samples) {
+    if (inputs < 1 || inputs > kMaxSobolInputs) throw std::invalid_argument("1 to 7 inputs");
     const auto k = static_cast<std::size_t>(inputs);
     std::vector<double> points((k + 2) * samples * k);
     boost::random::sobol sequence(2 * k);  // starts after the origin
@@ -84,6 +86,8 @@ std::vector<double> saltelliDesign(int inputs, std::size_t samples) {
 
 SobolIndices sobolIndices(std::span<const double> values, int inputs, std::size_t samples, int bootstrap,
                           std::uint64_t seed, std::stop_token stop) {
+    if (inputs < 1 || samples < 1 || values.size() != (static_cast<std::size_t>(inputs) + 2) * samples)
+        throw std::invalid_argument("N·(k + 2) values are needed for k inputs and N samples");
     const auto k = static_cast<std::size_t>(inputs);
     std::vector<std::size_t> all(samples);
     for (std::size_t j = 0; j < samples; ++j) all[j] = j;

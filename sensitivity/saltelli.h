@@ -37,7 +37,7 @@ struct SobolIndices {
 
 // The indices from the design's values. Resample r draws its N rows from pcg64 stream r of
 // `seed`, so intervals depend on the seed alone, never on threads. Throws ExactStopped
-// once `stop` is requested.
+// once `stop` is requested, std::invalid_argument unless there are N·(k + 2) values.
 SobolIndices sobolIndices(std::span<const double> values, int inputs, std::size_t samples, int bootstrap,
                           std::uint64_t seed, std::stop_token stop = {});
 

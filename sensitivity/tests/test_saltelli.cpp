@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <set>
+#include <stdexcept>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -114,6 +115,13 @@ TEST(Saltelli, NoBootstrapNoIntervals) {
     const SobolIndices s = sobolIndices(valuesOf(3, n, ishigami), 3, n, 0, 1);
     EXPECT_TRUE(s.first[0].estimate);
     EXPECT_FALSE(s.first[0].low);
+}
+
+TEST(Saltelli, RefusesValuesThatDoNotFitTheDesign) {
+    EXPECT_THROW(sobolIndices(std::vector<double>(19, 1.0), 3, 4, 10, 1), std::invalid_argument);
+    EXPECT_THROW(sobolIndices(std::vector<double>(), 3, 0, 10, 1), std::invalid_argument);
+    EXPECT_THROW(sobolIndices(std::vector<double>(4, 1.0), 0, 2, 10, 1), std::invalid_argument);
+    EXPECT_THROW(saltelliDesign(8, 4), std::invalid_argument);
 }
 
 TEST(Saltelli, AStopRequestEndsTheBootstrap) {
