@@ -36,6 +36,7 @@
 #include "airduel/version.h"
 #include "checkedoutput.h"
 #include "jsonreport.h"
+#include "sensitivitycommand.h"
 #include "studycommand.h"
 #include "trace.h"
 
@@ -143,14 +144,15 @@ int runExact(const Options& opt, const Scenario& scenario) {
     return error || !out.ok() ? 1 : 0;
 }
 
-int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
+int run(const Options& opt, const StudyArgs& study, bool trialsGiven, const CLI::App& app, const SensitivityArgs& sensitivity) {
+    const bool sensitive = sensitivity.tornadoRequested(app) || sensitivity.sobolRequested(app);
     Scenario scenario;
     try {
         if (opt.config)
             scenario = readScenarioFile(*opt.config, {}, FileKinds::AnyStream).scenario;
         else
             readInto(scenario, opt.inputs ? splitInputs(*opt.inputs) : kInitialTexts);
-        if (!study.requested()) checkCapacity(scenario);  // a study refuses point by point
+        if (!study.requested() && !sensitive) checkCapacity(scenario);  // a study refuses point by point
     } catch (const CLI::ValidationError&) {
         throw;
     } catch (const ScenarioRefused& e) {
@@ -164,6 +166,10 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven) {
         return 1;
     }
 
+    if (sensitive)
+        return runSensitivityCommand(app, sensitivity, study.vary, scenario,
+                                     trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed, opt.format,
+                                     study.threads);
     if (study.requested())
         return runStudyCommand(study, scenario, trialsGiven ? opt.trials : std::vector<std::int32_t>{}, opt.seed,
                                opt.format, opt.method);
@@ -346,6 +352,8 @@ series, or a file that could not be read or written (series finished before it s
         ->check(CLI::IsMember({"ru", "en"}));
     StudyArgs study;
     addStudyOptions(app, study);
+    SensitivityArgs sensitivity;
+    addSensitivityOptions(app, sensitivity);
     try {
         refuseEmptyValues(app, argc, argv);
         app.parse(argc, argv);
@@ -358,8 +366,9 @@ series, or a file that could not be read or written (series finished before it s
         opt.method = method == "exact" ? ShareMethod::Exact : method == "both" ? ShareMethod::Both : ShareMethod::Trials;
         if (opt.method == ShareMethod::Exact && opt.trace)
             throw CLI::ValidationError("--trace", "--method exact fires no launch to trace");
-        checkStudyUsage(app, study);
-        return run(opt, study, app.count("--trials") > 0);
+        checkSensitivityUsage(app, sensitivity, study.vary);
+        if (!sensitivity.tornadoRequested(app) && !sensitivity.sobolRequested(app)) checkStudyUsage(app, study);
+        return run(opt, study, app.count("--trials") > 0, app, sensitivity);
     } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -370,7 +379,13 @@ series, or a file that could not be read or written (series finished before it s
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
                   << "                   [--shard K/M] [--threads T] [--method trials|exact|both]\n"
-                  << "                   [--goal MEASURE>=P|MEASURE<=P]\n"
+                  << "                   [--goal MEASURE>=P|MEASURE<=P] [--language ru|en]\n"
+                  << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --method exact\n"
+                  << "                   (--tornado [R] | --tornado-step S) [--measure NAME] [--trials N]\n"
+                  << "                   [--threads T] [--format text|csv|json] [--language ru|en]\n"
+                  << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --method exact --sobol N\n"
+                  << "                   --vary FIELD=FROM:TO [--vary ...] [--measure NAME] [--bootstrap B]\n"
+                  << "                   [--seed S] [--trials N] [--threads T] [--format text|csv|json]\n"
                   << "                   [--language ru|en]\n";
         return 2;
     }

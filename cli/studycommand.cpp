@@ -152,7 +152,7 @@ void addStudyOptions(CLI::App& app, StudyArgs& args) {
         ->allow_extra_args(false)
         ->type_size(1);
     app.add_option("--shard", args.shard, "study: run only the points with index % M == K");
-    app.add_option("--threads", args.threads, "study: threads to use (default: all cores)")->check(CLI::Range(1, 4096));
+    app.add_option("--threads", args.threads, "study, tornado and Sobol: threads to use (default: all cores)")->check(CLI::Range(1, 4096));
     app.add_option("--goal", args.goal,
                    "study: where MEASURE's exact share meets MEASURE>=P or MEASURE<=P (P in percent; needs --method "
                    "exact or both)");

@@ -60,9 +60,13 @@ std::string goalCaption(const Goal& goal) {
     return substitute(translated("%1 %2 %3 %%"), {measureCaption(goal.measure), goal.atLeast ? "≥" : "≤", realText(goal.percent)});
 }
 
-std::optional<double> exactMeasurePercent(const Study& study, const PointResult& point, Measure m) {
+std::optional<double> exactMeasurePercent(std::int32_t trials, const PointResult& point, Measure m) {
     if (point.failed || !point.expected || !point.expected->counts) return std::nullopt;
-    return static_cast<double>(expectedPercent(measureExpected(m, *point.expected->counts), study.trials));
+    return static_cast<double>(expectedPercent(measureExpected(m, *point.expected->counts), trials));
+}
+
+std::optional<double> exactMeasurePercent(const Study& study, const PointResult& point, Measure m) {
+    return exactMeasurePercent(study.trials, point, m);
 }
 
 bool GoalTracker::add(const PointResult& point) {

@@ -36,6 +36,8 @@ std::string goalCaption(const Goal& goal);
 
 // The measure's exact expected share of a point in percent; empty where there is none.
 std::optional<double> exactMeasurePercent(const Study& study, const PointResult& point, Measure m);
+// The same for a point of one series of `trials` (study/studyrun.h exactPoint).
+std::optional<double> exactMeasurePercent(std::int32_t trials, const PointResult& point, Measure m);
 
 // Closed runs of values, in study order.
 using ValueRuns = std::vector<std::pair<std::int32_t, std::int32_t>>;

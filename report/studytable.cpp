@@ -19,7 +19,8 @@ namespace {
 constexpr std::array<Measure, 5> kCountedApart = {Measure::None, Measure::AircraftDestroyed, Measure::BatteryDestroyed,
                                                   Measure::AircraftSurvives, Measure::BatterySurvives};
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
+}  // namespace
+
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string out = "\"";
@@ -29,8 +30,6 @@ std::string csvField(const std::string& text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string pointError(const PointResult& point) { return errorBoxText(point.error); }
 

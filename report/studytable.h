@@ -13,6 +13,9 @@
 
 namespace airduel {
 
+// RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
+std::string csvField(const std::string& text);
+
 // The message of a failed point as the error box shows it.
 std::string pointError(const PointResult& point);
 

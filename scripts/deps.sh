@@ -11,9 +11,10 @@ set -euo pipefail
 # chart, SVG for the study window, Qt's own Russian texts; Mesa's software OpenGL for the 3D
 # chart; fonts with Cyrillic (Tahoma-like, Arial-compatible); pandoc for the manual pages;
 # gettext's tools for the English catalogue; Qt's LinguistTools (CMake package and lupdate,
-# lrelease) for the window programs' catalogue; pybind11 and Python's headers for the Python
-# module, NumPy for its tables.
-pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev pybind11-dev python3-dev python3-numpy
+# lrelease) for the window programs' catalogue; Boost's headers for the Sobol sequence of the
+# sensitivity indices (a header only: nothing is linked, the batch program starts as fast);
+# pybind11 and Python's headers for the Python module, NumPy for its tables.
+pkgs=(g++ cmake make libpcg-cpp-dev libcli11-dev nlohmann-json3-dev libboost-dev pybind11-dev python3-dev python3-numpy
       qt6-base-dev libqt6opengl6-dev qt6-datavisualization-dev qt6-declarative-dev libgl1-mesa-dri
       qt6-charts-dev qt6-svg-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
       fonts-wine fonts-liberation fonts-dejavu-core pandoc gettext)

@@ -33,8 +33,8 @@ PointResult failedPoint(std::size_t index, std::string error) {
     return r;
 }
 
-// Threads wanted when the caller names none: OMP_NUM_THREADS (its first number) as the
-// job schedulers set it, else one per core.
+}  // namespace
+
 int defaultThreads() {
     if (const char* env = std::getenv("OMP_NUM_THREADS")) {
         const std::string_view text(env);
@@ -46,7 +46,19 @@ int defaultThreads() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-}  // namespace
+PointResult exactPoint(const Scenario& s, std::int32_t trials, std::size_t index, std::stop_token stop) {
+    PointResult r;
+    r.index = index;
+    try {
+        const std::array<std::int32_t, 1> size{trials};
+        r.expected = expectCommand(s, EngagementState{}, size, stop).series.front();
+    } catch (const FloatError& e) {
+        return failedPoint(index, e.what());
+    } catch (const ScenarioRefused& e) {
+        return failedPoint(index, refusalText(e));
+    }
+    return r;
+}
 
 std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
                                             std::int32_t trials, std::stop_token stop, SliceRule slices) {
@@ -85,16 +97,11 @@ std::optional<PointResult> runPoint(const Study& study, std::size_t index, Engag
     state = EngagementState{};
     if (study.method != ShareMethod::Trials) {
         try {
-            const std::array<std::int32_t, 1> size{study.trials};
-            r.expected = expectCommand(s, state, size, stop).series.front();
+            r = exactPoint(s, study.trials, index, stop);
         } catch (const ExactStopped&) {
             return std::nullopt;
-        } catch (const FloatError& e) {
-            return failedPoint(index, e.what());
-        } catch (const ScenarioRefused& e) {
-            return failedPoint(index, refusalText(e));
         }
-        if (study.method == ShareMethod::Exact) return r;
+        if (r.failed || study.method == ShareMethod::Exact) return r;
     }
     PcgSource source(study.seed, index);
     try {

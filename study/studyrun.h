@@ -13,6 +13,7 @@
 
 #include "sim/engagement.h"
 #include "sim/random.h"
+#include "sim/scenario.h"
 #include "study.h"
 
 namespace airduel {
@@ -32,9 +33,18 @@ struct SliceRule {
 std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
                                             std::int32_t trials, std::stop_token stop = {}, SliceRule slices = {});
 
+// A point's exact expectation: one series of `trials` on a fresh state, without a draw. A
+// refused scenario or a fault before the first trial gives a failed point with its message;
+// throws ExactStopped once `stop` is requested.
+PointResult exactPoint(const Scenario& s, std::int32_t trials, std::size_t index = 0, std::stop_token stop = {});
+
 // Runs point `index` on `state` (reset here to all zero); nullopt if stopped before its end.
 std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,
                                     std::stop_token stop = {}, SliceRule slices = {});
+
+// Threads to use when the caller names none: OMP_NUM_THREADS (its first number) as the job
+// schedulers set it, else one per core.
+int defaultThreads();
 
 struct StudyOptions {
     int threads = 0;  // 0: OMP_NUM_THREADS if set, else one per core
