@@ -63,7 +63,7 @@ if(expected EQUAL 2)
     COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${root}/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1
             /usr/bin/python3 -c "import airduel; airduel.set_language('en'); print(airduel.exact(airduel.Scenario.initial()).series[0].expected['percent']['bothDestroyed']); airduel.exact(airduel.Scenario(battery_missile_count=1001))"
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT out STREQUAL "85.176\n" OR NOT err MATCHES "ScenarioRefused: The battery's missile count \\(1001\\) exceeds 1000")
+  if(NOT out STREQUAL "85.176\n" OR NOT err MATCHES "ScenarioRefused: Battery missiles carried \\(1001\\) is more than 1000")
     message(FATAL_ERROR "the module from the package: status ${rc}\n${out}${err}")
   endif()
 endif()

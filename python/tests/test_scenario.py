@@ -56,11 +56,11 @@ def test_texts_convert_as_the_window_does(texts, values):
 
 @pytest.mark.parametrize("language, field, text, message", [
     ("ru", 1, "x", "Поле «Интервал м/у пусками ракет самолета» (aircraftLaunchInterval): 'x' is not a valid integer value."),
-    ("en", 1, "x", "Field “Interval between aircraft launches” (aircraftLaunchInterval): 'x' is not a valid integer value."),
+    ("en", 1, "x", "Field “Aircraft launch interval” (aircraftLaunchInterval): 'x' is not a valid integer value."),
     ("ru", 0, "200 ", "Поле «Скорость самолета» (aircraftSpeed): '200 ' is not a valid integer value."),
-    ("en", 6, "2147483648", "Field “Max. range of a battery missile” (batteryMissileRange): "
+    ("en", 6, "2147483648", "Field “Max. battery missile range” (batteryMissileRange): "
                             "'2147483648' is not a valid integer value."),
-    ("en", 5, "", "Field “Battery missiles in stock” (batteryMissileCount): '' is not a valid integer value."),
+    ("en", 5, "", "Field “Battery missiles carried” (batteryMissileCount): '' is not a valid integer value."),
 ])
 def test_a_bad_text_names_its_field(language, field, text, message):
     airduel.set_language(language)

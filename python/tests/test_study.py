@@ -89,7 +89,7 @@ def test_columns_are_named_as_the_batch_programs_json_and_csv():
 
 def test_a_failed_point_carries_its_message_in_both_languages():
     for language, message in (("ru", "Кол-во ракет в боекомплекте ЗРУ (1001) больше 1000: такой расчет невозможен."),
-                              ("en", "The battery's missile count (1001) exceeds 1000: such a calculation is impossible.")):
+                              ("en", "Battery missiles carried (1001) is more than 1000: such a calculation is impossible.")):
         airduel.set_language(language)
         table = airduel.study(airduel.Scenario(), vary={"batteryMissileCount": [3, 1001]}, method="exact")
         assert table["error"][0] is None
