@@ -63,7 +63,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
            font(kBody));
     w.skip(8);
 
-    // The inputs under the window's own headings and captions, aircraft beside battery.
+    // The inputs under the window's headings and each input's caption, aircraft beside battery.
     w.text(HandoutReport::tr("Исходные данные"), font(kHeading, true));
     w.skip(2);
     const auto values = source.scenario.values();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's last Calculate as pages to hand out: the date, the seed and which
-// Calculate it is, the inputs the results came from under the window's captions, the 18
+// Calculate it is, the inputs the results came from under their captions, the 18
 // lines of the list, the trials counted nowhere, every share's 95 % interval and the large
 // chart.
 
