@@ -20,13 +20,23 @@ title_of() {
   "$viewer" "$@" > viewer.out 2>&1 &
   pid=$!
   title=""
-  # Up to a minute: on a loaded machine the software-rendered window can take long to map.
-  for _ in $(seq 1 300); do
+  waited=0
+  # Up to two minutes: on a loaded machine the software-rendered window can take long to map.
+  for _ in $(seq 1 600); do
     title=$(LC_ALL=C.UTF-8 "$xwininfo" -root -tree 2>/dev/null | grep -o '"[^"]*config\.dat"' | head -n 1)
     [ -n "$title" ] && break
-    kill -0 "$pid" 2>/dev/null || break
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "the viewer ended before its window showed" >> viewer.out
+      break
+    fi
     sleep 0.2
+    waited=$((waited + 1))
   done
+  if [ -z "$title" ]; then
+    # What the server had instead: to tell a slow start from a wrong window.
+    { echo "after ${waited} waits of 0.2 s the windows were:"
+      LC_ALL=C.UTF-8 "$xwininfo" -root -tree 2>&1 | grep '"' | head -n 20; } >> viewer.out
+  fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   printf '%s\n' "$title"

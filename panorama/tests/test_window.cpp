@@ -90,7 +90,9 @@ std::map<QString, QString> shownTexts(ViewerWindow& window) {
             }
             continue;
         }
-        if (!w->isVisible()) continue;
+        // A tooltip that happens to be up (the pointer rests on a widget while a slow run goes on)
+        // is a child of its widget: its text is already the widget's tooltip.
+        if (!w->isVisible() || w->window()->windowType() == Qt::ToolTip) continue;
         out[at + QStringLiteral(" tooltip")] = w->toolTip();
         if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
         if (auto* button = qobject_cast<QAbstractButton*>(w)) out[at] = button->text();
@@ -109,6 +111,21 @@ std::map<QString, QString> shownTexts(ViewerWindow& window) {
     return out;
 }
 
+
+// The parts one text map shows and the other does not, by class and name with their texts: what
+// to read when two languages show a different number of texts.
+QString partsShownInOneOnly(const std::map<QString, QString>& a, const std::map<QString, QString>& b) {
+    const auto part = [](const QString& key) { return key.section(u' ', 1); };  // without the running index
+    QStringList said;
+    for (const auto& [from, to] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        QStringList other;
+        for (const auto& [key, value] : *to) other << part(key);
+        for (const auto& [key, value] : *from) {
+            if (!other.removeOne(part(key))) said << QStringLiteral("%1 only in %2: %3").arg(key, from == &a ? QStringLiteral("the first") : QStringLiteral("the second"), value);
+        }
+    }
+    return said.join(u'\n');
+}
 
 }  // namespace
 
@@ -145,7 +162,7 @@ private:
         window->setTime(3);
         QApplication::processEvents();
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if (!w->isVisible()) continue;
+            if (!w->isVisible() || w->window()->windowType() == Qt::ToolTip) continue;  // a tooltip up by chance
             auto* label = qobject_cast<QLabel*>(w);
             if (!qobject_cast<QAbstractButton*>(w) && !(label && !label->wordWrap() && label->pixmap().isNull())) continue;
             const QString what = QStringLiteral("%1 \"%2\": %3 < %4")
@@ -707,7 +724,7 @@ private slots:
         QCOMPARE(keep[0], QStringLiteral("Язык / Language"));
         QCOMPARE(keep[1], QStringLiteral("Русский"));
         const std::map<QString, QString> inEnglish = shownTexts(*window);
-        QCOMPARE(inEnglish.size(), inRussian.size());
+        QVERIFY2(inEnglish.size() == inRussian.size(), qPrintable(partsShownInOneOnly(inRussian, inEnglish)));
         QCOMPARE(russianLeft(inEnglish, keep), QStringList());
         QVERIFY(changedTexts(inRussian, inEnglish) > 20);
         // The parts that come from the libraries' catalogue: the outcome, the log, the inputs.

@@ -98,7 +98,7 @@ void verifyTextsFit(QWidget* window) {
              qPrintable(QStringLiteral("%1 wider than the screen: %2 > %3")
                             .arg(window->objectName()).arg(window->frameGeometry().width()).arg(area.width())));
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible()) continue;
+        if (!w->isVisible() || w->window()->windowType() == Qt::ToolTip) continue;  // a tooltip up by chance
         const QString at = w->objectName();
         const QFontMetrics fm = w->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty()) {

@@ -92,7 +92,9 @@ inline std::map<QString, QString> shownTexts(QWidget& window) {
             }
             continue;
         }
-        if (!w->isVisible()) continue;
+        // A tooltip that happens to be up (the pointer rests on a widget while a slow run goes on)
+        // is a child of its widget: its text is already the widget's tooltip.
+        if (!w->isVisible() || w->window()->windowType() == Qt::ToolTip) continue;
         out[at + QStringLiteral(" tooltip")] = w->toolTip();
         out[at + QStringLiteral(" accessible")] = w->accessibleName();
         if (auto* label = qobject_cast<QLabel*>(w)) out[at] = label->text();
@@ -120,7 +122,7 @@ inline std::map<QString, QString> shownTexts(QWidget& window) {
 inline QStringList clippedTexts(QWidget& window) {
     QStringList out;
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || qobject_cast<QMenu*>(w) != nullptr) continue;
+        if (!w->isVisible() || qobject_cast<QMenu*>(w) != nullptr || w->window()->windowType() == Qt::ToolTip) continue;
         auto* label = qobject_cast<QLabel*>(w);
         auto* button = qobject_cast<QAbstractButton*>(w);
         if ((label == nullptr || label->wordWrap() || label->text().isEmpty()) && (button == nullptr || button->text().isEmpty()))
