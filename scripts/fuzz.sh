@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
-targets=(intconv scenariofile calculate writers texts)
+targets=(intconv scenariofile calculate writers texts sensitivity)
 build=build-fuzz
 
 # CXX only counts when the build directory is configured for the first time; the fuzz

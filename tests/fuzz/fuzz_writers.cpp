@@ -59,6 +59,7 @@
 #include "cli/jsonreport.h"
 #include "cli/studyoutput.h"
 #include "cli/trace.h"
+#include "fuzzcheck.h"
 #include "fuzzinput.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
@@ -101,6 +102,10 @@ std::string gContext;  // the input in words, for the failure message
     } while (false)
 
 using fuzz::Input;
+using fuzz::readReal;
+using fuzz::sameBits;
+using fuzz::Shortest;
+using fuzz::shortest;
 
 // Launches a scenario can plan per trial, at most.
 std::int64_t launchesPerTrial(const Scenario& s) {
@@ -111,26 +116,6 @@ std::int64_t launchesPerTrial(const Scenario& s) {
 // The trials wanted, as many as fit into the budget, at least one.
 std::int32_t budgetTrials(std::int32_t wanted, std::int64_t budget, std::int64_t perTrial) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(budget / perTrial, 1, wanted));
-}
-
-// std::to_chars's shortest round-trip form, kept on the stack.
-struct Shortest {
-    char buf[32];
-    std::size_t size;
-    explicit Shortest(double v) : size(static_cast<std::size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf)) {}
-    std::string_view view() const { return {buf, size}; }
-};
-
-std::string shortest(double v) { return std::string(Shortest(v).view()); }
-
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-// A number's text read as a double; nullopt unless the whole text is one.
-std::optional<double> readReal(std::string_view text) {
-    double v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
-    return v;
 }
 
 template <class Int>
@@ -634,44 +619,12 @@ void checkStudyJson(std::string_view text, const StudySetup& s) {
     }
 }
 
-// RFC 4180 records: a quoted field may hold commas, doubled quotes and line breaks.
-std::vector<std::vector<std::string>> csvRecords(std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '"') {
-            EXPECT(field.empty(), "study CSV: a quote inside an unquoted field");
-            for (++i;; ++i) {
-                EXPECT(i < text.size(), "study CSV: an unclosed quote");
-                if (text[i] != '"') {
-                    field += text[i];
-                } else if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
-            }
-            EXPECT(i < text.size() && (text[i] == ',' || text[i] == '\n'), "study CSV: text after a closing quote");
-        }
-        if (text[i] == ',' || text[i] == '\n') {
-            row.push_back(std::move(field));
-            field.clear();
-            if (text[i] == '\n') {
-                rows.push_back(std::move(row));
-                row.clear();
-            }
-        } else {
-            EXPECT(text[i] != '\r', "study CSV: a bare CR");
-            field += text[i];
-        }
-        ++i;
-    }
-    EXPECT(field.empty() && row.empty(), "study CSV: the last record has no line feed");
-    return rows;
+// The study's CSV as records; a malformed one ends the run.
+fuzz::CsvRecords csvRecords(std::string_view text) {
+    std::string why;
+    std::optional<fuzz::CsvRecords> rows = fuzz::csvRecords(text, why);
+    EXPECT(rows.has_value(), "study CSV: " + why);
+    return std::move(*rows);
 }
 
 void checkStudyCsv(std::string_view text, const StudySetup& s) {
