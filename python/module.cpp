@@ -45,6 +45,7 @@ PYBIND11_MODULE(_core, m) {
     airduel::python::bindScenario(m);
     airduel::python::bindRun(m);
     airduel::python::bindStudy(m);
+    airduel::python::bindSensitivity(m);
     m.def(
         "set_language",
         [](const std::string& code) {

@@ -11,6 +11,8 @@ notebooks::
     airduel.study(s, vary={"batteryMissileCount": range(1, 101)}, method="exact")
     airduel.goal_seek(s, vary={"batteryMissileCount": range(1, 101)},
                       goal="aircraftDestroyed>=90")
+    airduel.tornado(s)                    # which input moves the share most, as --tornado
+    airduel.sobol(s, ranges={"batteryMissileCount": (1, 6), "aircraftSpeed": (100, 300)})
 
 Names of inputs, outcomes and measures in data (dictionary keys, columns) are the batch
 program's (aircraftSpeed, batteryDestroyedOnly, aircraftDestroyed, ...); keyword
@@ -24,7 +26,8 @@ from ._core import *  # noqa: F401,F403
 from ._core import RunResult
 from . import _core
 
-__all__ = sorted({name for name in dir(_core) if not name.startswith("_")} | {"GoalResult", "goal_seek", "study"})
+__all__ = sorted({name for name in dir(_core) if not name.startswith("_")}
+                 | {"GoalResult", "goal_seek", "sobol", "study", "tornado"})
 __version__ = _core.__version__
 
 
@@ -32,7 +35,12 @@ def _table(columns, info):
     """A pandas DataFrame of the columns where pandas is installed, else the dict of arrays."""
     import numpy
 
-    columns["error"] = numpy.array(columns["error"], dtype=object)
+    # Texts and None (names, messages) come as lists.
+    for name, values in columns.items():
+        if isinstance(values, list):
+            column = numpy.empty(len(values), dtype=object)
+            column[:] = values
+            columns[name] = column
     try:
         import pandas
     except ImportError:
@@ -109,6 +117,68 @@ def goal_seek(scenario, vary, goal, method="exact", trials=None, seed=None, thre
 
     columns, info, summary = _core._goal_seek(scenario, vary, goal, method, trials, seed, threads)
     return GoalResult(json.loads(summary), _table(columns, info))
+
+
+def tornado(scenario, percent=None, step=None, measure="aircraftDestroyed", trials=None, threads=None):
+    """Which input moves a measure's exact share most, one at a time.
+
+    airduel-cli --method exact --tornado [R] (or --tornado-step S) on the same core: each of
+    the seven inputs is moved down and up by d, the others kept at the base, and the
+    measure's exact share (one series of `trials` from the fresh state, as a study point) is
+    worked out at both ends.
+
+    scenario: the base inputs (a Scenario, or seven whole numbers in field order).
+    percent: d as a share of each input, d = max(1, round(|x|·percent/100)), above 0 and at
+        most 1000 (default 50).
+    step: instead, the same d for every input, 1 to 4294967295.
+    measure: one of the nine measures by name (default aircraftDestroyed).
+    trials: trials of the series (default 10000).
+    threads: threads to use (default: OMP_NUM_THREADS, else one per core).
+
+    Returns a pandas DataFrame (a dict of NumPy arrays without pandas), one row per input,
+    sorted by swing, largest first, named as the batch program's CSV names them: field,
+    base, lowValue, lowPercent, highValue, highPercent, swing (|high - low|), basePercent,
+    lowError, highError. A side without an exact share (refused, faulted, can fault, or
+    beyond the 32-bit range) has NaN for its percent and the reason in its error column
+    (None where it has a share); its row has no swing and goes to the end. The DataFrame's
+    attrs hold method, measure, trials, inputs, change ({'percent': r} or {'step': s}), base
+    ({'percent': p}, with 'error' where p is None) and answer, the sentence naming the input
+    that matters most, in the chosen language. Ctrl+C stops every thread and raises
+    KeyboardInterrupt.
+    """
+    return _table(*_core._tornado(scenario, percent, step, measure, trials, threads))
+
+
+def sobol(scenario, ranges, samples=1024, measure="aircraftDestroyed", bootstrap=1000, seed=None, trials=None,
+          threads=None):
+    """First-order and total Sobol indices of a measure's exact share over input ranges.
+
+    airduel-cli --method exact --sobol N --vary FIELD=FROM:TO ... on the same core: each
+    ranged input uniform over the whole numbers of its range, the others at the base;
+    Saltelli's design of samples·(k + 2) exact evaluations (each distinct scenario once).
+
+    scenario: the base inputs (a Scenario, or seven whole numbers in field order).
+    ranges: {field: (from, to)}, one to seven inputs by the batch program's names (or "1"
+        to "7"); a range may also be a text "FROM:TO" as --vary takes it.
+    samples: N, the base samples (2 or more; at most 1000000 evaluations in all).
+    measure: one of the nine measures by name (default aircraftDestroyed).
+    bootstrap: resamples for the 95 % intervals, 0 to 100000 (default 1000).
+    seed: the resamples' seed (default: from the clock; see attrs['seed']); the same seed
+        gives the same intervals, whatever the threads.
+    trials: trials of each point's series (default 10000).
+    threads: threads to use (default: OMP_NUM_THREADS, else one per core).
+
+    Returns a pandas DataFrame (a dict of NumPy arrays without pandas), one row per ranged
+    input in the order given, named as the batch program's CSV names them: field, from,
+    to, first, firstLow, firstHigh, total, totalLow, totalHigh (NaN where the share does
+    not vary at all). The DataFrame's attrs hold method, measure, trials, inputs, samples,
+    evaluations, distinct, bootstrap, seed, mean, variance and answer. A design point
+    without an exact share (refused, faulted or can fault) raises ValueError naming the
+    first one in design order, as the batch program does (attributes: index, its place in
+    the design from 0, as the message numbers it; inputs, its seven inputs); Ctrl+C stops
+    every thread and raises KeyboardInterrupt.
+    """
+    return _table(*_core._sobol(scenario, ranges, samples, measure, bootstrap, seed, trials, threads))
 
 
 def _run_repr(self):

@@ -14,6 +14,12 @@ Method = Literal["trials", "exact", "both"]
 Trials = Union[int, Sequence[int]]
 StrPath = Union[str, bytes, PathLike[str], PathLike[bytes]]
 VaryValues = Union[Iterable[int], str]
+Measure = Literal[
+    "aircraftDestroyed", "batteryDestroyed", "aircraftSurvives", "batterySurvives", "batteryDestroyedOnly",
+    "aircraftDestroyedOnly", "bothDestroyed", "bothIntact", "none",
+]
+Inputs = Union[Scenario, Sequence[int]]
+SobolRange = Union[tuple[int, int], Sequence[int], str]
 
 class ScenarioRefused(ValueError):
     """A scenario the model refuses: more missiles on a side than it can hold."""
@@ -160,6 +166,30 @@ def goal_seek(
     threads: int | None = None,
 ) -> GoalResult:
     """Where a measure's exact share meets a goal, as airduel-cli --goal."""
+
+def tornado(
+    scenario: Inputs,
+    percent: float | None = None,
+    step: int | None = None,
+    measure: Measure = "aircraftDestroyed",
+    trials: int | None = None,
+    threads: int | None = None,
+) -> pandas.DataFrame | dict[str, numpy.ndarray]:
+    """Each input moved down and up by percent (default 50) or step, a row per input sorted by
+    swing, as airduel-cli --method exact --tornado."""
+
+def sobol(
+    scenario: Inputs,
+    ranges: Mapping[str, SobolRange],
+    samples: int = 1024,
+    measure: Measure = "aircraftDestroyed",
+    bootstrap: int = 1000,
+    seed: int | None = None,
+    trials: int | None = None,
+    threads: int | None = None,
+) -> pandas.DataFrame | dict[str, numpy.ndarray]:
+    """First-order and total Sobol indices with 95 % bootstrap intervals over the ranges, as
+    airduel-cli --method exact --sobol N --vary FIELD=FROM:TO."""
 
 def set_language(code: Literal["ru", "en"]) -> None:
     """The language of the messages: 'ru' (default) or 'en'."""

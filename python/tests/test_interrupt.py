@@ -28,6 +28,11 @@ try:
     elif call == "goal":
         airduel.goal_seek(s, vary={"aircraftSpeed": range(1, 1_000_001)}, goal="aircraftDestroyed>=99",
                           method="both", trials=100000)
+    elif call == "sobol":
+        airduel.sobol(s, {"aircraftSpeed": (100, 300), "aircraftLaunchInterval": (1, 3), "aircraftMissileCount": (1, 5),
+                          "aircraftMissileRange": (500, 1500), "batteryLaunchInterval": (5, 15),
+                          "batteryMissileCount": (1, 5), "batteryMissileRange": (700, 2100)},
+                      samples=100000, seed=1, threads=2)
     print("finished", flush=True)
 except KeyboardInterrupt:
     print("interrupted", threads() - before, flush=True)
@@ -35,7 +40,7 @@ print(airduel.run(s, seed=7).series[0].counts["bothDestroyed"], flush=True)
 """
 
 
-@pytest.mark.parametrize("call", ["study", "run", "goal"])
+@pytest.mark.parametrize("call", ["study", "run", "goal", "sobol"])
 def test_ctrl_c_stops_a_long_call(call):
     child = subprocess.Popen([sys.executable, "-c", CHILD, call], stdout=subprocess.PIPE, text=True,
                              env=os.environ | {"PYTHONUNBUFFERED": "1"})
