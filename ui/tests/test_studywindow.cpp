@@ -464,6 +464,36 @@ private slots:
         QVERIFY(!child<QWidget>(w, "curveLegend")->findChild<QLabel*>(QStringLiteral("curveLegendText7")));
     }
 
+    // The study's pages: the curve with one legend, the uncounted share's column and the
+    // input's axis on round bounds near the values, as pdftotext reads them.
+    void theReportHasOneLegendAndEveryShare() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setRange(w, "first", 700, 2800, 300);
+        setSpin(child<QSpinBox>(w, "trials"), 1000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        const QString path = dir.filePath(QStringLiteral("study-report.pdf"));
+        saveThroughDialog(child<QPushButton>(w, "reportButton"), path);
+        QTRY_VERIFY(QFile::exists(path));
+        const QString pdf = pdfText(path);
+        // The legend under the curve, then the table's note: each caption twice, not three times.
+        for (const char* caption : {"2. Самолет гибнет - батарея ПВО выживает", "5. Исход не засчитан"})
+            QVERIFY2(pdf.count(QString::fromUtf8(caption)) == 2, qPrintable(QString::fromUtf8(caption) + u'\n' + pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("№ Параметр 1 Исход 1 Исход 2 Исход 3 Исход 4 Исход 5")), qPrintable(pdf));
+        // The input's axis under the plot: its marks, then its title (0…3000 would read "0 1000 2000 3000").
+        QVERIFY2(pdf.contains(QStringLiteral("500 1000 1500 2000 2500 3000 Мак. дальность полета ракеты ЗРУ")), qPrintable(pdf));
+        for (std::size_t i = 0; i < 8; ++i) {
+            const PointResult p = w->points()[i];
+            QString row = QStringLiteral("%1 %2").arg(i).arg(700 + 300 * i);
+            for (std::int32_t count : reportOrder(p.tally))
+                row += u' ' + QString::fromStdString(shareWithInterval(count, 1000, ","));
+            row += u' ' + QString::fromStdString(shareWithInterval(uncountedTrials(1000, p.tally), 1000, ","));
+            QVERIFY2(pdf.contains(row), qPrintable(row + u'\n' + pdf));
+        }
+    }
+
     // The map's axis titles whole in the window as it opens, on a small screen too (1024×600,
     // where the vertical one, in the window's type on one line, is longer than the plot is high).
     void theMapsAxisTitlesStayWhole() {
