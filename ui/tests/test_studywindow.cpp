@@ -44,6 +44,7 @@
 #include "ui/app/programtitle.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
+#include "ui/study/convergencewindow.h"
 #include "ui/study/studycurve.h"
 #include "ui/study/studyexport.h"
 #include "ui/study/studymap.h"
@@ -543,6 +544,52 @@ private slots:
                  qPrintable(QStringLiteral("ink %1…%2, plot %3…%4").arg(top).arg(bottom).arg(plot.top()).arg(plot.bottom())));
         QCOMPARE(map->texts().value(2), title);
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map-%1").arg(w->screen()->size().width()));
+    }
+
+    // Under an English system (LANG=en_US.UTF-8, as its own run sets) with the Russian
+    // interface, the study's, the map's and the convergence view's numbers carry no group
+    // separator: a Russian reader takes «1,400» for 1.4.
+    void numbersHaveNoGroupSeparatorsUnderAnEnglishSystem() {
+        if (qgetenv("LC_ALL").startsWith("en_US")) QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // as the system's, whatever the run's
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QStringList texts;
+        auto collect = [&texts](QWidget* window) {
+            for (const auto& [where, text] : shownTexts(*window)) texts << where + QStringLiteral(": ") + text;
+            for (QAbstractSpinBox* box : window->findChildren<QAbstractSpinBox*>())
+                texts << box->objectName() + QStringLiteral(": ") + box->text();
+        };
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        setRange(w, "first", 1000, 5000, 1000);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        setRange(w, "second", 1000, 3000, 1000);
+        setSpin(child<QSpinBox>(w, "trials"), 1200);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        StudyMap* map = child<StudyMap>(w, "map");
+        for (std::size_t i = 0; i < w->study().pointCount(); ++i) texts << w->pointText(i);
+        texts << map->texts() << map->scaleMarks();
+        collect(w);
+        QVERIFY2(w->pointText(4).startsWith(QStringLiteral("Мак. дальность полета ракеты ЗРУ = 2000\n"
+                                                          "Мак. дальность полета ракеты самолета = 2000\nИспытаний: 1200\n")),
+                 qPrintable(w->pointText(4)));
+        ConvergenceWindow* convergence = openFromMenu<ConvergenceWindow>("ConvergenceAction");
+        QVERIFY(convergence);
+        setSpin(child<QSpinBox>(convergence, "trials"), 20000);
+        QSignalSpy done(convergence, &ConvergenceWindow::runFinished);
+        QTest::mouseClick(child<QPushButton>(convergence, "runButton"), Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        collect(convergence);
+        QVERIFY(texts.join(u'\n').contains(QStringLiteral("20000")));
+        // A grouped whole number («2,024.» at a sentence's end too): not a decimal's digits (after
+        // a digit) nor a share («1,000 %»).
+        const QRegularExpression grouped(QStringLiteral("(?<![\\d,.])\\d{1,3}([,\u00a0\u202f ]\\d{3})+(?![\\d,])(?! ?%)"));
+        for (const QString& text : texts) {
+            const QRegularExpressionMatch m = grouped.match(text);
+            QVERIFY2(!m.hasMatch(), qPrintable(m.captured() + QStringLiteral(" in ") + text));
+        }
+        convergence->close();
     }
 
     // Runs of one colour up a column are one shape each; every cell still shows its share.
