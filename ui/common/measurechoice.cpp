@@ -2,6 +2,7 @@
 #include "measurechoice.h"
 
 #include <QComboBox>
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,12 +17,12 @@ namespace {
 
 // The outcomes (1-4) a measure counts, read from the measure's own count of one trial of
 // each outcome rather than from a second copy of its table.
-QStringList partsOf(Measure m) {
-    QStringList parts;
+QList<int> partsOf(Measure m) {
+    QList<int> parts;
     for (int k = 0; k < 4; ++k) {
         OutcomeTally one;
         one.add(kReportOrder[static_cast<std::size_t>(k)]);
-        if (measureCount(m, one, 1) == 1) parts << QString::number(k + 1);
+        if (measureCount(m, one, 1) == 1) parts << k + 1;
     }
     return parts;
 }
@@ -53,14 +54,16 @@ void chooseMeasure(QComboBox* box, Measure m) {
 
 int measureGroup(Measure m) {
     if (m == Measure::None) return 4;
-    const QStringList parts = partsOf(m);
-    return parts.size() == 1 ? parts[0].toInt() - 1 : -1;
+    const QList<int> parts = partsOf(m);
+    return parts.size() == 1 ? parts[0] - 1 : -1;
 }
 
 QString measureTitle(Measure m) {
     const int group = measureGroup(m);
     if (group >= 0) return groupCaption(group);
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(measureCaption(m)), partsOf(m).join(QStringLiteral(" + ")));
+    QStringList parts;
+    for (const int k : partsOf(m)) parts << QString::number(k);
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(measureCaption(m)), parts.join(QStringLiteral(" + ")));
 }
 
 }  // namespace airduel
