@@ -250,11 +250,12 @@ void StudyMap::paintEvent(QPaintEvent*) {
                failedNote());
 }
 
-// Whole percents on the whole scale; on a fitted one, as many decimals as keep its marks apart.
+// Whole percents on the whole scale; on a fitted one, a decimal at least (its ends are the
+// shares shown, not round numbers) and as many more as keep its marks apart.
 QStringList StudyMap::scaleMarks() const {
     const auto [low, high] = range_;
     const double span = high - low;
-    const int decimals = scale_ == Scale::Full ? 0 : span >= 40 ? 0 : span >= 4 ? 1 : span >= 0.4 ? 2 : 3;
+    const int decimals = scale_ == Scale::Full ? 0 : span >= 4 ? 1 : span >= 0.4 ? 2 : 3;
     const QLocale locale = readingLocale();
     QStringList marks;
     for (int step = 0; step <= 4; ++step)

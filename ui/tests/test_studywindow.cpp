@@ -403,9 +403,11 @@ private slots:
         choose(measure, "Самолёт поражён");
         choose(child<QComboBox>(w, "mapScale"), "по данным");
         const auto [low, high] = map->scaleRange();
-        const int decimals = high - low >= 40 ? 0 : high - low >= 4 ? 1 : 2;
+        QVERIFY(high - low >= 4);  // marks with one decimal
+        const int decimals = 1;
         QCOMPARE(map->scaleMarks().front(), QLocale(QLocale::Russian).toString(low, 'f', decimals) + QStringLiteral(" %"));
         QCOMPARE(map->scaleMarks().back(), QLocale(QLocale::Russian).toString(high, 'f', decimals) + QStringLiteral(" %"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map-fitted"));
     }
 
     // A group chosen stands out as a line of its own; the target is drawn across the curve at
