@@ -762,6 +762,10 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
         <source>Доля исходов, %</source>
         <translation>Share of outcomes, %</translation>
     </message>
+    <message>
+        <source>Цель: %1 % (%2)</source>
+        <translation>Target: %1 % (%2)</translation>
+    </message>
 </context>
 <context>
     <name>airduel::StudyExact</name>
@@ -829,10 +833,6 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
     <message>
         <source>оба</source>
         <translation>both</translation>
-    </message>
-    <message>
-        <source>Исход на карте:</source>
-        <translation>Outcome on the map:</translation>
     </message>
     <message>
         <source>Метод:</source>
@@ -905,6 +905,34 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
     <message>
         <source>Второй параметр совпадает с первым</source>
         <translation>The second parameter is the same as the first</translation>
+    </message>
+    <message>
+        <source>Показатель:</source>
+        <translation>Measure:</translation>
+    </message>
+    <message>
+        <source>Цель:</source>
+        <translation>Target:</translation>
+    </message>
+    <message>
+        <source>Шкала карты:</source>
+        <translation>Map scale:</translation>
+    </message>
+    <message>
+        <source>0–100 %</source>
+        <translation>0–100 %</translation>
+    </message>
+    <message>
+        <source>по данным</source>
+        <translation>fitted to data</translation>
+    </message>
+    <message>
+        <source>Доля «%1», %</source>
+        <translation>Share “%1”, %</translation>
+    </message>
+    <message>
+        <source>Точная доля «%1», %</source>
+        <translation>Exact share “%1”, %</translation>
     </message>
 </context>
 <context>

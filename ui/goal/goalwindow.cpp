@@ -27,6 +27,8 @@
 #include "qtshared/errorbox.h"
 #include "scenariotext/fieldnames.h"
 #include "study/studyrun.h"
+#include "ui/common/chartaxis.h"
+#include "ui/common/measurechoice.h"
 #include "ui/common/pictureexport.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/savefile.h"
@@ -69,9 +71,7 @@ std::pair<std::int32_t, std::int32_t> defaultRange(int field, std::int32_t value
 GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, Qt::Window), base_(base) {
     setObjectName(QStringLiteral("goalWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    measure = new QComboBox(this);
-    measure->setObjectName(QStringLiteral("goalMeasure"));
-    for (std::size_t i = 0; i < kMeasures.size(); ++i) measure->addItem(QString());
+    measure = makeMeasureChoice(this, QStringLiteral("goalMeasure"));
     relation = new QComboBox(this);
     relation->setObjectName(QStringLiteral("goalRelation"));
     relation->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
@@ -217,7 +217,7 @@ Study GoalWindow::study() const {
 }
 
 Goal GoalWindow::goal() const {
-    return Goal{kMeasures[static_cast<std::size_t>(measure->currentIndex())], relation->currentIndex() == 0, target->value()};
+    return Goal{chosenMeasure(measure), relation->currentIndex() == 0, target->value()};
 }
 
 QString GoalWindow::answer() const { return answer_; }
@@ -225,8 +225,7 @@ QString GoalWindow::answer() const { return answer_; }
 void GoalWindow::retranslate() {
     setWindowTitle(tr("Подбор параметра"));
     target->setLocale(readingLocale());
-    for (std::size_t i = 0; i < kMeasures.size(); ++i)
-        measure->setItemText(static_cast<int>(i), QString::fromUtf8(measureCaption(kMeasures[i])));
+    retranslateMeasureChoice(measure);
     for (int i = 0; i < Scenario::kFieldCount; ++i) input->setItemText(i, QString::fromUtf8(fieldCaption(i)));
     measureLabel->setText(tr("Показатель:"));
     targetLabel->setText(tr("цель:"));
@@ -364,14 +363,7 @@ void GoalWindow::drawCurve() {
     chart->addSeries(curve);
     curve->attachAxis(x);
     curve->attachAxis(y);
-    auto* line = new QLineSeries;
-    line->setObjectName(QStringLiteral("goalTarget"));
-    line->setPen(QPen(kTargetColour, 1.5, Qt::DashLine));
-    line->append(low, goal_.percent);
-    line->append(high == low ? low + 1 : high, goal_.percent);
-    chart->addSeries(line);
-    line->attachAxis(x);
-    line->attachAxis(y);
+    addTargetLine(chart, x, y, goal_.percent, kTargetColour, QStringLiteral("goalTarget"));
     chart->setTitle(QString::fromStdString(goalCaption(goal_)));
 }
 

@@ -17,6 +17,11 @@ std::optional<double> ExactPoint::share(int group) const {
     return expectedShare(series, group);
 }
 
+std::optional<double> ExactPoint::share(Measure m) const {
+    if (failed() || series.trials <= 0) return std::nullopt;
+    return static_cast<double>(expectedPercent(measureExpected(m, *series.counts), series.trials));
+}
+
 ExactPoint exactPoint(const Study& study, std::size_t index) {
     ExactPoint p;
     p.index = index;

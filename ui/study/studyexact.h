@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exact/expectation.h"
+#include "report/measures.h"
 #include "study/study.h"
 
 namespace airduel {
@@ -24,6 +25,8 @@ struct ExactPoint {
     bool failed() const { return !error.empty() || !series.counts; }
     // Share of group 0-4 in percent; empty when failed.
     std::optional<double> share(int group) const;
+    // A measure's share in percent; empty when failed.
+    std::optional<double> share(Measure m) const;
 };
 
 // Point `index` of the study, as `airduel-cli --method exact` computes it.

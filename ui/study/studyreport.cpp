@@ -12,7 +12,7 @@
 #include "report/studytable.h"
 #include "report/uncounted.h"
 #include "scenariotext/fieldnames.h"
-#include "studycurve.h"
+#include "ui/common/exactfigures.h"
 #include "ui/print/pagewriter.h"
 #include "ui/common/numbertext.h"
 
@@ -70,26 +70,11 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
     if (QWidget* view = content.view; view && !study.vary.empty()) {
         w.picture([&](QPainter& p, const QRectF& r) { paintStudyView(p, r, view); },
                   std::min(w.width() * view->height() / std::max(1, view->width()), w.left() - 50));
-        // The curve's own legend may be cut short on a small window: the colours again, whole.
-        if (study.vary.size() == 1) {
-            w.skip(4);
-            w.picture(
-                [&](QPainter& p, const QRectF& r) {
-                    p.setFont(font(kSmall));
-                    for (int k = 0; k < 4; ++k) {
-                        const QPointF at(r.left() + (k % 2) * r.width() / 2, r.top() + (k / 2) * 13);
-                        p.fillRect(QRectF(at + QPointF(0, 2), QSizeF(14, 7)), outcomeColour(k));
-                        p.drawText(QRectF(at + QPointF(20, 0), QSizeF(r.width() / 2 - 24, 12)), Qt::AlignLeft | Qt::AlignVCenter,
-                                   QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(
-                                       outcomeCaption(kReportOrder[static_cast<std::size_t>(k)]))));
-                    }
-                },
-                26);
-        }
     }
     w.skip(10);
 
-    // The points: their varied values and the four shares (with the interval, for trials).
+    // The points: their varied values, the four outcomes' shares and the uncounted share
+    // (with the interval, for trials).
     const bool byTrials = method != ShareMethod::Exact;
     w.text(byTrials ? HandoutReport::tr("Точки: доли исходов и их 95 % доверительные интервалы")
                     : HandoutReport::tr("Точки: точные ожидаемые доли исходов"),
@@ -103,7 +88,7 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
     }
     w.text(names.join(QStringLiteral("; ")), font(kSmall));
     w.skip(2);
-    for (int k = 0; k < 4; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
+    for (int k = 0; k < kExactGroups; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
     std::size_t count = 0;
     auto addRow = [&](std::size_t index, QStringList shares) {
         QStringList row = {QString::number(index)};
@@ -116,10 +101,10 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
             if (++count > kMostTableRows) break;
             QStringList shares;
             if (p.failed) {
-                shares << HandoutReport::tr("ошибка: %1").arg(QString::fromStdString(pointError(p))) << QString() << QString()
-                       << QString();
+                shares << HandoutReport::tr("ошибка: %1").arg(QString::fromStdString(pointError(p)));
+                while (shares.size() < kExactGroups) shares << QString();
             } else {
-                for (std::int32_t c : reportOrder(p.tally))
+                for (std::int32_t c : groupCounts(p.tally, study.trials))
                     shares << QString::fromStdString(shareWithInterval(c, study.trials, decimal));
             }
             addRow(p.index, shares);
@@ -128,7 +113,7 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
         for (const ExactPoint& p : content.exactPoints) {
             if (++count > kMostTableRows) break;
             QStringList shares;
-            for (int k = 0; k < 4; ++k) {
+            for (int k = 0; k < kExactGroups; ++k) {
                 const std::optional<double> s = p.share(k);
                 shares << (s ? locale.toString(*s, 'f', 3) + QStringLiteral("%") : QStringLiteral("—"));
             }
@@ -136,14 +121,13 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
         }
     }
     const double valueWidth = 70;
-    const double shareWidth = (w.width() - 30 - valueWidth * static_cast<double>(study.vary.size())) / 4;
+    const double shareWidth = (w.width() - 30 - valueWidth * static_cast<double>(study.vary.size())) / kExactGroups;
     std::vector<double> widths = {30};
     for (std::size_t i = 0; i < study.vary.size(); ++i) widths.push_back(valueWidth);
-    for (int k = 0; k < 4; ++k) widths.push_back(shareWidth);
+    for (int k = 0; k < kExactGroups; ++k) widths.push_back(shareWidth);
     w.table(widths, rows, 7);
     QStringList outcomes;
-    for (int k = 0; k < 4; ++k)
-        outcomes << QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
+    for (int k = 0; k < kExactGroups; ++k) outcomes << groupCaption(k);
     QString note = HandoutReport::tr("Исходы: %1.").arg(outcomes.join(QStringLiteral("; ")));
     const std::size_t total = byTrials ? content.points.size() : content.exactPoints.size();
     if (total > kMostTableRows)

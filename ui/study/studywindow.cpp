@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
+#include "ui/common/measurechoice.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"
@@ -149,16 +151,37 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     method->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its items in either language
     runRow_ = makeRunRow(this, {method, trials}, QStringLiteral("buildButton"));
 
-    outcome = new QComboBox(this);
-    outcome->setObjectName(QStringLiteral("outcome"));
-    for (int k = 0; k < 4; ++k) outcome->addItem(QString());
-    outcome->setCurrentIndex(1);
-    outcomeLabel = new QLabel(this);
-    outcomeLabel->setObjectName(QStringLiteral("outcomeLabel"));
-    auto* outcomeRow = new QHBoxLayout;
-    outcomeRow->addWidget(outcomeLabel);
-    outcomeRow->addWidget(outcome, 1);
-    outcome->setEnabled(false);
+    // What the views show: one measure on the map, the same one standing out on the curve
+    // (outcome 2 at first), with a target across it.
+    measure = makeMeasureChoice(this, QStringLiteral("studyMeasure"));
+    chooseMeasure(measure, Measure::AircraftDestroyedOnly);
+    measureLabel = new QLabel(this);
+    measureLabel->setObjectName(QStringLiteral("measureLabel"));
+    measureLabel->setBuddy(measure);
+    targetOn = new QCheckBox(this);
+    targetOn->setObjectName(QStringLiteral("studyTarget"));
+    targetPercent = new QDoubleSpinBox(this);
+    targetPercent->setObjectName(QStringLiteral("studyTargetPercent"));
+    targetPercent->setRange(0, 100);
+    targetPercent->setDecimals(1);
+    targetPercent->setValue(90);
+    targetPercent->setSuffix(QStringLiteral(" %"));
+    targetPercent->setEnabled(false);
+    mapScale = new QComboBox(this);
+    mapScale->setObjectName(QStringLiteral("mapScale"));
+    mapScale->addItems({QString(), QString()});  // 0-100 %, fitted
+    mapScale->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // as wide as its items in either language
+    mapScale->setEnabled(false);
+    scaleLabel = new QLabel(this);
+    scaleLabel->setObjectName(QStringLiteral("scaleLabel"));
+    scaleLabel->setBuddy(mapScale);
+    auto* viewRow = new QHBoxLayout;
+    viewRow->addWidget(measureLabel);
+    viewRow->addWidget(measure, 1);
+    viewRow->addWidget(targetOn);
+    viewRow->addWidget(targetPercent);
+    viewRow->addWidget(scaleLabel);
+    viewRow->addWidget(mapScale);
 
     views = new QStackedWidget(this);
     views->setObjectName(QStringLiteral("views"));
@@ -170,7 +193,11 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     views->addWidget(map);
     curve->setPointText([this](std::size_t i) { return pointText(i); });
     map->setPointText([this](std::size_t i) { return pointText(i); });
-    connect(outcome, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
+    connect(measure, &QComboBox::currentIndexChanged, this, [this] { showResults(); });
+    connect(targetOn, &QCheckBox::toggled, this, [this] { showTarget(); });
+    connect(targetPercent, &QDoubleSpinBox::valueChanged, this, [this] { showTarget(); });
+    connect(mapScale, &QComboBox::currentIndexChanged, this,
+            [this](int i) { map->setScale(i == 1 ? StudyMap::Scale::Fitted : StudyMap::Scale::Full); });
 
     saveRow_ = makeSaveRow(
         this, QStringLiteral("study"), [this](const QString& path) { exportPng(path); },
@@ -181,7 +208,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     layout->addWidget(baseLabel);
     layout->addLayout(grid);
     layout->addLayout(runRow_.layout);
-    layout->addLayout(outcomeRow);
+    layout->addLayout(viewRow);
     layout->addWidget(views, 1);
     layout->addLayout(saveRow_.layout);
     retranslate();
@@ -232,8 +259,13 @@ void StudyWindow::retranslate() {
     }
     const QString methods[] = {tr("испытания"), tr("точный расчёт"), tr("оба")};
     for (int i = 0; i < method->count(); ++i) method->setItemText(i, methods[i]);
-    for (int k = 0; k < outcome->count(); ++k) outcome->setItemText(k, outcomeItem(k));
-    outcomeLabel->setText(tr("Исход на карте:"));
+    retranslateMeasureChoice(measure);
+    measureLabel->setText(tr("Показатель:"));
+    targetOn->setText(tr("Цель:"));
+    targetPercent->setLocale(readingLocale());
+    scaleLabel->setText(tr("Шкала карты:"));
+    mapScale->setItemText(0, tr("0–100 %"));
+    mapScale->setItemText(1, tr("по данным"));
     runRow_.setTexts({tr("Метод:"), tr("Испытаний в точке:")}, tr("Построить"));
     saveRow_.retranslate();
     // The report's buttons sit in this window's row and follow its language with it.
@@ -400,19 +432,30 @@ QString StudyWindow::statusText() const {
 
 void StudyWindow::showResults() {
     if (study_.vary.empty()) return;
-    if (study_.vary.size() == 1) {
-        curve->setData(study_, points(), caption(study_.vary[0].field), method_, exactPoints());
+    const Measure shown = chosenMeasure(measure);
+    const bool onCurve = study_.vary.size() == 1;
+    if (onCurve) {
+        curve->setData(study_, points(), caption(study_.vary[0].field), method_, exactPoints(), shown);
+        showTarget();
         views->setCurrentWidget(curve);
-        outcome->setEnabled(false);
     } else {
-        const int shown = outcome->currentIndex();
-        map->setData(study_, cellShares(study_, pointList(results_), shown, method_ != ShareMethod::Trials), shown,
-                     (method_ == ShareMethod::Trials ? tr("Доля исхода «%1», %") : tr("Точная доля исхода «%1», %"))
-                         .arg(outcome->currentText()),
+        const bool trials = method_ == ShareMethod::Trials;
+        // An outcome (or the uncounted share) is named as one; a group by its parts.
+        const QString title = measureGroup(shown) >= 0 ? (trials ? tr("Доля исхода «%1», %") : tr("Точная доля исхода «%1», %"))
+                                                       : (trials ? tr("Доля «%1», %") : tr("Точная доля «%1», %"));
+        map->setData(study_, cellShares(study_, pointList(results_), shown, !trials), shown, title.arg(measureTitle(shown)),
                      caption(study_.vary[0].field), caption(study_.vary[1].field));
         views->setCurrentWidget(map);
-        outcome->setEnabled(true);
     }
+    // The target is drawn on the curve, the scale chosen for the map.
+    targetOn->setEnabled(onCurve);
+    targetPercent->setEnabled(onCurve && targetOn->isChecked());
+    mapScale->setEnabled(!onCurve);
+}
+
+void StudyWindow::showTarget() {
+    targetPercent->setEnabled(targetOn->isEnabled() && targetOn->isChecked());
+    curve->setTarget(targetOn->isChecked() ? std::optional(targetPercent->value()) : std::nullopt);
 }
 
 QWidget* StudyWindow::currentView() const { return views->currentWidget(); }

@@ -23,6 +23,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -86,6 +87,7 @@ private:
     void cancel();
     void finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyPoints> points, std::exception_ptr failure);
     void showResults();
+    void showTarget();
     void suggestRange(const Axis& axis);
     void stop();
     void addReportButtons();
@@ -93,12 +95,16 @@ private:
     // The parts, each with its object name ("firstField", "buildButton" ...).
     QLabel* baseLabel;
     QLabel* firstLabel;
-    QLabel* outcomeLabel;
+    QLabel* measureLabel;
+    QLabel* scaleLabel;
     Axis first, second;
     QCheckBox* secondOn;
     QSpinBox* trials;
     QComboBox* method;  // trials, exact, both
-    QComboBox* outcome;  // the map's outcome
+    QComboBox* measure;  // the map's measure, and the one the curve stands out
+    QCheckBox* targetOn;  // a target line across the curve
+    QDoubleSpinBox* targetPercent;
+    QComboBox* mapScale;  // 0-100 % or fitted to the shares shown
     QStackedWidget* views;
     StudyCurve* curve;
     StudyMap* map;

@@ -381,7 +381,7 @@ private slots:
         // Each point's one series on a fresh state, straight from the core; lines, no bands.
         const QChart* chart = curve->chart();
         for (QAbstractSeries* s : chart->series()) QVERIFY(!qobject_cast<QAreaSeries*>(s));
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 5; ++k) {  // the four outcomes and the uncounted share
             const QLineSeries* line = curve->exactLines()[k];
             QVERIFY(line);
             QCOMPARE(line->count(), 19);
@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(w->exactPoints().size(), std::size_t{19});
         int bands = 0;
         for (QAbstractSeries* s : chart->series()) bands += qobject_cast<QAreaSeries*>(s) != nullptr;
-        QCOMPARE(bands, 4);
+        QCOMPARE(bands, 5);
         QCOMPARE(curve->trialPoints()[2]->count(), 19);
         QCOMPARE(curve->trialPoints()[2]->at(4).y(), percentValue(w->points()[4].tally.bothDestroyed, 4000));
         QCOMPARE(curve->exactLines()[2]->count(), 19);
@@ -457,7 +457,7 @@ private slots:
         const QImage shot = map->grab().toImage();
         for (std::size_t i = 0; i < 12; ++i) {
             const ExactPoint p = exactPoint(w->study(), i);
-            const double share = p.share(map->outcome()).value_or(NAN);
+            const double share = p.share(map->measure()).value_or(NAN);
             QCOMPARE(std::isnan(map->shareOf(i)), std::isnan(share));
             if (!std::isnan(share)) QCOMPARE(map->shareOf(i), share);
             if (!std::isnan(share)) QCOMPARE(shot.pixelColor(map->cellRect(i).center().toPoint()), StudyMap::shareColour(share));
@@ -496,7 +496,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton);
         QVERIFY(done.wait(60000));
         QCOMPARE(w->exactPoints().size(), std::size_t{101 * 101});
-        choose(child<QComboBox>(w, "outcome"), "3. Обе стороны гибнут");
+        choose(child<QComboBox>(w, "studyMeasure"), "Обе стороны гибнут");
         saveWidgetShot(w, QStringLiteral("study-exact-map"));
     }
 
@@ -672,7 +672,8 @@ private slots:
              QStringLiteral("Dependence on a parameter"),
              [](QWidget* window) {
                  auto* w = static_cast<StudyWindow*>(window);
-                 QCOMPARE(child<QLabel>(w, "outcomeLabel")->text(), QStringLiteral("Outcome on the map:"));
+                 QCOMPARE(child<QLabel>(w, "measureLabel")->text(), QStringLiteral("Measure:"));
+                 QCOMPARE(child<QComboBox>(w, "mapScale")->itemText(1), QStringLiteral("fitted to data"));
                  QCOMPARE(child<QCheckBox>(w, "secondOn")->text(), QStringLiteral("Second parameter:"));
                  QCOMPARE(child<StudyMap>(w, "map")->texts(),
                           (QStringList{QStringLiteral("Exact share of outcome “2. Aircraft destroyed - battery survives”, %"),

@@ -568,7 +568,7 @@ private slots:
                     QVERIFY(!p.failed());
                     QString row = QString::number(p.index);
                     for (std::int32_t v : study.pointValues(p.index)) row += u' ' + QString::number(v);
-                    for (int k = 0; k < 4; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3).replace(u'.', u',') + u'%';
+                    for (int k = 0; k < 5; ++k) row += u' ' + QString::number(*p.share(k), 'f', 3).replace(u'.', u',') + u'%';
                     texts << row;
                 }
             } else {
@@ -578,6 +578,7 @@ private slots:
                     QString row = QString::number(p.index) + u' ' + QString::number(study.pointValues(p.index)[0]);
                     for (std::int32_t count : reportOrder(p.tally))
                         row += u' ' + QString::fromStdString(shareWithInterval(count, study.trials, ","));
+                    row += u' ' + QString::fromStdString(shareWithInterval(uncountedTrials(study.trials, p.tally), study.trials, ","));
                     texts << row;
                 }
             }
@@ -602,15 +603,16 @@ private slots:
                                          QStringLiteral("parameter 1: Max. battery missile range"),
                                          QStringLiteral("Base scenario: Aircraft speed: 200;"),
                                          QStringLiteral("Outcomes: 1. Battery destroyed - aircraft survives; 2. Aircraft destroyed - "
-                                                        "battery survives; 3. Both sides destroyed; 4. Both sides survive.")};
+                                                        "battery survives; 3. Both sides destroyed; 4. Both sides survive; "
+                                                        "5. Outcome not counted.")};
                 if (c.map) {
                     inEnglish << QStringLiteral("Method: exact calculation; trials per point: 300")
                               << QStringLiteral("Points: exact expected outcome shares")
-                              << QStringLiteral("No. Parameter 1 Parameter 2 Outcome 1 Outcome 2 Outcome 3 Outcome 4");
+                              << QStringLiteral("No. Parameter 1 Parameter 2 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Outcome 5");
                 } else {
                     inEnglish << QStringLiteral("Method: trials; trials per point: 300; seed: %1").arg(study.seed)
                               << QStringLiteral("Points: outcome shares with their 95 % confidence intervals")
-                              << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4");
+                              << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Outcome 5");
                 }
                 expectTexts(english, inEnglish);
                 // The curve or map drawn into it follows the language too.

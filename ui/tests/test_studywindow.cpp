@@ -3,6 +3,7 @@
 // «Отмена», hovering, and saving through the file dialog.
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -31,16 +32,19 @@
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/testing/errorboxes.h"
+#include "report/measures.h"
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/studytable.h"
+#include "report/uncounted.h"
 #include "sim/random.h"
 #include "study/study.h"
 #include "study/studyrun.h"
 #include "ui/app/programtitle.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
+#include "ui/study/convergencewindow.h"
 #include "ui/study/studycurve.h"
 #include "ui/study/studyexport.h"
 #include "ui/study/studymap.h"
@@ -235,23 +239,30 @@ private slots:
         QChart* chart = curve->chart();
         int lines = 0;
         for (QAbstractSeries* series : chart->series()) lines += qobject_cast<QLineSeries*>(series) != nullptr;
-        QCOMPARE(lines, 4);
-        for (int k = 0; k < 4; ++k) {
+        QCOMPARE(lines, 5);  // the four outcomes and the trials counted in none
+        for (int k = 0; k < 5; ++k) {
             const QLineSeries* line = curve->lines()[k];
             QCOMPARE(line->count(), 19);
             for (int i = 0; i < 19; ++i) {
+                const OutcomeTally& t = run.points[i].tally;
                 QCOMPARE(line->at(i).x(), 500.0 + 250 * i);
-                QCOMPARE(line->at(i).y(), percentValue(reportOrder(run.points[i].tally)[k], 4000));
+                QCOMPARE(line->at(i).y(), percentValue(k < 4 ? reportOrder(t)[k] : uncountedTrials(4000, t), 4000));
             }
         }
         QCOMPARE(curve->lines()[1]->name(), QStringLiteral("2. Самолет гибнет - батарея ПВО выживает"));
+        QCOMPARE(curve->lines()[4]->name(), QStringLiteral("5. Исход не засчитан"));
+        // Some trials of this scenario fall into no outcome: the fifth line is not flat at zero.
+        QVERIFY(std::any_of(run.points.begin(), run.points.end(),
+                            [](const PointResult& p) { return uncountedTrials(4000, p.tally) > 0; }));
+        // Outcome 2, chosen at first, stands out.
+        QVERIFY(curve->lines()[1]->pen().widthF() > curve->lines()[0]->pen().widthF());
         // The legend beneath the plot names the four shares in their colours, whole; the bands
         // have no entries of their own. The chart's own, which cuts captions short, is hidden.
         QVERIFY(!chart->legend()->isVisible());
         QWidget* legend = child<QWidget>(w, "curveLegend");
         QVERIFY(legend->isVisible());
-        QCOMPARE(legend->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^curveLegendText"))).size(), 4);
-        for (int k = 0; k < 4; ++k) {
+        QCOMPARE(legend->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^curveLegendText"))).size(), 5);
+        for (int k = 0; k < 5; ++k) {
             auto* text = child<QLabel>(legend, QStringLiteral("curveLegendText%1").arg(k + 1));
             QCOMPARE(text->text(), curve->lines()[k]->name());
             QVERIFY(text->height() >= text->heightForWidth(text->width()));
@@ -263,6 +274,9 @@ private slots:
         const auto y = chart->axes(Qt::Vertical);
         QCOMPARE(x.size(), 1);
         QCOMPARE(x[0]->titleText(), QStringLiteral("Мак. дальность полета ракеты ЗРУ"));
+        // Fitted to the values 500…5000, not from zero.
+        QCOMPARE(static_cast<QValueAxis*>(x[0])->min(), 500.0);
+        QCOMPARE(static_cast<QValueAxis*>(x[0])->max(), 5000.0);
         QCOMPARE(y[0]->titleText(), QStringLiteral("Доля исходов, %"));
 
         // Hovering over a point of a line shows that point's figures.
@@ -299,10 +313,10 @@ private slots:
         QCOMPARE(map->columns(), 27);
         QCOMPARE(map->rows(), 27);
         QCOMPARE(w->points().size(), std::size_t{27 * 27});
-        QVERIFY(child<QComboBox>(w, "outcome")->isEnabled());
-        QCOMPARE(map->outcome(), 1);
-        choose(child<QComboBox>(w, "outcome"), "3. Обе стороны гибнут");
-        QCOMPARE(map->outcome(), 2);
+        QVERIFY(child<QComboBox>(w, "studyMeasure")->isEnabled());
+        QCOMPARE(map->measure(), Measure::AircraftDestroyedOnly);
+        choose(child<QComboBox>(w, "studyMeasure"), "Обе стороны гибнут");
+        QCOMPARE(map->measure(), Measure::BothDestroyed);
 
         // Point 27 * 10 + 6: aircraft range 1400, battery range 1000; its cell shows its share.
         const std::size_t index = 27 * 10 + 6;
@@ -320,6 +334,264 @@ private slots:
                                                             "Мак. дальность полета ракеты ЗРУ = 1000\n")),
                  qPrintable(QToolTip::text()));
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map"));
+    }
+
+    // Any of the nine measures on the map: each cell its share of that measure as the core
+    // counts it, the title naming it; on the scale fitted to the data, the colours run from the
+    // least share shown to the greatest, and the marks say so.
+    void theMapShowsAnyMeasureOnEitherScale() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        StudyMap* map = child<StudyMap>(w, "map");
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты самолета");
+        setRange(w, "first", 400, 3000, 400);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        choose(child<QComboBox>(w, "secondField"), "Мак. дальность полета ракеты ЗРУ");
+        setRange(w, "second", 400, 3000, 400);
+        setSpin(child<QSpinBox>(w, "trials"), 1000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        QCOMPARE(map->columns() * map->rows(), 49);
+        auto* measure = child<QComboBox>(w, "studyMeasure");
+        QCOMPARE(measure->count(), 9);
+        QCOMPARE(measure->itemText(0), QStringLiteral("Самолёт поражён"));
+        QCOMPARE(measure->itemText(8), QStringLiteral("Исход не засчитан"));
+        QVERIFY(!child<QCheckBox>(w, "studyTarget")->isEnabled());  // the target is the curve's
+        struct Case {
+            const char* item;
+            Measure measure;
+            const char* title;
+        };
+        const Case cases[] = {
+            {"Самолёт поражён", Measure::AircraftDestroyed, "Доля «Самолёт поражён (2 + 3)», %"},
+            {"ЗРУ уцелела", Measure::BatterySurvives, "Доля «ЗРУ уцелела (2 + 4)», %"},
+            {"Батарея ПВО гибнет - самолет выживает", Measure::BatteryDestroyedOnly,
+             "Доля исхода «1. Батарея ПВО гибнет - самолет выживает», %"},
+            {"Исход не засчитан", Measure::None, "Доля исхода «5. Исход не засчитан», %"},
+        };
+        // Aircraft range 1600, battery range 2000: a point inside the map.
+        const std::size_t index = 7 * 3 + 4;
+        const PointResult p = w->points()[index];
+        QCOMPARE(w->study().pointValues(index), (std::vector<std::int32_t>{1600, 2000}));
+        for (const Case& c : cases) {
+            choose(measure, c.item);
+            QCOMPARE(map->measure(), c.measure);
+            QCOMPARE(map->texts().value(0), QString::fromUtf8(c.title));
+            const double expected = percentValue(static_cast<std::int32_t>(measureCount(c.measure, p.tally, 1000)), 1000);
+            QCOMPARE(map->shareOf(index), expected);
+            for (const bool fitted : {false, true}) {
+                choose(child<QComboBox>(w, "mapScale"), fitted ? "по данным" : "0–100 %");
+                double low = 100, high = 0;
+                for (std::size_t i = 0; i < 49; ++i) {
+                    low = std::min(low, map->shareOf(i));
+                    high = std::max(high, map->shareOf(i));
+                }
+                const auto range = map->scaleRange();
+                QCOMPARE(range.first, fitted ? low : 0.0);
+                QCOMPARE(range.second, fitted ? high : 100.0);
+                const QStringList marks = map->scaleMarks();
+                QCOMPARE(marks.size(), 5);
+                if (!fitted) QCOMPARE(marks, (QStringList{"0 %", "25 %", "50 %", "75 %", "100 %"}));
+                const QImage shot = map->grab().toImage();
+                const QColor colour = StudyMap::shareColour(fitted ? (expected - low) / (high - low) * 100 : expected);
+                QCOMPARE(shot.pixelColor(map->cellRect(index).center().toPoint()), colour);
+            }
+            QCOMPARE(child<QComboBox>(w, "mapScale")->currentText(), QStringLiteral("по данным"));
+            choose(child<QComboBox>(w, "mapScale"), "0–100 %");
+        }
+        // The fitted marks, in the reader's numbers, on a measure whose shares span a known range.
+        choose(measure, "Самолёт поражён");
+        choose(child<QComboBox>(w, "mapScale"), "по данным");
+        const auto [low, high] = map->scaleRange();
+        QVERIFY(high - low >= 4);  // marks with one decimal
+        const int decimals = 1;
+        QCOMPARE(map->scaleMarks().front(), QLocale(QLocale::Russian).toString(low, 'f', decimals) + QStringLiteral(" %"));
+        QCOMPARE(map->scaleMarks().back(), QLocale(QLocale::Russian).toString(high, 'f', decimals) + QStringLiteral(" %"));
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map-fitted"));
+    }
+
+    // A group chosen stands out as a line of its own; the target is drawn across the curve at
+    // the percent typed, and goes when unticked.
+    void theCurveShowsAGroupAndATargetLine() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        StudyCurve* curve = child<StudyCurve>(w, "curve");
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setRange(w, "first", 700, 2800, 300);
+        setSpin(child<QSpinBox>(w, "trials"), 1000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        QCOMPARE(curve->measureLine(), nullptr);  // an outcome: its own line is drawn thick
+        choose(child<QComboBox>(w, "studyMeasure"), "Самолёт поражён");
+        QLineSeries* group = curve->measureLine();
+        QVERIFY(group);
+        QCOMPARE(group->name(), QStringLiteral("Самолёт поражён (2 + 3)"));
+        QCOMPARE(group->count(), 8);
+        for (int i = 0; i < 8; ++i) {
+            const PointResult p = w->points()[static_cast<std::size_t>(i)];
+            QCOMPARE(group->at(i).x(), 700.0 + 300 * i);
+            QCOMPARE(group->at(i).y(), percentValue(p.tally.aircraftDestroyedOnly + p.tally.bothDestroyed, 1000));
+        }
+        auto* x = static_cast<QValueAxis*>(curve->chart()->axes(Qt::Horizontal).value(0));
+        QCOMPARE(x->min(), 500.0);  // 700…2800 on round bounds near it
+        QCOMPARE(x->max(), 3000.0);
+        QCOMPARE(curve->targetLine(), nullptr);
+        auto* target = child<QCheckBox>(w, "studyTarget");
+        auto* percent = child<QDoubleSpinBox>(w, "studyTargetPercent");
+        QVERIFY(target->isEnabled() && !percent->isEnabled());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
+        QVERIFY(percent->isEnabled());
+        struct Case {
+            const char* typed;
+            double percent;
+            const char* legend;
+        };
+        for (const Case c : {Case{"75,5", 75.5, "Цель: 75,5 % (Самолёт поражён (2 + 3))"},
+                             Case{"20", 20, "Цель: 20 % (Самолёт поражён (2 + 3))"}}) {
+            percent->setFocus();
+            percent->selectAll();
+            QTest::keyClicks(percent, QString::fromUtf8(c.typed));
+            QTest::keyClick(percent, Qt::Key_Tab);
+            QCOMPARE(percent->value(), c.percent);
+            QLineSeries* line = curve->targetLine();
+            QVERIFY(line);
+            QCOMPARE(line->count(), 2);
+            QCOMPARE(line->at(0), QPointF(500, c.percent));
+            QCOMPARE(line->at(1), QPointF(3000, c.percent));
+            QCOMPARE(child<QLabel>(w, "curveLegendText7")->text(), QString::fromUtf8(c.legend));
+        }
+        QCOMPARE(child<QLabel>(w, "curveLegendText6")->text(), QStringLiteral("Самолёт поражён (2 + 3)"));
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(8, target->height() / 2));
+        QCOMPARE(curve->targetLine(), nullptr);
+        QVERIFY(!percent->isEnabled());
+        QVERIFY(!child<QWidget>(w, "curveLegend")->findChild<QLabel*>(QStringLiteral("curveLegendText7")));
+    }
+
+    // The study's pages: the curve with one legend, the uncounted share's column and the
+    // input's axis on round bounds near the values, as pdftotext reads them.
+    void theReportHasOneLegendAndEveryShare() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        choose(child<QComboBox>(w, "firstField"), "Мак. дальность полета ракеты ЗРУ");
+        setRange(w, "first", 700, 2800, 300);
+        setSpin(child<QSpinBox>(w, "trials"), 1000);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        const QString path = dir.filePath(QStringLiteral("study-report.pdf"));
+        saveThroughDialog(child<QPushButton>(w, "reportButton"), path);
+        QTRY_VERIFY(QFile::exists(path));
+        const QString pdf = pdfText(path);
+        // The legend under the curve, then the table's note: each caption twice, not three times.
+        for (const char* caption : {"2. Самолет гибнет - батарея ПВО выживает", "5. Исход не засчитан"})
+            QVERIFY2(pdf.count(QString::fromUtf8(caption)) == 2, qPrintable(QString::fromUtf8(caption) + u'\n' + pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("№ Параметр 1 Исход 1 Исход 2 Исход 3 Исход 4 Исход 5")), qPrintable(pdf));
+        // The input's axis under the plot: its marks, then its title (0…3000 would read "0 1000 2000 3000").
+        QVERIFY2(pdf.contains(QStringLiteral("500 1000 1500 2000 2500 3000 Мак. дальность полета ракеты ЗРУ")), qPrintable(pdf));
+        for (std::size_t i = 0; i < 8; ++i) {
+            const PointResult p = w->points()[i];
+            QString row = QStringLiteral("%1 %2").arg(i).arg(700 + 300 * i);
+            for (std::int32_t count : reportOrder(p.tally))
+                row += u' ' + QString::fromStdString(shareWithInterval(count, 1000, ","));
+            row += u' ' + QString::fromStdString(shareWithInterval(uncountedTrials(1000, p.tally), 1000, ","));
+            QVERIFY2(pdf.contains(row), qPrintable(row + u'\n' + pdf));
+        }
+    }
+
+    // The map's axis titles whole in the window as it opens, on a small screen too (1024×600,
+    // where the vertical one, in the window's type on one line, is longer than the plot is high).
+    void theMapsAxisTitlesStayWhole() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        if (const QByteArray meant = qgetenv("AIRDUEL_EXPECTED_SCREEN"); !meant.isEmpty()) {
+            const QRect area = w->screen()->availableGeometry();
+            QCOMPARE(QStringLiteral("%1x%2").arg(area.width()).arg(area.height()), QString::fromLatin1(meant));
+        }
+        // The inputs the window offers first: the battery's missile range across, the aircraft's up.
+        setRange(w, "first", 400, 3000, 400);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        setRange(w, "second", 400, 3000, 400);
+        setSpin(child<QSpinBox>(w, "trials"), 200);
+        QVERIFY(build(w));
+        StudyMap* map = child<StudyMap>(w, "map");
+        QCOMPARE(w->currentView(), static_cast<QWidget*>(map));
+        const QRectF plot = map->plotRect();
+        const QString title = QStringLiteral("Мак. дальность полета ракеты самолета");
+        QFont bold = map->font();
+        bold.setBold(true);
+        if (qgetenv("AIRDUEL_EXPECTED_SCREEN") == "1024x600")
+            QVERIFY2(QFontMetricsF(bold).horizontalAdvance(title) > plot.height(),
+                     qPrintable(QStringLiteral("%1 in %2").arg(QFontMetricsF(bold).horizontalAdvance(title)).arg(plot.height())));
+        // Laid out in lines no longer than the plot is high, every word kept.
+        const StudyMap::TitleLayout layout = map->yTitleLayout();
+        QCOMPARE(layout.lines.join(QLatin1Char(' ')), title);
+        QVERIFY(layout.lines.size() <= 3);
+        const QFontMetricsF fm(layout.font);
+        for (const QString& line : layout.lines)
+            QVERIFY2(fm.horizontalAdvance(line) <= plot.height(), qPrintable(line));
+        // As drawn: the title's ink, left of the values' labels, lies within the plot's height.
+        const QImage shot = map->grab().toImage();
+        const int band = static_cast<int>(6 + fm.lineSpacing() * static_cast<double>(layout.lines.size()));
+        QVERIFY(band < plot.left() - 20);
+        int top = shot.height(), bottom = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < band; ++x) {
+                if (shot.pixelColor(x, y).lightness() < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        QVERIFY(bottom >= 0);
+        QVERIFY2(top > plot.top() - 2 && bottom < plot.bottom() + 2,
+                 qPrintable(QStringLiteral("ink %1…%2, plot %3…%4").arg(top).arg(bottom).arg(plot.top()).arg(plot.bottom())));
+        QCOMPARE(map->texts().value(2), title);
+        if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map-%1").arg(w->screen()->size().width()));
+    }
+
+    // Under an English system (LANG=en_US.UTF-8, as its own run sets) with the Russian
+    // interface, the study's, the map's and the convergence view's numbers carry no group
+    // separator: a Russian reader takes «1,400» for 1.4.
+    void numbersHaveNoGroupSeparatorsUnderAnEnglishSystem() {
+        if (qgetenv("LC_ALL").startsWith("en_US")) QCOMPARE(QLocale::system().name(), QStringLiteral("en_US"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // as the system's, whatever the run's
+        auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QStringList texts;
+        auto collect = [&texts](QWidget* window) {
+            for (const auto& [where, text] : shownTexts(*window)) texts << where + QStringLiteral(": ") + text;
+            for (QAbstractSpinBox* box : window->findChildren<QAbstractSpinBox*>())
+                texts << box->objectName() + QStringLiteral(": ") + box->text();
+        };
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        setRange(w, "first", 1000, 5000, 1000);
+        QTest::mouseClick(child<QCheckBox>(w, "secondOn"), Qt::LeftButton);
+        setRange(w, "second", 1000, 3000, 1000);
+        setSpin(child<QSpinBox>(w, "trials"), 1200);
+        setField(child<QLineEdit>(w, "seed"), QStringLiteral("2024"));
+        QVERIFY(build(w));
+        StudyMap* map = child<StudyMap>(w, "map");
+        for (std::size_t i = 0; i < w->study().pointCount(); ++i) texts << w->pointText(i);
+        texts << map->texts() << map->scaleMarks();
+        collect(w);
+        QVERIFY2(w->pointText(4).startsWith(QStringLiteral("Мак. дальность полета ракеты ЗРУ = 2000\n"
+                                                          "Мак. дальность полета ракеты самолета = 2000\nИспытаний: 1200\n")),
+                 qPrintable(w->pointText(4)));
+        ConvergenceWindow* convergence = openFromMenu<ConvergenceWindow>("ConvergenceAction");
+        QVERIFY(convergence);
+        setSpin(child<QSpinBox>(convergence, "trials"), 20000);
+        QSignalSpy done(convergence, &ConvergenceWindow::runFinished);
+        QTest::mouseClick(child<QPushButton>(convergence, "runButton"), Qt::LeftButton);
+        QVERIFY(done.wait(60000));
+        collect(convergence);
+        QVERIFY(texts.join(u'\n').contains(QStringLiteral("20000")));
+        // A grouped whole number («2,024.» at a sentence's end too): not a decimal's digits (after
+        // a digit) nor a share («1,000 %»).
+        const QRegularExpression grouped(QStringLiteral("(?<![\\d,.])\\d{1,3}([,\u00a0\u202f ]\\d{3})+(?![\\d,])(?! ?%)"));
+        for (const QString& text : texts) {
+            const QRegularExpressionMatch m = grouped.match(text);
+            QVERIFY2(!m.hasMatch(), qPrintable(m.captured() + QStringLiteral(" in ") + text));
+        }
+        convergence->close();
     }
 
     // Runs of one colour up a column are one shape each; every cell still shows its share.
@@ -340,7 +612,7 @@ private slots:
         }
         StudyMap map;
         map.resize(500, 400);
-        map.setData(study, cellShares(study, points, 2, false), 2, QStringLiteral("map"), QStringLiteral("x"),
+        map.setData(study, cellShares(study, points, Measure::BothDestroyed, false), Measure::BothDestroyed, QStringLiteral("map"), QStringLiteral("x"),
                     QStringLiteral("y"));
         QCOMPARE(map.cellShapes(), 1 + 2 + 3);
         const QImage shot = map.grab().toImage();
@@ -373,7 +645,7 @@ private slots:
         points[12345].failed = true;
         StudyMap map;
         map.resize(800, 600);
-        map.setData(study, cellShares(study, points, 2, false), 2, QStringLiteral("map"), QStringLiteral("x"),
+        map.setData(study, cellShares(study, points, Measure::BothDestroyed, false), Measure::BothDestroyed, QStringLiteral("map"), QStringLiteral("x"),
                     QStringLiteral("y"));
         QVERIFY(map.cellShapes() > StudyMap::kMostCellShapes);
         const QString path = dir.filePath(QStringLiteral("million.svg"));

@@ -813,7 +813,7 @@ private slots:
         const std::vector<std::pair<QStringList, std::function<QWidget*()>>> windows{
             {{"ChartView", "FitScaleBox"}, [&] { return static_cast<QWidget*>(openFromMenu<ChartWindow>("ChartWindowItem")); }},
             {{"firstStep", "secondStep", "buildButton", "csvButton", "curve", "curveLegend", "curveLegendText1",
-              "curveLegendText4"},
+              "curveLegendText4", "curveLegendText5", "studyMeasure", "studyTargetPercent", "mapScale"},
              [&] { return static_cast<QWidget*>(openFromMenu<StudyWindow>("StudyAction")); }},
             {{"comparisonTable", "comparisonLegend"},
              [&] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); }},
