@@ -296,14 +296,6 @@ Random number generator seed: %2</translation>
         <source>Исходные данные — %1. %2</source>
         <translation>Inputs — %1. %2</translation>
     </message>
-    <message>
-        <source>Отчёт PDF…</source>
-        <translation>PDF report…</translation>
-    </message>
-    <message>
-        <source>Печать…</source>
-        <translation>Print…</translation>
-    </message>
 </context>
 <context>
     <name>airduel::HandoutReport</name>
@@ -891,14 +883,6 @@ Base scenario — %2</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Отчёт PDF…</source>
-        <translation>PDF report…</translation>
-    </message>
-    <message>
-        <source>Печать…</source>
-        <translation>Print…</translation>
     </message>
     <message>
         <source>на шаг %1</source>

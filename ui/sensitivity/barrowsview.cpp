@@ -112,7 +112,7 @@ Layout layoutAt(const BarChart& c, const QFont& base, const QSizeF size, int pix
 }  // namespace
 
 BarRowsView::BarRowsView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(480, 360);
+    setMinimumSize(320, 240);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -37,6 +37,7 @@
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
 #include "ui/print/pagewriter.h"
+#include "ui/print/reportbuttons.h"
 
 namespace airduel {
 
@@ -142,7 +143,10 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
         to->setObjectName(QStringLiteral("sobolTo") + name);
         // ±50 % of the current value to start with: the tornado's r, over the whole range.
         const SobolRange range = rangeAround(i, base_.values()[static_cast<std::size_t>(i)]);
-        for (QSpinBox* box : {from, to}) box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        for (QSpinBox* box : {from, to}) {
+            box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            box->setMinimumWidth(80);  // room for a value as typed, not for the widest 32-bit one
+        }
         from->setValue(range.from);
         to->setValue(range.to);
         ranges->addWidget(use, i + 1, 0);
@@ -153,6 +157,7 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
         rangeTo.push_back(to);
     }
     ranges->setColumnStretch(0, 1);
+    ranges->setVerticalSpacing(2);
     samples = new QSpinBox(sobolTab);
     samples->setObjectName(QStringLiteral("sobolSamples"));
     samples->setRange(2, static_cast<int>(kMaxStudyPoints / 3));
@@ -231,18 +236,8 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     saveRow_ = std::make_unique<SaveRow>(makeSaveRow(
         this, QStringLiteral("sensitivity"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); }));
-    reportButton = new QPushButton(this);
-    reportButton->setObjectName(QStringLiteral("reportButton"));
-    printButton = new QPushButton(this);
-    printButton->setObjectName(QStringLiteral("printButton"));
-    for (QPushButton* button : {reportButton, printButton}) {
-        button->setEnabled(false);
-        saveRow_->layout->addWidget(button);
-    }
-    const PaintReport paint = [this](QPagedPaintDevice& device) { paintReport(device); };
-    connect(reportButton, &QPushButton::clicked, this,
-            [this, paint] { guarded([&] { saveReportPdf(this, QStringLiteral("sensitivity.pdf"), paint); }); });
-    connect(printButton, &QPushButton::clicked, this, [this, paint] { guarded([&] { printReport(this, paint); }); });
+    reportButtons_ = addReportButtons(this, saveRow_->layout, QStringLiteral("sensitivity.pdf"),
+                                      [this](QPagedPaintDevice& device) { paintReport(device); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(measureLabel);
@@ -360,8 +355,7 @@ void SensitivityWindow::retranslate() {
     runButton->setText(tr("Рассчитать"));
     cancelButton->setText(tr("Отмена"));
     saveRow_->retranslate();
-    reportButton->setText(tr("Отчёт PDF…"));
-    printButton->setText(tr("Печать…"));
+    reportButtons_.retranslate();
     if (tornado_) drawTornado();
     if (sobol_) drawSobol();
     else if (sobolError_) sobolSentence->setText(sobolStatus());
@@ -371,7 +365,7 @@ void SensitivityWindow::retranslate() {
 
 void SensitivityWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && printButton != nullptr) retranslate();
+    if (event->type() == QEvent::LanguageChange && reportButtons_.print != nullptr) retranslate();
 }
 
 void SensitivityWindow::remember() const {
@@ -618,7 +612,7 @@ void SensitivityWindow::drawSobol() {
 void SensitivityWindow::updateSaveable() {
     const bool shown = sobolTab() ? sobol_.has_value() : tornado_.has_value();
     saveRow_->setSaveable(shown);
-    for (QPushButton* button : {reportButton, printButton}) button->setEnabled(tornado_.has_value() || sobol_.has_value());
+    reportButtons_.setEnabled(tornado_.has_value() || sobol_.has_value());
 }
 
 QString SensitivityWindow::settingsText(bool ofSobol) const {

@@ -20,6 +20,7 @@
 #include "scenariotext/scenariofile.h"
 #include "sensitivity/sobol.h"
 #include "sensitivity/tornado.h"
+#include "ui/print/reportbuttons.h"
 
 class QCheckBox;
 class QComboBox;
@@ -115,7 +116,7 @@ private:
     BarRowsView* sobolView;
     QLabel* sobolSentence;
     std::unique_ptr<SaveRow> saveRow_;
-    QPushButton *reportButton, *printButton;
+    ReportButtons reportButtons_;
     QTimer* tornadoTimer_;
     QTimer* progressTimer_;
 
