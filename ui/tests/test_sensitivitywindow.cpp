@@ -322,6 +322,16 @@ private slots:
         SensitivityWindow* w = openSensitivity();
         QVERIFY(w);
         QVERIFY(runSobol(w, 8, "3"));
+        // Every caption whole, in Russian as in English.
+        const auto verifyShownWhole = [w] {
+            for (int tab : {0, 1}) {
+                child<QTabWidget>(w, "sensitivityTabs")->setCurrentIndex(tab);
+                QApplication::processEvents();
+                const QStringList clipped = clippedTexts(*w);
+                QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+            }
+        };
+        verifyShownWhole();
         child<QAction>(form.get(), "languageEnglish")->trigger();
         QTRY_COMPARE(w->windowTitle(), QStringLiteral("Sensitivity"));
         QApplication::processEvents();
@@ -345,6 +355,7 @@ private slots:
             const QStringList left = russianLeft(texts);
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
         }
+        verifyShownWhole();
         QCOMPARE(child<QPushButton>(w, "sobolRun")->text(), QStringLiteral("Run"));
         QCOMPARE(child<QPushButton>(w, "cancel")->text(), QStringLiteral("Cancel"));
         QVERIFY2(w->tornadoText().startsWith(QStringLiteral("The share “Aircraft destroyed” changes most with “Aircraft missiles carried”: 42.000 % at 1")),
