@@ -160,7 +160,7 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     ranges->setVerticalSpacing(2);
     samples = new QSpinBox(sobolTab);
     samples->setObjectName(QStringLiteral("sobolSamples"));
-    samples->setRange(2, static_cast<int>(kMaxStudyPoints / 3));
+    samples->setRange(2, static_cast<int>(kMaxStudyPoints / (Scenario::kFieldCount + 2)));
     samples->setValue(saved.value(settingKey("samples"), static_cast<int>(kDefaultSobolSamples)).toInt());
     bootstrap = new QSpinBox(sobolTab);
     bootstrap->setObjectName(QStringLiteral("sobolBootstrap"));
@@ -271,6 +271,9 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     connect(step, &QSpinBox::editingFinished, this, [this] { byStep->setChecked(true); });
     connect(byPercent, &QRadioButton::toggled, this, [this] { tornadoChanged(); });
     const auto sobolEdited = [this] {
+        // N no larger than a run may be: at most 10⁶ evaluations in all.
+        const auto inputs = std::count_if(useInput.begin(), useInput.end(), [](const QCheckBox* c) { return c->isChecked(); });
+        samples->setMaximum(static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
         remember();
         retranslate();  // the count of points
     };

@@ -245,7 +245,13 @@ private slots:
         child<QTabWidget>(w, "sensitivityTabs")->setCurrentIndex(1);
         setSpin(child<QSpinBox>(w, "sobolSamples"), 4096);
         QCOMPARE(child<QLabel>(w, "sobolEvaluations")->text(), QStringLiteral("точек N·(k + 2): 36864"));
-        setSpin(child<QSpinBox>(w, "sobolSamples"), 100000);
+        // N kept to 10⁶ evaluations: 111,111 for seven inputs, more for fewer.
+        auto* samples = child<QSpinBox>(w, "sobolSamples");
+        QCOMPARE(samples->maximum(), 111111);
+        child<QCheckBox>(w, "sobolUseAircraftSpeed")->setChecked(false);
+        QCOMPARE(samples->maximum(), 125000);
+        child<QCheckBox>(w, "sobolUseAircraftSpeed")->setChecked(true);
+        setSpin(samples, 100000);
         auto* run = child<QPushButton>(w, "sobolRun");
         auto* cancel = child<QPushButton>(w, "cancel");
         QVERIFY(!cancel->isEnabled());
