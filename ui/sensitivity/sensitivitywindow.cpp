@@ -409,7 +409,9 @@ void SensitivityWindow::startTornado() {
         } catch (const std::exception& e) {
             const QString why = QString::fromUtf8(e.what());
             QMetaObject::invokeMethod(this, [this, run, why] {
-                if (run == tornadoRuns_) tornadoSentence->setText(why);
+                if (run != tornadoRuns_) return;
+                if (tornadoWorker_.joinable()) tornadoWorker_.join();
+                tornadoSentence->setText(why);
             }, Qt::QueuedConnection);
         }
     });

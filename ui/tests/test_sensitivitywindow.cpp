@@ -323,6 +323,31 @@ private slots:
             QVERIFY2(pdf.contains(text.simplified()), qPrintable(text + QStringLiteral(" not in: ") + pdf));
     }
 
+    // The settings chosen come back in the next window.
+    void remembersTheSettings() {
+        SensitivityWindow* w = openSensitivity();
+        QVERIFY(w);
+        child<QComboBox>(w, "measure")->setCurrentIndex(1);
+        QTest::mouseClick(child<QRadioButton>(w, "tornadoByStep"), Qt::LeftButton);
+        setSpin(child<QSpinBox>(w, "tornadoStep"), 5);
+        child<QTabWidget>(w, "sensitivityTabs")->setCurrentIndex(1);
+        setSpin(child<QSpinBox>(w, "sobolSamples"), 32);
+        setSpin(child<QSpinBox>(w, "sobolBootstrap"), 200);
+        setField(child<QLineEdit>(w, "sobolSeed"), QStringLiteral("9"));
+        w->close();
+        QApplication::processEvents();
+        SensitivityWindow* again = openSensitivity();
+        QVERIFY(again);
+        QCOMPARE(child<QTabWidget>(again, "sensitivityTabs")->currentIndex(), 1);
+        const TornadoSettings t = again->tornado()->settings;
+        QCOMPARE(t.measure, Measure::BatteryDestroyed);
+        QCOMPARE(t.step.value_or(0), 5);
+        const SobolSettings s = again->sobolSettings();
+        QCOMPARE(s.samples, 32u);
+        QCOMPARE(s.bootstrap, 200);
+        QCOMPARE(s.seed, 9u);
+    }
+
     // In English: no Russian left in the window, its charts or its sentences.
     void speaksEnglish() {
         SensitivityWindow* w = openSensitivity();
