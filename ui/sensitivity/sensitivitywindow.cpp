@@ -59,6 +59,18 @@ QString capitalised(const char* name) {
 // Digits enough to tell apart the shares on show.
 int decimalsFor(double span) { return span >= 10 ? 0 : span >= 1 ? 1 : span >= 0.1 ? 2 : 3; }
 
+// The sentence under a chart: bold, wrapped, to be selected and copied.
+QLabel* sentenceLabel(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
 QString quotedMeasure(Measure m) { return SensitivityWindow::tr("«%1»").arg(QString::fromUtf8(measureCaption(m))); }
 
 QString shareText(double percent) { return fixedText(percent, 3) + QStringLiteral(" %"); }
@@ -84,7 +96,73 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("sensitivityTabs"));
+    tabs->addTab(makeTornadoTab(saved), QString());
+    tabs->addTab(makeSobolTab(saved), QString());
+    tabs->setCurrentIndex(std::clamp(saved.value(settingKey("tab"), 0).toInt(), 0, 1));
 
+    saveRow_ = std::make_unique<SaveRow>(makeSaveRow(
+        this, QStringLiteral("sensitivity"), [this](const QString& path) { exportPng(path); },
+        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); }));
+    reportButtons_ = addReportButtons(this, saveRow_->layout, QStringLiteral("sensitivity.pdf"),
+                                      [this](QPagedPaintDevice& device) { paintReport(device); });
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(measureLabel);
+    top->addWidget(measure);
+    top->addSpacing(16);
+    top->addWidget(trialsLabel, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(saveRow_->layout);
+
+    tornadoTimer_ = new QTimer(this);
+    tornadoTimer_->setSingleShot(true);
+    tornadoTimer_->setInterval(0);  // at once, but once for changes made together
+    connect(tornadoTimer_, &QTimer::timeout, this, [this] { guarded([this] { startTornado(); }); });
+    progressTimer_ = new QTimer(this);
+    progressTimer_->setInterval(100);
+    connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
+
+    connect(measure, &QComboBox::currentIndexChanged, this, [this] { tornadoChanged(); });
+    connect(percent, &QDoubleSpinBox::valueChanged, this, [this] {
+        byPercent->setChecked(true);
+        tornadoChanged();
+    });
+    connect(step, &QSpinBox::valueChanged, this, [this] {
+        byStep->setChecked(true);
+        tornadoChanged();
+    });
+    // A value confirmed in a field is the one meant, changed or not.
+    connect(percent, &QDoubleSpinBox::editingFinished, this, [this] { byPercent->setChecked(true); });
+    connect(step, &QSpinBox::editingFinished, this, [this] { byStep->setChecked(true); });
+    connect(byPercent, &QRadioButton::toggled, this, [this] { tornadoChanged(); });
+    const auto sobolEdited = [this] {
+        // N no larger than a run may be: at most 10⁶ evaluations in all.
+        const auto inputs = std::count_if(useInput.begin(), useInput.end(), [](const QCheckBox* c) { return c->isChecked(); });
+        samples->setMaximum(static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
+        remember();
+        retranslate();  // the count of points
+    };
+    connect(samples, &QSpinBox::valueChanged, this, sobolEdited);
+    connect(bootstrap, &QSpinBox::valueChanged, this, sobolEdited);
+    connect(seed, &QLineEdit::textChanged, this, sobolEdited);
+    for (QCheckBox* use : useInput) connect(use, &QCheckBox::toggled, this, sobolEdited);
+    connect(runButton, &QPushButton::clicked, this, [this] { guarded([this] { startSobol(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelSobol(); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        remember();
+        updateSaveable();
+    });
+
+    retranslate();
+    startTornado();
+    resize(1000, 700);
+    fitIntoScreen(this);
+    closeOnEscape(this);
+}
+
+QWidget* SensitivityWindow::makeTornadoTab(const QSettings& saved) {
     // The tornado: r percent of each input's value, or one step for all.
     auto* tornadoTab = new QWidget;
     tornadoTab->setObjectName(QStringLiteral("tornadoTab"));
@@ -108,8 +186,7 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     (saved.value(settingKey("byStep"), false).toBool() ? byStep : byPercent)->setChecked(true);
     tornadoView = new BarRowsView(tornadoTab);
     tornadoView->setObjectName(QStringLiteral("tornadoView"));
-    tornadoSentence = new QLabel(tornadoTab);
-    tornadoSentence->setObjectName(QStringLiteral("tornadoSentence"));
+    tornadoSentence = sentenceLabel(tornadoTab, "tornadoSentence");
     auto* tornadoControls = new QHBoxLayout;
     tornadoControls->addWidget(byPercent);
     tornadoControls->addWidget(percent);
@@ -121,7 +198,10 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     tornadoLayout->addLayout(tornadoControls);
     tornadoLayout->addWidget(tornadoView, 1);
     tornadoLayout->addWidget(tornadoSentence);
+    return tornadoTab;
+}
 
+QWidget* SensitivityWindow::makeSobolTab(const QSettings& saved) {
     // The Sobol indices: a range per input, N, the bootstrap and its seed.
     auto* sobolTab = new QWidget;
     sobolTab->setObjectName(QStringLiteral("sobolTab"));
@@ -214,85 +294,14 @@ SensitivityWindow::SensitivityWindow(const Scenario& base, QWidget* parent)
     left->addStretch(1);
     sobolView = new BarRowsView(sobolTab);
     sobolView->setObjectName(QStringLiteral("sobolView"));
-    sobolSentence = new QLabel(sobolTab);
-    sobolSentence->setObjectName(QStringLiteral("sobolSentence"));
+    sobolSentence = sentenceLabel(sobolTab, "sobolSentence");
     auto* sobolTop = new QHBoxLayout;
     sobolTop->addLayout(left);
     sobolTop->addWidget(sobolView, 1);
     auto* sobolLayout = new QVBoxLayout(sobolTab);
     sobolLayout->addLayout(sobolTop, 1);
     sobolLayout->addWidget(sobolSentence);
-    for (QLabel* sentence : {tornadoSentence, sobolSentence}) {
-        sentence->setWordWrap(true);
-        sentence->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QFont bold = sentence->font();
-        bold.setBold(true);
-        sentence->setFont(bold);
-    }
-    tabs->addTab(tornadoTab, QString());
-    tabs->addTab(sobolTab, QString());
-    tabs->setCurrentIndex(std::clamp(saved.value(settingKey("tab"), 0).toInt(), 0, 1));
-
-    saveRow_ = std::make_unique<SaveRow>(makeSaveRow(
-        this, QStringLiteral("sensitivity"), [this](const QString& path) { exportPng(path); },
-        [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); }));
-    reportButtons_ = addReportButtons(this, saveRow_->layout, QStringLiteral("sensitivity.pdf"),
-                                      [this](QPagedPaintDevice& device) { paintReport(device); });
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(measureLabel);
-    top->addWidget(measure);
-    top->addSpacing(16);
-    top->addWidget(trialsLabel, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(saveRow_->layout);
-
-    tornadoTimer_ = new QTimer(this);
-    tornadoTimer_->setSingleShot(true);
-    tornadoTimer_->setInterval(0);  // at once, but once for changes made together
-    connect(tornadoTimer_, &QTimer::timeout, this, [this] { guarded([this] { startTornado(); }); });
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(100);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { showProgress(); });
-
-    connect(measure, &QComboBox::currentIndexChanged, this, [this] { tornadoChanged(); });
-    connect(percent, &QDoubleSpinBox::valueChanged, this, [this] {
-        byPercent->setChecked(true);
-        tornadoChanged();
-    });
-    connect(step, &QSpinBox::valueChanged, this, [this] {
-        byStep->setChecked(true);
-        tornadoChanged();
-    });
-    // A value confirmed in a field is the one meant, changed or not.
-    connect(percent, &QDoubleSpinBox::editingFinished, this, [this] { byPercent->setChecked(true); });
-    connect(step, &QSpinBox::editingFinished, this, [this] { byStep->setChecked(true); });
-    connect(byPercent, &QRadioButton::toggled, this, [this] { tornadoChanged(); });
-    const auto sobolEdited = [this] {
-        // N no larger than a run may be: at most 10⁶ evaluations in all.
-        const auto inputs = std::count_if(useInput.begin(), useInput.end(), [](const QCheckBox* c) { return c->isChecked(); });
-        samples->setMaximum(static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
-        remember();
-        retranslate();  // the count of points
-    };
-    connect(samples, &QSpinBox::valueChanged, this, sobolEdited);
-    connect(bootstrap, &QSpinBox::valueChanged, this, sobolEdited);
-    connect(seed, &QLineEdit::textChanged, this, sobolEdited);
-    for (QCheckBox* use : useInput) connect(use, &QCheckBox::toggled, this, sobolEdited);
-    connect(runButton, &QPushButton::clicked, this, [this] { guarded([this] { startSobol(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelSobol(); });
-    connect(tabs, &QTabWidget::currentChanged, this, [this] {
-        remember();
-        updateSaveable();
-    });
-
-    retranslate();
-    startTornado();
-    resize(1000, 700);
-    fitIntoScreen(this);
-    closeOnEscape(this);
+    return sobolTab;
 }
 
 SensitivityWindow::~SensitivityWindow() {

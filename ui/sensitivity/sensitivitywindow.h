@@ -31,6 +31,7 @@ class QPagedPaintDevice;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
@@ -78,6 +79,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QWidget* makeTornadoTab(const QSettings& saved);
+    QWidget* makeSobolTab(const QSettings& saved);
     void retranslate();
     void tornadoChanged();
     void startTornado();
