@@ -22,6 +22,9 @@ using namespace page;  // the report's fonts and sizes
 const QSizeF kChartSize(720, 440);
 
 void chart(PageWriter& w, const BarChart& c) {
+    // Whole on one page, at the page's width: a new page rather than a shrunk chart.
+    const double height = w.width() * kChartSize.height() / kChartSize.width();
+    w.ensure(height + 8);
     w.picture(
         [&](QPainter& p, const QRectF& r) {
             const double scale = std::min(r.width() / kChartSize.width(), r.height() / kChartSize.height());
@@ -31,7 +34,7 @@ void chart(PageWriter& w, const BarChart& c) {
             paintBarChart(p, c, kChartSize, QApplication::font());
             p.restore();
         },
-        std::min(w.width() * kChartSize.height() / kChartSize.width(), w.left() - 50));
+        std::min(height, w.left() - 8));
     w.skip(8);
 }
 
@@ -96,7 +99,7 @@ void paintSensitivityReport(QPagedPaintDevice& device, const SensitivityReportCo
                             text(indexText(s.indices.total[i].estimate, decimal)), interval(s.indices.total[i])});
         }
         const double u = w.width() / 10;
-        w.table({3 * u, u, u, 1.2 * u, 1.4 * u, u, 1.4 * u}, rows, kSmall, {0});
+        w.table({2.9 * u, 0.6 * u, 0.7 * u, 1.5 * u, 1.5 * u, 1.0 * u, 1.8 * u}, rows, kSmall, {0});
     }
     w.footer(HandoutReport::tr("Отчёт программы airduel."));
 }
