@@ -305,6 +305,9 @@ QWidget* SensitivityWindow::makeSobolTab(const QSettings& saved) {
 }
 
 SensitivityWindow::~SensitivityWindow() {
+    // The fields lose focus as they are destroyed, after this window has stopped being one:
+    // nothing they signal may reach it then.
+    for (QObject* part : findChildren<QObject*>()) disconnect(part, nullptr, this, nullptr);
     // Both runs see the stop within milliseconds; their answers are dropped with the window.
     tornadoWorker_.request_stop();
     sobolWorker_.request_stop();
