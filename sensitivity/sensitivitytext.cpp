@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sensitivitytext.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "exact/launchschedule.h"
 #include "language/language.h"
@@ -24,22 +27,40 @@ std::string inputsText(const Scenario& s) {
     return text;
 }
 
-// The launch plans at a bar's two ends, where they differ in what fits: the reason the share
-// moves that the numbers show. Empty where they do not differ or a side has no plan.
+// The launch plans of two scenarios that differ in one input, where they differ in what
+// fits: the reason the share moves that the numbers show. Empty where they do not differ or
+// either has no plan.
+std::optional<std::pair<std::string, std::string>> differingPlans(const Scenario& low, const Scenario& high,
+                                                                  const std::string& decimal) {
+    try {
+        const LaunchSchedule a = launchSchedule(low, EngagementState{});
+        const LaunchSchedule b = launchSchedule(high, EngagementState{});
+        if (a.battery.size() == b.battery.size() && a.aircraft.size() == b.aircraft.size() &&
+            a.batteryCarried == b.batteryCarried && a.aircraftCarried == b.aircraftCarried)
+            return std::nullopt;
+        return std::pair(launchPlanLine(a, decimal), launchPlanLine(b, decimal));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::string planReason(const TornadoBar& bar, const std::string& decimal) {
     if (!bar.low.evaluation || !bar.high.evaluation) return "";
-    try {
-        const LaunchSchedule low = launchSchedule(bar.low.evaluation->scenario, EngagementState{});
-        const LaunchSchedule high = launchSchedule(bar.high.evaluation->scenario, EngagementState{});
-        if (low.battery.size() == high.battery.size() && low.aircraft.size() == high.aircraft.size() &&
-            low.batteryCarried == high.batteryCarried && low.aircraftCarried == high.aircraftCarried)
-            return "";
-        return substitute(translated("При %1: %2; при %3: %4"),
-                          {std::to_string(bar.low.value), launchPlanLine(low, decimal), std::to_string(bar.high.value),
-                           launchPlanLine(high, decimal)});
-    } catch (const std::exception&) {
-        return "";
+    const auto plans = differingPlans(bar.low.evaluation->scenario, bar.high.evaluation->scenario, decimal);
+    if (!plans) return "";
+    return substitute(translated("При %1: %2; при %3: %4"),
+                      {std::to_string(bar.low.value), plans->first, std::to_string(bar.high.value), plans->second});
+}
+
+// The input with the largest total index; none where no index is defined.
+std::optional<std::size_t> sobolLeader(const Sobol& s) {
+    const auto& total = s.indices.total;
+    std::size_t lead = 0;
+    for (std::size_t i = 0; i < total.size(); ++i) {
+        if (total[i].estimate && (!total[lead].estimate || *total[i].estimate > *total[lead].estimate)) lead = i;
     }
+    if (total.empty() || !total[lead].estimate) return std::nullopt;
+    return lead;
 }
 
 }  // namespace
@@ -94,13 +115,11 @@ std::string tornadoSentence(const Tornado& t, const std::string& decimal) {
 std::string sobolSentence(const Sobol& s, const std::string& decimal) {
     const std::string measure = quoted(measureCaption(s.settings.measure));
     const auto& total = s.indices.total;
-    std::size_t lead = 0;
-    for (std::size_t i = 0; i < total.size(); ++i) {
-        if (total[i].estimate && (!total[lead].estimate || *total[i].estimate > *total[lead].estimate)) lead = i;
-    }
-    if (total.empty() || !total[lead].estimate)
+    const std::optional<std::size_t> leader = sobolLeader(s);
+    if (!leader)
         return substitute(translated("Доля %1 во всех точках одна и та же (%2): индексы не определены"),
                           {measure, shareText(s.indices.mean, decimal)});
+    const std::size_t lead = *leader;
     const auto name = [&](std::size_t i) { return quoted(fieldCaption(s.settings.ranges[i].field)); };
     std::string sentence =
         total[lead].low
@@ -120,6 +139,20 @@ std::string sobolSentence(const Sobol& s, const std::string& decimal) {
     if (!close.empty())
         sentence += ". " + substitute(translated("Интервал полного индекса перекрывается с %1: первенство не доказано"), {close});
     return sentence;
+}
+
+std::string sobolPlanReason(const Sobol& s, const std::string& decimal) {
+    const std::optional<std::size_t> lead = sobolLeader(s);
+    if (!lead) return "";
+    const SobolRange& r = s.settings.ranges[*lead];
+    const auto [from, to] = std::minmax(r.from, r.to);
+    Scenario low = s.settings.base, high = s.settings.base;
+    low.field(r.field) = from;
+    high.field(r.field) = to;
+    const auto plans = differingPlans(low, high, decimal);
+    if (!plans) return "";
+    return substitute(translated("При %1 (прочие входы как в исходном сценарии): %2; при %3: %4"),
+                      {std::to_string(from), plans->first, std::to_string(to), plans->second});
 }
 
 std::string sobolNoShareText(const SobolNoShare& e, const std::string& decimal) {

@@ -20,6 +20,11 @@ std::string tornadoSentence(const Tornado& tornado, const std::string& decimal);
 // «Больше всего разброса доли «Самолёт поражён» даёт «…»: полный индекс 0.52 (95 %: …)».
 std::string sobolSentence(const Sobol& sobol, const std::string& decimal);
 
+// Why the leading input of the Sobol indices matters, where the launch plans show it: the
+// plans at the two ends of its range, the other inputs at the base, where they differ in
+// what fits; empty otherwise. Only the ends with the others at the base are claimed.
+std::string sobolPlanReason(const Sobol& sobol, const std::string& decimal);
+
 // The error of a Sobol run stopped by a design point without a share.
 std::string sobolNoShareText(const SobolNoShare& e, const std::string& decimal);
 

@@ -296,14 +296,6 @@ Random number generator seed: %2</translation>
         <source>Исходные данные — %1. %2</source>
         <translation>Inputs — %1. %2</translation>
     </message>
-    <message>
-        <source>Отчёт PDF…</source>
-        <translation>PDF report…</translation>
-    </message>
-    <message>
-        <source>Печать…</source>
-        <translation>Print…</translation>
-    </message>
 </context>
 <context>
     <name>airduel::HandoutReport</name>
@@ -495,6 +487,64 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
         <source>z — на сколько стандартных ошибок оценка отличается от точного значения; |z| больше 3 случайно маловероятно.</source>
         <translation>z — how many standard errors the estimate lies from the exact value; |z| above 3 is unlikely by chance.</translation>
     </message>
+    <message>
+        <source>Чувствительность</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>Дата расчёта: %1
+Исходный сценарий — %2</source>
+        <translation>Calculated: %1
+Base scenario — %2</translation>
+    </message>
+    <message>
+        <source>Торнадо</source>
+        <translation>Tornado</translation>
+    </message>
+    <message>
+        <source>Вход</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>x − d</source>
+        <translation>x − d</translation>
+    </message>
+    <message>
+        <source>x + d</source>
+        <translation>x + d</translation>
+    </message>
+    <message>
+        <source>Размах, п. п.</source>
+        <translation>Swing, pp</translation>
+    </message>
+    <message>
+        <source>Индексы Соболя</source>
+        <translation>Sobol indices</translation>
+    </message>
+    <message>
+        <source>От</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>До</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>Первого порядка</source>
+        <translation>First-order</translation>
+    </message>
+    <message>
+        <source>95 %</source>
+        <translation>95 %</translation>
+    </message>
+    <message>
+        <source>Полный</source>
+        <translation>Total</translation>
+    </message>
 </context>
 <context>
     <name>airduel::LanguageMenu</name>
@@ -660,6 +710,10 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
         <source>Подбор параметра…</source>
         <translation>Goal seek…</translation>
     </message>
+    <message>
+        <source>Чувствительность…</source>
+        <translation>Sensitivity…</translation>
+    </message>
 </context>
 <context>
     <name>airduel::ResultsCsv</name>
@@ -754,6 +808,185 @@ Goal: %3; input: %4 from %5 to %6; exact calculation, trials per point: %7</tran
     <message>
         <source>Сохранить сценарий</source>
         <translation>Save the scenario</translation>
+    </message>
+</context>
+<context>
+    <name>airduel::SensitivityWindow</name>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>Выберите хотя бы один вход.</source>
+        <translation>Choose at least one input.</translation>
+    </message>
+    <message>
+        <source>Зерно — целое число от 0 до 18446744073709551615.</source>
+        <translation>The seed is a whole number from 0 to 18446744073709551615.</translation>
+    </message>
+    <message>
+        <source>Чувствительность</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>Показатель:</source>
+        <translation>Measure:</translation>
+    </message>
+    <message>
+        <source>Точный расчёт, испытаний в серии: %1</source>
+        <translation>Exact, trials in a series: %1</translation>
+    </message>
+    <message>
+        <source>Торнадо</source>
+        <translation>Tornado</translation>
+    </message>
+    <message>
+        <source>Индексы Соболя</source>
+        <translation>Sobol indices</translation>
+    </message>
+    <message>
+        <source>Изменить каждый вход на r =</source>
+        <translation>Move each input by r =</translation>
+    </message>
+    <message>
+        <source>или на шаг d =</source>
+        <translation>or by a step d =</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>Базовых точек N:</source>
+        <translation>Base samples N:</translation>
+    </message>
+    <message>
+        <source>Повторных выборок:</source>
+        <translation>Bootstrap resamples:</translation>
+    </message>
+    <message>
+        <source>Зерно:</source>
+        <translation>Seed:</translation>
+    </message>
+    <message>
+        <source>точек N·(k + 2): %1</source>
+        <translation>evaluations N·(k + 2): %1</translation>
+    </message>
+    <message>
+        <source>Рассчитать</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>на шаг %1</source>
+        <translation>by a step of %1</translation>
+    </message>
+    <message>
+        <source>на %1 % своего значения</source>
+        <translation>by %1 % of its value</translation>
+    </message>
+    <message>
+        <source>Доля %1: каждый вход уменьшен и увеличен %2</source>
+        <translation>Share %1: each input lowered and raised %2</translation>
+    </message>
+    <message>
+        <source>Доля %1, %</source>
+        <translation>Share %1, %</translation>
+    </message>
+    <message>
+        <source>вход уменьшен</source>
+        <translation>input lowered</translation>
+    </message>
+    <message>
+        <source>вход увеличен</source>
+        <translation>input raised</translation>
+    </message>
+    <message>
+        <source>исходный сценарий: %1</source>
+        <translation>base scenario: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>при %1: %2</source>
+        <translation>at %1: %2</translation>
+    </message>
+    <message>
+        <source>вне диапазона</source>
+        <translation>out of range</translation>
+    </message>
+    <message>
+        <source>нет доли</source>
+        <translation>no share</translation>
+    </message>
+    <message>
+        <source>Останавливается…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>Интервалы бутстрепа…</source>
+        <translation>Bootstrap intervals…</translation>
+    </message>
+    <message>
+        <source>Рассчитано сценариев: %1 из %2</source>
+        <translation>Scenarios worked out: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Расчёт отменён.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Готово.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Индексы Соболя доли %1: N = %2, точек %3, зерно %4</source>
+        <translation>Sobol indices of the share %1: N = %2, evaluations %3, seed %4</translation>
+    </message>
+    <message>
+        <source>Индекс</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>первого порядка</source>
+        <translation>first-order</translation>
+    </message>
+    <message>
+        <source>полный</source>
+        <translation>total</translation>
+    </message>
+    <message>
+        <source>отрезок: 95 % интервал бутстрепа</source>
+        <translation>whisker: 95 % bootstrap interval</translation>
+    </message>
+    <message>
+        <source>%1 (%2…%3)</source>
+        <translation>%1 (%2…%3)</translation>
+    </message>
+    <message>
+        <source>%1 %2…%3</source>
+        <translation>%1 %2…%3</translation>
+    </message>
+    <message>
+        <source>Индексы Соболя доли %1: N = %2, точек %3, повторных выборок %4, зерно %5; точный расчёт, испытаний в серии: %6; диапазоны: %7</source>
+        <translation>Sobol indices of the share %1: N = %2, evaluations %3, bootstrap resamples %4, seed %5; exact, trials in a series: %6; ranges: %7</translation>
+    </message>
+    <message>
+        <source>Торнадо доли %1: каждый вход уменьшен и увеличен %2; точный расчёт, испытаний в серии: %3</source>
+        <translation>Tornado of the share %1: each input lowered and raised %2; exact, trials in a series: %3</translation>
+    </message>
+    <message>
+        <source>Исходные данные — %1. %2. %3</source>
+        <translation>Inputs — %1. %2. %3</translation>
     </message>
 </context>
 <context>

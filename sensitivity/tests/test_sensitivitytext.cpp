@@ -99,6 +99,22 @@ TEST(SobolSentence, NamesTheLeaderAndOnlyWhatTheIntervalsSupport) {
     EXPECT_EQ(sobolSentence(s, "."), "Доля «Самолёт поражён» во всех точках одна и та же (63.250 %): индексы не определены");
 }
 
+// The leader's range ends with the others at the base: their launch plans where they differ.
+TEST(SobolPlanReason, ThePlansAtTheLeadersRangeEnds) {
+    const IndexEstimate zero{0.0, 0.0, 0.0};
+    Sobol s = sobolOf({zero, {0.7, 0.6, 0.8}, zero}, {zero, {0.8, 0.7, 0.9}, {0.1, 0.05, 0.15}});
+    s.settings.base = kInitial;
+    s.settings.ranges[1] = {2, 5, 1};  // typed from the top: the plans still go from low to high
+    EXPECT_EQ(sobolPlanReason(s, ","),
+              "При 1 (прочие входы как в исходном сценарии): ЗРУ успевает выпустить 1 ракету из 3 (окно стрельбы 4), "
+              "самолёт — 1 из 1; при 5: ЗРУ успевает выпустить 3 ракеты из 3 (окно стрельбы 20), самолёт — 5 из 5");
+    // A leader whose ends launch alike, and no leader at all: nothing is claimed.
+    s.indices.total = {zero, zero, {0.1, 0.05, 0.15}};
+    EXPECT_EQ(sobolPlanReason(s, ","), "");
+    s.indices.total.assign(3, {});
+    EXPECT_EQ(sobolPlanReason(s, ","), "");
+}
+
 TEST(SobolNoShareText, NamesThePointItsInputsAndWhy) {
     Evaluation e;
     e.scenario = {0, 2, 3, 1000, 10, 3, 1400};

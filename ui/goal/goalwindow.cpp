@@ -36,6 +36,7 @@
 #include "ui/common/screenfit.h"
 #include "ui/common/studycsv.h"
 #include "ui/print/pagewriter.h"
+#include "ui/print/reportbuttons.h"
 #include "ui/common/numbertext.h"
 
 namespace airduel {
@@ -128,18 +129,8 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
         this, QStringLiteral("goal"), [this](const QString& path) { exportPng(path); },
         [this](const QString& path) { exportSvg(path); }, [this](const QString& path) { exportCsv(path); }));
     // The pages to hand out: the question, the answer, the curve and the values.
-    reportButton = new QPushButton(this);
-    reportButton->setObjectName(QStringLiteral("reportButton"));
-    printButton = new QPushButton(this);
-    printButton->setObjectName(QStringLiteral("printButton"));
-    for (QPushButton* button : {reportButton, printButton}) {
-        button->setEnabled(false);
-        saveRow_->layout->addWidget(button);
-    }
-    const PaintReport paint = [this](QPagedPaintDevice& device) { paintReport(device); };
-    connect(reportButton, &QPushButton::clicked, this,
-            [this, paint] { guarded([&] { saveReportPdf(this, QStringLiteral("goal-seek.pdf"), paint); }); });
-    connect(printButton, &QPushButton::clicked, this, [this, paint] { guarded([&] { printReport(this, paint); }); });
+    reportButtons_ = addReportButtons(this, saveRow_->layout, QStringLiteral("goal-seek.pdf"),
+                                      [this](QPagedPaintDevice& device) { paintReport(device); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(measureLabel, 0, 0);
@@ -237,8 +228,7 @@ void GoalWindow::retranslate() {
     applyButton->setToolTip(tr("Подставить найденное значение в главное окно"));
     progressLabel->setText(tr("Идет расчет…"));
     saveRow_->retranslate();
-    reportButton->setText(tr("Отчёт PDF…"));
-    printButton->setText(tr("Печать…"));
+    reportButtons_.retranslate();
     if (!points_.empty()) {
         answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, readingDecimal()));
         answerLabel->setText(answer_);
@@ -265,7 +255,7 @@ void GoalWindow::inputChosen() {
 
 void GoalWindow::questionChanged() {
     applyButton->setEnabled(false);
-    for (QPushButton* button : {reportButton, printButton}) button->setEnabled(false);
+    reportButtons_.setEnabled(false);
     debounce_->start();
 }
 
@@ -312,7 +302,7 @@ void GoalWindow::finished(std::uint64_t run, std::shared_ptr<std::vector<PointRe
     applyButton->setEnabled(found_.has_value());
     if (found_) applyButton->setToolTip(tr("Подставить %1 в поле «%2» главного окна").arg(*found_).arg(QString::fromUtf8(fieldCaption(study_.vary[0].field))));
     saveRow_->setSaveable(!points_.empty());
-    for (QPushButton* button : {reportButton, printButton}) button->setEnabled(!points_.empty());
+    reportButtons_.setEnabled(!points_.empty());
     drawCurve();
     emit answered();
 }

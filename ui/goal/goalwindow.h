@@ -17,6 +17,7 @@
 #include "report/goal.h"
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
+#include "ui/print/reportbuttons.h"
 
 class QChart;
 class QPagedPaintDevice;
@@ -80,7 +81,7 @@ private:
     QLabel* progressLabel;
     QPushButton* cancelButton;
     QPushButton* applyButton;
-    QPushButton *reportButton, *printButton;
+    ReportButtons reportButtons_;
     QChartView* view;
     QChart* chart;
     std::unique_ptr<SaveRow> saveRow_;

@@ -21,6 +21,7 @@
 #include "runreport.h"
 #include "ui/common/settings.h"
 #include "ui/goal/goalwindow.h"
+#include "ui/sensitivity/sensitivitywindow.h"
 #include "ui/common/screenfit.h"
 #include "ui/print/pagewriter.h"
 #include "ui/study/convergencewindow.h"
@@ -87,6 +88,10 @@ void MainWindow::buildMenu() {
     goalAction = studyMenu->addAction(QString());
     goalAction->setObjectName(QStringLiteral("GoalSeekAction"));
     connect(goalAction, &QAction::triggered, this, [this] { guarded([this] { onGoalSeek(); }); });
+    sensitivityAction = studyMenu->addAction(QString());
+    sensitivityAction->setObjectName(QStringLiteral("SensitivityAction"));
+    connect(sensitivityAction, &QAction::triggered, this,
+            [this] { guarded([this] { openSensitivityWindow(this, inputTexts()); }); });
     comparisonAction = studyMenu->addAction(QString());
     comparisonAction->setObjectName(QStringLiteral("ComparisonAction"));
     connect(comparisonAction, &QAction::triggered, this, [this] { guarded([this] { onShowComparison(); }); });
@@ -187,6 +192,7 @@ void MainWindow::retranslateMenus() {
     studyMenu->setTitle(tr("&Исследование"));
     studyAction->setText(tr("Зависимость от параметра…"));
     goalAction->setText(tr("Подбор параметра…"));
+    sensitivityAction->setText(tr("Чувствительность…"));
     comparisonAction->setText(tr("Сравнение с точным расчётом…"));
     convergenceAction->setText(tr("Сходимость…"));
     helpMenu->setTitle(tr("&Справка"));

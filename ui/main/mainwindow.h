@@ -139,7 +139,7 @@ private:
     QWidget* splashPicture;
     QMenu *fileMenu, *helpMenu, *studyMenu;
     QAction *startAction, *exitAction, *taskAction, *aboutAction;
-    QAction *reportAction, *printAction, *studyAction, *goalAction, *comparisonAction, *convergenceAction;
+    QAction *reportAction, *printAction, *studyAction, *goalAction, *sensitivityAction, *comparisonAction, *convergenceAction;
     std::array<QShortcut*, 3> latinMenuKeys_{};  // Alt+F, Alt+H, Alt+S for the Russian titles
     // File menu items that work on the fields, enabled once the splash panel is gone.
     QAction *calculateAction, *modelAction, *chartWindowAction, *openScenarioAction, *saveScenarioAction;

@@ -63,6 +63,7 @@
 #include "ui/main/comparisonwindow.h"
 #include "ui/main/mainwindow.h"
 #include "ui/study/convergencewindow.h"
+#include "ui/sensitivity/sensitivitywindow.h"
 #include "ui/study/studywindow.h"
 #include "windowtesting.h"
 
@@ -819,6 +820,15 @@ private slots:
              [&] { return static_cast<QWidget*>(openFromMenu<ComparisonWindow>("ComparisonAction")); }},
             {{"runButton", "chartView", "csvButton", "chartLegendText1", "chartLegendText5"},
              [&] { return static_cast<QWidget*>(openFromMenu<ConvergenceWindow>("ConvergenceAction")); }},
+            {{"sensitivityTabs", "measure", "tornadoPercent", "tornadoStep", "tornadoView", "tornadoSentence", "csvButton",
+              "printButton"},
+             [&]() -> QWidget* {
+                 // Once its first tornado and sentence are on show.
+                 auto* w = openFromMenu<SensitivityWindow>("SensitivityAction");
+                 if (w && !w->tornado() && !QSignalSpy(w, &SensitivityWindow::tornadoShown).wait(30000)) return nullptr;
+                 QApplication::processEvents();
+                 return w;
+             }},
             {{"Memo1"}, [&] { task.show(); return QTest::qWaitForWindowExposed(&task) ? &task : nullptr; }},
             {{"SpeedButton1"}, [&] { about.show(); return QTest::qWaitForWindowExposed(&about) ? &about : nullptr; }},
         };
