@@ -27,7 +27,7 @@ from ._core import RunResult
 from . import _core
 
 __all__ = sorted({name for name in dir(_core) if not name.startswith("_")}
-                 | {"GoalResult", "goal_seek", "sobol", "study", "tornado"})
+                 | {"GoalResult", "SobolResult", "TornadoResult", "goal_seek", "sobol", "study", "tornado"})
 __version__ = _core.__version__
 
 
@@ -119,6 +119,56 @@ def goal_seek(scenario, vary, goal, method="exact", trials=None, seed=None, thre
     return GoalResult(json.loads(summary), _table(columns, info))
 
 
+class _Answer:
+    """A sensitivity answer: the batch program's JSON document's members as attributes, and
+    its table (also where pandas is missing, which keeps no attrs on a dict)."""
+
+    __slots__ = ()
+    _members = ()
+    _table_name = ""
+
+    def __init__(self, columns, info):
+        for name in self._members:
+            setattr(self, name, info[name])
+        setattr(self, self._table_name, _table(columns, info))
+
+    def __repr__(self):
+        shown = ", ".join("%s=%r" % (name, getattr(self, name)) for name in self._members if name != "inputs")
+        return "%s(%s)" % (type(self).__name__, shown)
+
+
+class TornadoResult(_Answer):
+    """The answer of tornado().
+
+    method, measure, trials, inputs: what was asked ('exact', the measure's name, the
+        series' trials, the base's seven inputs).
+    change: {'percent': r} or {'step': s}.
+    base: {'percent': p} at the base ({'percent': None, 'error': why} without a share).
+    answer: the sentence naming the input that matters most, in the chosen language.
+    bars: the table, one row per input sorted by swing (see tornado()).
+    """
+
+    _members = ("method", "measure", "trials", "inputs", "change", "base", "answer")
+    _table_name = "bars"
+    __slots__ = _members + (_table_name,)
+
+
+class SobolResult(_Answer):
+    """The answer of sobol().
+
+    method, measure, trials, inputs: what was asked; samples (N), evaluations (N·(k + 2)),
+        distinct (the scenarios among them, each evaluated once), bootstrap, seed.
+    mean, variance: of the measure's share over the design's A and B rows.
+    answer: the sentence naming the input that matters most, in the chosen language.
+    indices: the table, one row per ranged input (see sobol()).
+    """
+
+    _members = ("method", "measure", "trials", "inputs", "samples", "evaluations", "distinct", "bootstrap", "seed",
+                "mean", "variance", "answer")
+    _table_name = "indices"
+    __slots__ = _members + (_table_name,)
+
+
 def tornado(scenario, percent=None, step=None, measure="aircraftDestroyed", trials=None, threads=None):
     """Which input moves a measure's exact share most, one at a time.
 
@@ -135,18 +185,16 @@ def tornado(scenario, percent=None, step=None, measure="aircraftDestroyed", tria
     trials: trials of the series (default 10000).
     threads: threads to use (default: OMP_NUM_THREADS, else one per core).
 
-    Returns a pandas DataFrame (a dict of NumPy arrays without pandas), one row per input,
-    sorted by swing, largest first, named as the batch program's CSV names them: field,
-    base, lowValue, lowPercent, highValue, highPercent, swing (|high - low|), basePercent,
-    lowError, highError. A side without an exact share (refused, faulted, can fault, or
-    beyond the 32-bit range) has NaN for its percent and the reason in its error column
-    (None where it has a share); its row has no swing and goes to the end. The DataFrame's
-    attrs hold method, measure, trials, inputs, change ({'percent': r} or {'step': s}), base
-    ({'percent': p}, with 'error' where p is None) and answer, the sentence naming the input
-    that matters most, in the chosen language. Ctrl+C stops every thread and raises
-    KeyboardInterrupt.
+    Returns a TornadoResult: base, change, answer and the rest of the batch program's JSON
+    document as attributes, and bars, a pandas DataFrame (a dict of NumPy arrays without
+    pandas), one row per input, sorted by swing, largest first, named as the batch
+    program's CSV names them: field, base, lowValue, lowPercent, highValue, highPercent,
+    swing (|high - low|), basePercent, lowError, highError. A side without an exact share
+    (refused, faulted, can fault, or beyond the 32-bit range) has NaN for its percent and
+    the reason in its error column (None where it has a share); its row has no swing and
+    goes to the end. Ctrl+C stops every thread and raises KeyboardInterrupt.
     """
-    return _table(*_core._tornado(scenario, percent, step, measure, trials, threads))
+    return TornadoResult(*_core._tornado(scenario, percent, step, measure, trials, threads))
 
 
 def sobol(scenario, ranges, samples=1024, measure="aircraftDestroyed", bootstrap=1000, seed=None, trials=None,
@@ -163,22 +211,22 @@ def sobol(scenario, ranges, samples=1024, measure="aircraftDestroyed", bootstrap
     samples: N, the base samples (2 or more; at most 1000000 evaluations in all).
     measure: one of the nine measures by name (default aircraftDestroyed).
     bootstrap: resamples for the 95 % intervals, 0 to 100000 (default 1000).
-    seed: the resamples' seed (default: from the clock; see attrs['seed']); the same seed
+    seed: the resamples' seed (default: from the clock; see the result's seed); the same seed
         gives the same intervals, whatever the threads.
     trials: trials of each point's series (default 10000).
     threads: threads to use (default: OMP_NUM_THREADS, else one per core).
 
-    Returns a pandas DataFrame (a dict of NumPy arrays without pandas), one row per ranged
-    input in the order given, named as the batch program's CSV names them: field, from,
-    to, first, firstLow, firstHigh, total, totalLow, totalHigh (NaN where the share does
-    not vary at all). The DataFrame's attrs hold method, measure, trials, inputs, samples,
-    evaluations, distinct, bootstrap, seed, mean, variance and answer. A design point
+    Returns a SobolResult: seed, mean, variance, answer and the rest of the batch program's
+    JSON document as attributes, and indices, a pandas DataFrame (a dict of NumPy arrays
+    without pandas), one row per ranged input in the order given, named as the batch
+    program's CSV names them: field, from, to, first, firstLow, firstHigh, total, totalLow,
+    totalHigh (NaN where the share does not vary at all). A design point
     without an exact share (refused, faulted or can fault) raises ValueError naming the
     first one in design order, as the batch program does (attributes: index, its place in
     the design from 0, as the message numbers it; inputs, its seven inputs); Ctrl+C stops
     every thread and raises KeyboardInterrupt.
     """
-    return _table(*_core._sobol(scenario, ranges, samples, measure, bootstrap, seed, trials, threads))
+    return SobolResult(*_core._sobol(scenario, ranges, samples, measure, bootstrap, seed, trials, threads))
 
 
 def _run_repr(self):

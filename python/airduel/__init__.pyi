@@ -134,6 +134,33 @@ class GoalResult:
     answer: str
     points: pandas.DataFrame | dict[str, numpy.ndarray]
 
+class TornadoResult:
+    """The answer of tornado()."""
+    method: str
+    measure: str
+    trials: int
+    inputs: list[int]
+    change: dict[str, Any]
+    base: dict[str, Any]
+    answer: str
+    bars: pandas.DataFrame | dict[str, numpy.ndarray]
+
+class SobolResult:
+    """The answer of sobol()."""
+    method: str
+    measure: str
+    trials: int
+    inputs: list[int]
+    samples: int
+    evaluations: int
+    distinct: int
+    bootstrap: int
+    seed: int
+    mean: float
+    variance: float
+    answer: str
+    indices: pandas.DataFrame | dict[str, numpy.ndarray]
+
 def run(
     scenario: Scenario,
     trials: Trials = (400, 800, 1000),
@@ -174,7 +201,7 @@ def tornado(
     measure: Measure = "aircraftDestroyed",
     trials: int | None = None,
     threads: int | None = None,
-) -> pandas.DataFrame | dict[str, numpy.ndarray]:
+) -> TornadoResult:
     """Each input moved down and up by percent (default 50) or step, a row per input sorted by
     swing, as airduel-cli --method exact --tornado."""
 
@@ -187,7 +214,7 @@ def sobol(
     seed: int | None = None,
     trials: int | None = None,
     threads: int | None = None,
-) -> pandas.DataFrame | dict[str, numpy.ndarray]:
+) -> SobolResult:
     """First-order and total Sobol indices with 95 % bootstrap intervals over the ranges, as
     airduel-cli --method exact --sobol N --vary FIELD=FROM:TO."""
 

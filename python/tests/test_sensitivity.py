@@ -47,7 +47,8 @@ TORNADOES = [
 def test_a_tornado_is_the_batch_programs(values, kwargs, options, language):
     airduel.set_language(language)
     doc = cli_json(inputs_arg(values), "--method", "exact", "--language", language, *options)
-    table = airduel.tornado(airduel.Scenario(*values), threads=2, **kwargs)
+    result = airduel.tornado(airduel.Scenario(*values), threads=2, **kwargs)
+    table = result.bars
     bars = doc["tornado"]
     assert list(table["field"]) == [b["field"] for b in bars]
     assert [int(x) for x in table["base"]] == [values[airduel.FIELDS.index(b["field"])] for b in bars]
@@ -58,13 +59,14 @@ def test_a_tornado_is_the_batch_programs(values, kwargs, options, language):
             assert table[side + "Error"][row] == bar[side].get("error")
         assert same(table["swing"][row], bar["swing"])
         assert same(table["basePercent"][row], doc["base"]["percent"])
-    assert table.attrs == {"method": "exact", "measure": doc["measure"], "trials": doc["trials"],
-                           "inputs": doc["inputs"], "change": doc["change"], "base": doc["base"],
-                           "answer": doc["answer"]}
+    members = {"method": "exact", "measure": doc["measure"], "trials": doc["trials"], "inputs": doc["inputs"],
+               "change": doc["change"], "base": doc["base"], "answer": doc["answer"]}
+    assert {name: getattr(result, name) for name in members} == members
+    assert table.attrs == members
 
 
 def test_sides_without_a_share_say_why_never_zero():
-    table = airduel.tornado([100, 2, 3, 1000, 10, 998, 1400], step=100).set_index("field")
+    table = airduel.tornado([100, 2, 3, 1000, 10, 998, 1400], step=100).bars.set_index("field")
     speed, missiles = table.loc["aircraftSpeed"], table.loc["batteryMissileCount"]
     assert (speed["lowValue"], missiles["highValue"]) == (0, 1098)
     assert math.isnan(speed["lowPercent"]) and math.isnan(speed["swing"])
@@ -79,7 +81,7 @@ def test_sides_without_a_share_say_why_never_zero():
 def test_the_inputs_may_be_seven_numbers():
     a = airduel.tornado(airduel.Scenario(battery_missile_count=5), percent=30)
     b = airduel.tornado((200, 2, 3, 1000, 10, 5, 1400), percent=30)
-    assert a.equals(b) and a.attrs == b.attrs
+    assert a.bars.equals(b.bars) and repr(a) == repr(b) and a.inputs == b.inputs
 
 
 # (inputs, sobol's keyword arguments, the batch program's options)
@@ -104,7 +106,8 @@ SOBOLS = [
 @pytest.mark.parametrize("values, kwargs, options", SOBOLS)
 def test_sobol_indices_are_the_batch_programs(values, kwargs, options):
     doc = cli_json(inputs_arg(values), "--method", "exact", *options)
-    table = airduel.sobol(values, threads=2, **kwargs)
+    result = airduel.sobol(values, threads=2, **kwargs)
+    table = result.indices
     rows = doc["sobol"]
     assert list(table["field"]) == [r["field"] for r in rows]
     assert [[int(table["from"][i]), int(table["to"][i])] for i in range(len(rows))] == [r["range"] for r in rows]
@@ -114,8 +117,10 @@ def test_sobol_indices_are_the_batch_programs(values, kwargs, options):
             low, high = r[kind]["interval"] or (None, None)
             assert same(table[kind + "Low"][row], low)
             assert same(table[kind + "High"][row], high)
-    assert table.attrs == {k: doc[k] for k in ("method", "measure", "trials", "inputs", "samples", "evaluations",
-                                                "distinct", "bootstrap", "seed", "mean", "variance", "answer")}
+    members = {k: doc[k] for k in ("method", "measure", "trials", "inputs", "samples", "evaluations", "distinct",
+                                   "bootstrap", "seed", "mean", "variance", "answer")}
+    assert {name: getattr(result, name) for name in members} == members
+    assert table.attrs == members
 
 
 def test_the_same_seed_gives_the_same_indices_whatever_the_threads():
@@ -123,12 +128,12 @@ def test_the_same_seed_gives_the_same_indices_whatever_the_threads():
     one = airduel.sobol(airduel.Scenario(), ranges, samples=128, seed=42, threads=1)
     two = airduel.sobol(airduel.Scenario(), ranges, samples=128, seed=42, threads=2)
     other = airduel.sobol(airduel.Scenario(), ranges, samples=128, seed=43, threads=2)
-    assert one.equals(two) and one.attrs == two.attrs
+    assert one.indices.equals(two.indices) and repr(one) == repr(two)
     # The seed draws the resamples: the estimates stay, the intervals move.
-    assert list(other["first"]) == list(one["first"])
-    assert list(other["firstLow"]) != list(one["firstLow"])
+    assert list(other.indices["first"]) == list(one.indices["first"])
+    assert list(other.indices["firstLow"]) != list(one.indices["firstLow"])
     clock = airduel.sobol(airduel.Scenario(), ranges, samples=16, bootstrap=10)
-    assert isinstance(clock.attrs["seed"], int)
+    assert isinstance(clock.seed, int)
 
 
 @pytest.mark.parametrize("language", ["ru", "en"])
@@ -198,10 +203,12 @@ sys.modules['pandas'] = None
 import airduel, numpy
 t = airduel.tornado(airduel.Scenario(), step=1001)
 s = airduel.sobol(airduel.Scenario(), {'batteryMissileCount': (1, 6)}, samples=16, seed=1)
-for table in (t, s):
+# Without pandas the tables are dicts, and what a DataFrame's attrs would hold stays on the result.
+assert t.base == {'percent': 86.5186} and t.answer and s.seed == 1 and s.samples == 16
+for table in (t.bars, s.indices):
     assert isinstance(table, dict), type(table)
     assert all(isinstance(v, numpy.ndarray) and v.ndim == 1 for v in table.values())
-print(json.dumps([{k: v.tolist() for k, v in table.items()} for table in (t, s)]))
+print(json.dumps([{k: v.tolist() for k, v in table.items()} for table in (t.bars, s.indices)]))
 """
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
     tornado, indices = json.loads(done.stdout)
