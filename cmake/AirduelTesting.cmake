@@ -4,6 +4,9 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 find_program(XVFB_RUN xvfb-run)
+# Every virtual display runs with -noreset: by default Xvfb resets when its last client leaves,
+# and drops a client still in its connection set-up at that moment ("could not connect to
+# display"). A test that starts a program while another client comes and goes meets that.
 
 # airduel_add_gtest(<target> LABEL <label> [TIMEOUT <seconds>])
 # Each case of a GoogleTest program becomes a test of its own.
@@ -28,7 +31,7 @@ function(airduel_add_window_tests name target)
   add_test(NAME ${name}.without_opengl COMMAND ${target} ${arg_OFFSCREEN_ARGS})
   set_property(TEST ${name}.without_opengl APPEND PROPERTY ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   if(XVFB_RUN)
-    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${target}>)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -noreset" $<TARGET_FILE:${target}>)
     list(APPEND tests ${name})
   else()
     message(WARNING "xvfb-run not found: the test ${name} (windows on a display) is not registered")
@@ -56,7 +59,7 @@ function(airduel_add_screen_test name target)
   if(NOT XVFB_RUN)
     return()  # airduel_add_window_tests has said so already
   endif()
-  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${arg_SCREEN}x24" $<TARGET_FILE:${target}> ${arg_FUNCTIONS})
+  add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 ${arg_SCREEN}x24 -noreset" $<TARGET_FILE:${target}> ${arg_FUNCTIONS})
   set(environment ${arg_ENVIRONMENT} XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/config-${name})
   if(NOT arg_SCALE)
     set(arg_SCALE 1)
