@@ -40,8 +40,8 @@
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"
 #include "ui/common/screenfit.h"
-#include "ui/print/pagewriter.h"
 #include "ui/common/numbertext.h"
+#include "ui/print/pagewriter.h"
 
 namespace airduel {
 
@@ -228,20 +228,10 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
 StudyWindow::~StudyWindow() { stop(); }
 
 void StudyWindow::addReportButtons() {
-    reportButton_ = new QPushButton(this);
-    reportButton_->setObjectName(QStringLiteral("reportButton"));
-    printButton_ = new QPushButton(this);
-    printButton_->setObjectName(QStringLiteral("printButton"));
-    for (QPushButton* button : {reportButton_, printButton_}) {
-        button->setEnabled(false);
-        saveRow_.layout->addWidget(button);
-        connect(this, &StudyWindow::studyStarted, button, [button] { button->setEnabled(false); });
-        connect(this, &StudyWindow::studyFinished, button, [this, button] { button->setEnabled(!results_.empty()); });
-    }
     auto paint = [this](QPagedPaintDevice& device) { paintStudyReport(device, reportContent(), QDateTime::currentDateTime()); };
-    connect(reportButton_, &QPushButton::clicked, this,
-            [this, paint] { guarded([&] { saveReportPdf(this, QStringLiteral("study-report.pdf"), paint); }); });
-    connect(printButton_, &QPushButton::clicked, this, [this, paint] { guarded([&] { printReport(this, paint); }); });
+    reportButtons_ = airduel::addReportButtons(this, saveRow_.layout, QStringLiteral("study-report.pdf"), paint);
+    connect(this, &StudyWindow::studyStarted, this, [this] { reportButtons_.setEnabled(false); });
+    connect(this, &StudyWindow::studyFinished, this, [this] { reportButtons_.setEnabled(!results_.empty()); });
 }
 
 void StudyWindow::retranslate() {
@@ -268,16 +258,14 @@ void StudyWindow::retranslate() {
     mapScale->setItemText(1, tr("по данным"));
     runRow_.setTexts({tr("Метод:"), tr("Испытаний в точке:")}, tr("Построить"));
     saveRow_.retranslate();
-    // The report's buttons sit in this window's row and follow its language with it.
-    reportButton_->setText(QCoreApplication::translate("airduel::HandoutReport", "Отчёт PDF…"));
-    printButton_->setText(QCoreApplication::translate("airduel::HandoutReport", "Печать…"));
+    reportButtons_.retranslate();
     saveRow_.status->setText(statusText());
     showResults();
 }
 
 void StudyWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && reportButton_ != nullptr) retranslate();
+    if (event->type() == QEvent::LanguageChange && reportButtons_.print != nullptr) retranslate();
 }
 
 void StudyWindow::stop() {

@@ -20,6 +20,7 @@
 #include "studyreport.h"
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"
+#include "ui/print/reportbuttons.h"
 
 class QCheckBox;
 class QComboBox;
@@ -110,8 +111,7 @@ private:
     StudyMap* map;
     RunRow runRow_;    // seed, buttons and progress above
     SaveRow saveRow_;  // status and save buttons below
-    QPushButton* reportButton_ = nullptr;  // «Отчёт PDF…» and «Печать…» beside the save buttons
-    QPushButton* printButton_ = nullptr;
+    ReportButtons reportButtons_;  // «Отчёт PDF…» and «Печать…» beside the save buttons
 
     Scenario base_;
     Study study_;
