@@ -14,7 +14,8 @@ namespace airduel {
 
 // Round bounds close to the values from `low` to `high`: multiples of a whole step of 1, 2,
 // 2.5 or 5 times a power of ten, at most `mostSteps` steps apart, the closest such bounds
-// (700…2800 gets 500…3000, not 0…3000). A single value gets one either side.
+// (700…2800 gets 500…3000, not 0…3000), with at least four steps where equally close ones
+// allow (1…1000 gets 0…1000 in steps of 250). A single value gets one either side.
 struct AxisRange {
     double low = 0, high = 1, step = 1;
     int ticks() const;

@@ -319,12 +319,13 @@ void GoalWindow::drawCurve() {
     x->setLabelFormat(QStringLiteral("%d"));
     auto* y = new QValueAxis;
     y->setRange(0, 100);
+    y->setTickCount(6);
+    y->setLabelFormat(QStringLiteral("%d"));  // whole percents: no decimal point in any language
     y->setTitleText(tr("%1, %").arg(QString::fromUtf8(measureCaption(goal_.measure))));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     const auto& values = study_.vary[0].values;
-    const double low = std::min(values.front(), values.back()), high = std::max(values.front(), values.back());
-    x->setRange(low, high == low ? low + 1 : high);
+    setFittedRange(x, std::min(values.front(), values.back()), std::max(values.front(), values.back()));
 
     // The values that meet the goal, shaded from bottom to top.
     for (const auto& [a, b] : summary_.met) {

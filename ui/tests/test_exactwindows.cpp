@@ -711,7 +711,7 @@ private slots:
                  auto* w = static_cast<GoalWindow*>(window);
                  QCOMPARE(child<QComboBox>(w, "goalMeasure")->currentText(), QStringLiteral("Aircraft destroyed"));
                  QCOMPARE(w->answer(), QStringLiteral("Goal “Aircraft destroyed ≥ 90 %” is not met: the highest share is 86.519 % "
-                                                      "at 2…1000. The battery gets 2 missiles off of 1000 (firing window 12), "
+                                                      "at 2…1000. The battery has time to launch 2 missiles of 1000 (firing window 12), "
                                                       "the aircraft 3 of 3"));
                  QCOMPARE(child<QLabel>(w, "goalAnswer")->text(), w->answer());
                  if (QGuiApplication::platformName() == u"xcb" && w->devicePixelRatio() == 1)

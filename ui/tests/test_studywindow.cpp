@@ -42,6 +42,7 @@
 #include "study/study.h"
 #include "study/studyrun.h"
 #include "ui/app/programtitle.h"
+#include "ui/common/chartaxis.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
 #include "ui/study/convergencewindow.h"
@@ -592,6 +593,33 @@ private slots:
             QVERIFY2(!m.hasMatch(), qPrintable(m.captured() + QStringLiteral(" in ") + text));
         }
         convergence->close();
+    }
+
+    // An input axis (the curve's, the study report's, the goal window's): round bounds close
+    // to the values, and enough steps to read a value off.
+    void inputAxesGetRoundBoundsAndEnoughSteps_data() {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("step");
+        QTest::newRow("700…2800") << 700.0 << 2800.0 << 500.0 << 3000.0 << 500.0;
+        QTest::newRow("given high first") << 2800.0 << 700.0 << 500.0 << 3000.0 << 500.0;
+        QTest::newRow("500…5000 as they are") << 500.0 << 5000.0 << 500.0 << 5000.0 << 500.0;
+        QTest::newRow("1…1000 in four steps") << 1.0 << 1000.0 << 0.0 << 1000.0 << 250.0;
+        QTest::newRow("1000…2000 not in one step") << 1000.0 << 2000.0 << 1000.0 << 2000.0 << 250.0;
+        QTest::newRow("across zero") << -50.0 << 50.0 << -50.0 << 50.0 << 25.0;
+        QTest::newRow("three whole steps only") << 0.0 << 3.0 << 0.0 << 3.0 << 1.0;
+        QTest::newRow("one value") << 5.0 << 5.0 << 4.0 << 6.0 << 1.0;
+        QTest::newRow("the widest range") << -2147483648.0 << 2147483647.0 << -2500000000.0 << 2500000000.0 << 500000000.0;
+    }
+    void inputAxesGetRoundBoundsAndEnoughSteps() {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const AxisRange r = fittedRange(low, high);
+        QTEST(r.low, "from");
+        QTEST(r.high, "to");
+        QTEST(r.step, "step");
     }
 
     // Runs of one colour up a column are one shape each; every cell still shows its share.
