@@ -31,8 +31,8 @@
 #include "scenariotext/quotedtext.h"
 #include "scenariotext/refusal.h"
 #include "scenariotext/scenariofile.h"
+#include "command/calculate.h"
 #include "sim/random.h"
-#include "sim/trials.h"
 #include "airduel/version.h"
 #include "checkedoutput.h"
 #include "jsonreport.h"
@@ -104,32 +104,69 @@ std::string catalogueMissing() {
            "); the output stays in Russian.";
 }
 
+// The finished series as they come: the text and CSV reports print each at once, and a
+// trace gets each series' launches.
+class SeriesPrinter : public CalculateObserver {
+public:
+    SeriesPrinter(const Options& opt, CheckedOutput& out, CheckedOutput* traceOut)
+        : opt_(opt), out_(out), traceOut_(traceOut) {}
+
+    void starting(const RunReport& report) override {
+        if (opt_.format == "csv") out_.write(report.launchPlan ? bothCsvHeader() : csvHeader());
+    }
+    SeriesObserver* seriesStarting(std::size_t index, std::int32_t trials) override {
+        if (!traceOut_) return nullptr;
+        trace_.emplace(*traceOut_);
+        trace_->beginSeries(static_cast<int>(index), trials);
+        return &*trace_;
+    }
+    bool seriesDone(std::size_t index, const SeriesResult& r) override {
+        trace_.reset();
+        if (opt_.format == "text") {
+            std::string lines;
+            const auto report6 = reportLines(r.trials, r.tally, decimal_);
+            for (std::size_t l = 0; l + 1 < report6.size(); ++l) lines += report6[l] + '\n';
+            if (r.expected) lines += expectationLine(*r.expected, r.tally, decimal_) + '\n';
+            scoresShown_ = scoresShown_ || (r.expected && r.expected->counts);
+            lines += report6.back() + '\n';
+            out_.write(lines);
+            out_.finish();
+        } else if (opt_.format == "csv") {
+            out_.write(r.expected ? bothCsvRows(static_cast<int>(index), r.tally, *r.expected)
+                                  : csvRows(static_cast<int>(index), r.trials, r.tally));
+            out_.finish();
+        }
+        // Nothing more can reach the reader: stop rather than compute for nobody.
+        return out_.ok() && (!traceOut_ || traceOut_->ok());
+    }
+    bool scoresShown() const { return scoresShown_; }
+    const std::string& decimal() const { return decimal_; }
+
+private:
+    const Options& opt_;
+    CheckedOutput& out_;
+    CheckedOutput* traceOut_;
+    std::optional<JsonTrace> trace_;
+    bool scoresShown_ = false;
+    const std::string decimal_ = localeDecimalSymbol();
+};
+
 // --method exact: the expectation of each series from a fresh state, without a draw.
 int runExact(const Options& opt, const Scenario& scenario) {
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     const std::string decimal = localeDecimalSymbol();
-    RunReport report{0, std::nullopt, scenario.values(), {}, {}, ShareMethod::Exact, std::nullopt, 0, std::nullopt};
-    std::optional<std::string> error;
-    try {
-        const CommandExpectation e = expectCommand(scenario, EngagementState{}, opt.trials);
-        for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
-        report.longRun = e.longRun;
-        report.longRunOpenSequence = e.longRunOpenSequence;
-        report.launchPlan = launchSchedule(scenario, EngagementState{});
-    } catch (const std::exception& e) {
-        error = errorBoxText(e.what());
-    }
+    CalculateRequest request{scenario, opt.trials, ShareMethod::Exact, 0, std::nullopt};
+    RunReport report = calculate(request);
     if (opt.format == "json") {
-        report.error = error;
         out.write(jsonReport(report));
     } else if (opt.format == "csv") {
-        if (!error) {
+        if (!report.error) {
             out.write(exactCsvHeader());
             for (std::size_t i = 0; i < report.series.size(); ++i)
                 out.write(exactCsvRows(static_cast<int>(i), *report.series[i].expected));
             out.write(longRunCsvRows(report.longRun));
         }
-    } else if (!error) {
+    } else if (!report.error) {
         std::string text;
         for (const SeriesResult& r : report.series) {
             for (const std::string& line : exactReportLines(*r.expected, decimal)) text += line + '\n';
@@ -140,8 +177,8 @@ int runExact(const Options& opt, const Scenario& scenario) {
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';
-    if (error) std::cerr << *error << '\n';
-    return error || !out.ok() ? 1 : 0;
+    if (report.error) std::cerr << *report.error << '\n';
+    return report.error || !out.ok() ? 1 : 0;
 }
 
 int run(const Options& opt, const StudyArgs& study, bool trialsGiven, const CLI::App& app, const SensitivityArgs& sensitivity) {
@@ -176,10 +213,7 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven, const CLI:
 
     if (opt.method == ShareMethod::Exact) return runExact(opt, scenario);
 
-    const std::uint64_t seed = opt.seed ? *opt.seed : clockSeed();
-    PcgSource source = opt.stream ? PcgSource(seed, *opt.stream) : PcgSource(seed);
-    EngagementState state;
-    const auto inputs = scenario.values();
+    const CalculateRequest request{scenario, opt.trials, opt.method, opt.seed ? *opt.seed : clockSeed(), opt.stream};
 
     // Every write is checked: a full disk or a closed pipe must not pass for a finished run.
     CheckedOutput out(stdout, translated("в стандартный вывод"));
@@ -204,62 +238,12 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven, const CLI:
                                                              {quotedText(*opt.trace, std::string::npos)}));
             traceOut = &*traceFileOut;
         }
-        traceHead(seed, opt.stream, inputs).writeTo(*traceOut);
+        traceHead(request.seed, request.stream, scenario.values()).writeTo(*traceOut);
     }
 
-    // --method both: the expectation from the same fresh state, beside each series. A
-    // scenario it cannot compute fails the first series as well, which reports it.
-    std::optional<CommandExpectation> expectation;
-    std::optional<LaunchSchedule> launchPlan;
-    if (opt.method == ShareMethod::Both) {
-        try {
-            expectation = expectCommand(scenario, state, opt.trials);
-            launchPlan = launchSchedule(scenario, state);
-        } catch (const std::exception&) {
-        }
-    }
-
-    const std::string decimal = localeDecimalSymbol();
-    if (opt.format == "csv") out.write(expectation ? bothCsvHeader() : csvHeader());
-    RunReport report{seed, opt.stream, inputs, {}, {}, opt.method, expectation ? expectation->longRun : std::nullopt,
-                     0, launchPlan};
-    if (expectation) report.longRunOpenSequence = expectation->longRunOpenSequence;
-    std::optional<std::string> error;
-    bool scoresShown = false;
-    for (std::size_t i = 0; i < opt.trials.size(); ++i) {
-        SeriesResult r{opt.trials[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
-        try {
-            if (traceOut) {
-                JsonTrace trace(*traceOut);
-                trace.beginSeries(static_cast<int>(i), r.trials);
-                SeriesObserver& observer = trace;
-                r.tally = runTrialSeries(scenario, state, source, r.trials, observer);
-            } else {
-                r.tally = runTrialSeries(scenario, state, source, r.trials);
-            }
-        } catch (const std::exception& e) {
-            error = errorBoxText(e.what());
-            break;
-        }
-        if (opt.format == "text") {
-            std::string lines;
-            const auto report6 = reportLines(r.trials, r.tally, decimal);
-            for (std::size_t l = 0; l + 1 < report6.size(); ++l) lines += report6[l] + '\n';
-            if (r.expected) lines += expectationLine(*r.expected, r.tally, decimal) + '\n';
-            scoresShown = scoresShown || (r.expected && r.expected->counts);
-            lines += report6.back() + '\n';
-            out.write(lines);
-            out.finish();
-        } else if (opt.format == "csv") {
-            out.write(r.expected ? bothCsvRows(static_cast<int>(i), r.tally, *r.expected)
-                                 : csvRows(static_cast<int>(i), r.trials, r.tally));
-            out.finish();
-        } else {
-            report.series.push_back(r);
-        }
-        // Nothing more can reach the reader: stop rather than compute for nobody.
-        if (!out.ok() || (traceOut && !traceOut->ok())) break;
-    }
+    SeriesPrinter printer(opt, out, traceOut);
+    RunReport report = calculate(request, &printer);
+    std::optional<std::string> error = report.error;
     // A trace cut short must not pass for a complete one: it never replaces the old file.
     if (traceFileOut) {
         traceFileOut->finish();
@@ -276,13 +260,14 @@ int run(const Options& opt, const StudyArgs& study, bool trialsGiven, const CLI:
         if (!error && !traceFileOut->ok())
             error = *traceFileOut->error() + (replaces ? std::string(" ") + translated(kOldFileKept) : std::string());
     }
+    const std::string& decimal = printer.decimal();
     if (opt.format == "json") {
         report.error = error;
         out.write(jsonReport(report));
     } else if (opt.format == "text" && opt.method == ShareMethod::Both && out.ok()) {
         out.write(longRunLine(report.longRun, decimal, report.longRunOpenSequence) + '\n');
-        if (launchPlan) out.write(launchPlanLine(*launchPlan, decimal) + '\n');
-        if (scoresShown) out.write(scoreNote() + '\n');
+        if (report.launchPlan) out.write(launchPlanLine(*report.launchPlan, decimal) + '\n');
+        if (printer.scoresShown()) out.write(scoreNote() + '\n');
     }
     out.finish();
     if (!out.ok()) std::cerr << *out.error() << '\n';

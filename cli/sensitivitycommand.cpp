@@ -13,6 +13,7 @@
 #include "scenariotext/intconv.h"
 #include "scenariotext/quotedtext.h"
 #include "sensitivity/sensitivitytext.h"
+#include "command/sensitivity.h"
 #include "sensitivityoutput.h"
 #include "sim/random.h"
 
@@ -140,8 +141,8 @@ int runSensitivityCommand(const CLI::App& app, const SensitivityArgs& args, cons
                           const std::string& format, int threads) {
     CheckedOutput out(stdout, translated("в стандартный вывод"));
     const std::string decimal = localeDecimalSymbol();
-    EvaluationOptions options;
-    options.threads = threads;
+    Control control;
+    control.threads = threads;
     std::optional<std::string> error;
     if (args.tornadoRequested(app)) {
         TornadoSettings settings;
@@ -152,7 +153,7 @@ int runSensitivityCommand(const CLI::App& app, const SensitivityArgs& args, cons
             settings.step = tornadoStep(args.tornadoStep);
         else
             settings.percent = tornadoPercent(args.tornado);
-        out.write(tornadoOutput(runTornado(settings, options), formatNamed(format), decimal));
+        out.write(tornadoOutput(tornadoCommand(settings, control), formatNamed(format), decimal));
         return finish(out, error);
     }
     SobolSettings settings = sobolSettings(args, vary);
@@ -160,7 +161,7 @@ int runSensitivityCommand(const CLI::App& app, const SensitivityArgs& args, cons
     if (!trials.empty()) settings.trials = trials.front();
     settings.seed = seed ? *seed : clockSeed();
     try {
-        out.write(sobolOutput(runSobol(settings, options), formatNamed(format), decimal));
+        out.write(sobolOutput(sobolCommand(settings, control), formatNamed(format), decimal));
     } catch (const SobolNoShare& e) {
         error = errorBoxText(sobolNoShareText(e, decimal));
         if (format == "json") out.write(sobolErrorJson(settings, errorBoxText(sobolNoShareText(e, "."))));

@@ -26,6 +26,7 @@
 #include "sim/random.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "command/study.h"
 #include "studyoutput.h"
 
 namespace airduel {
@@ -195,25 +196,12 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
     if (!trials.empty()) study.trials = trials.front();
     study.method = method;
     study.seed = seed ? *seed : method == ShareMethod::Exact ? 0 : clockSeed();
-    StudyOptions options;
-    if (!args.shard.empty()) std::tie(options.shardIndex, options.shardCount) = parseShard(args.shard);
-    options.threads = args.threads;
-
-    // Finished points wait here until every point before them in the shard has been written.
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::map<std::size_t, PointResult> ready;
-    bool finished = false;
-    std::exception_ptr failure;
-    StudyRun run;
-    options.keepResults = false;
-    options.pointDone = [&](const PointResult& p) {
-        const std::lock_guard lock(mutex);
-        ready.emplace(p.index, p);
-        changed.notify_one();
-    };
+    StudyRequest request{study};
+    if (!args.shard.empty()) std::tie(request.shardIndex, request.shardCount) = parseShard(args.shard);
+    Control control;
+    control.threads = args.threads;
     std::stop_source stop;
-    options.stop = stop.get_token();
+    control.stop = stop.get_token();
 
     const StopSignals signals(stop);
     CheckedOutput out(stdout, translated("в стандартный вывод"));
@@ -221,68 +209,20 @@ int runStudyCommand(const StudyArgs& args, const Scenario& base, const std::vect
                        localeDecimalSymbol(), args.goal.empty() ? std::nullopt : std::optional<Goal>(parseGoal(args.goal)));
     out.write(writer.head());
     ProgressLine progress;
-
-    auto runAll = [&] {
-        try {
-            StudyRun r = runStudy(study, options);
-            const std::lock_guard lock(mutex);
-            run = r;
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            failure = std::current_exception();
-        }
-        const std::lock_guard lock(mutex);
-        finished = true;
-        changed.notify_one();
-    };
-    std::jthread worker;
-    try {
-        worker = std::jthread(runAll);
-    } catch (const std::system_error&) {
-        // No thread to be had (a process limit): the study runs here, and a stop signal is
-        // seen when a point finishes.
-        options.pointDone = [&](const PointResult& p) {
-            ready.emplace(p.index, p);
-            if (gSignal != 0) stop.request_stop();
-        };
-        runAll();
-    }
-
-    std::size_t next = options.shardIndex;  // the next point to write
+    const std::size_t total = shardSize(study.pointCount(), request.shardIndex, request.shardCount);
     std::size_t written = 0;
-    const std::size_t total = shardSize(study.pointCount(), options.shardIndex, options.shardCount);
-    std::unique_lock lock(mutex);
-    for (;;) {
-        changed.wait_for(lock, std::chrono::milliseconds(20));  // how soon a Ctrl+C is seen
-        if (gSignal != 0 || !out.ok()) stop.request_stop();
-        std::vector<PointResult> batch;
-        while (!ready.empty() && ready.begin()->first == next) {
-            batch.push_back(std::move(ready.begin()->second));
-            ready.erase(ready.begin());
-            next += options.shardCount;
-        }
-        const bool last = finished;
-        lock.unlock();
-        if (!batch.empty()) {
-            progress.makeRoom();
-            for (const PointResult& p : batch) {
-                out.write(writer.point(p));
-                ++written;
-            }
-            out.finish();  // rows reach a file or pipe as they are ready
-        }
-        progress.update(written, total);
-        lock.lock();
-        if (last) break;
-    }
-    lock.unlock();
-    if (worker.joinable()) worker.join();
-    if (failure) std::rethrow_exception(failure);
-    // After a stop the points that finished beyond a gap are written too, in index order.
-    for (const auto& [index, p] : ready) {
+    StudyCallbacks callbacks;
+    callbacks.point = [&](const PointResult& p) {
+        progress.makeRoom();
         out.write(writer.point(p));
         ++written;
-    }
+    };
+    callbacks.keepGoing = [&] {
+        out.finish();  // rows reach a file or pipe as they are ready
+        progress.update(written, total);
+        return gSignal == 0 && out.ok();
+    };
+    const StudyRun run = studyCommand(request, control, callbacks);
     const bool stopped = !run.complete();
     out.write(writer.tail(stopped));
     out.finish();

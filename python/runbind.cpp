@@ -12,14 +12,12 @@
 
 #include "bindings.h"
 #include "cli/jsonreport.h"
+#include "command/calculate.h"
 #include "errors.h"
-#include "exact/expectation.h"
-#include "exact/launchschedule.h"
 #include "interrupt.h"
 #include "report/seriessizes.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
-#include "study/studyrun.h"
 
 namespace airduel::python {
 
@@ -61,89 +59,44 @@ ShareMethod methodNamed(const std::string& name) {
     raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
 }
 
-py::object exactCall(const Scenario& s, py::handle trials) {
-    const std::vector<std::int32_t> sizes = seriesSizes(trials);
-    RunReport report{0, std::nullopt, s.values(), {}, {}, ShareMethod::Exact, std::nullopt, 0, std::nullopt};
+// Runs the command with the interpreter's lock released; Ctrl+C stops it and raises.
+py::object calculateCall(const CalculateRequest& request) {
+    if (request.method != ShareMethod::Exact) {
+        try {
+            checkCapacity(request.scenario);  // before any series, as the batch program refuses it
+        } catch (const ScenarioRefused& e) {
+            raiseRefused(e);
+        }
+    }
     InterruptibleCall call;
+    RunReport report;
     try {
         const py::gil_scoped_release release;
-        const CommandExpectation e = expectCommand(s, EngagementState{}, sizes, call.token());
-        report.series.reserve(e.series.size());
-        for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
-        report.longRun = e.longRun;
-        report.longRunOpenSequence = e.longRunOpenSequence;
-        report.launchPlan = launchSchedule(s, EngagementState{});
-    } catch (const ExactStopped&) {
-        call.raiseInterrupt();
+        report = calculate(request, nullptr, call.token());
     } catch (const ScenarioRefused& e) {
         raiseRefused(e);
-    } catch (const FloatError& e) {
-        report.error = boxText(e.what());
-        raiseSeriesFault(e.what(), 0, py::list(), py::cast(RunResult{std::move(report), std::nullopt}));
+    }
+    if (report.stopped) call.raiseInterrupt();
+    if (report.fault) {
+        const std::string fault = *report.fault;
+        const std::size_t series = report.faultSeries;
+        const bool exact = report.method == ShareMethod::Exact;
+        py::object result = py::cast(RunResult{std::move(report), std::nullopt});
+        raiseSeriesFault(fault, series, exact ? py::object(py::list()) : py::object(result.attr("series")), result);
     }
     return py::cast(RunResult{std::move(report), std::nullopt});
+}
+
+py::object exactCall(const Scenario& s, py::handle trials) {
+    return calculateCall(CalculateRequest{s, seriesSizes(trials), ShareMethod::Exact, 0, std::nullopt});
 }
 
 py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint64_t> seed,
                    std::optional<std::uint64_t> stream, const std::string& methodName) {
     const ShareMethod method = methodNamed(methodName);
-    if (method == ShareMethod::Exact) return exactCall(s, trials);
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
-    try {
-        checkCapacity(s);  // before any series, as the batch program refuses it
-    } catch (const ScenarioRefused& e) {
-        raiseRefused(e);
-    }
-    RunReport report{seed ? *seed : clockSeed(), stream, s.values(), {}, {}, method, std::nullopt, 0, std::nullopt};
-    InterruptibleCall call;
-    std::optional<std::string> fault;
-    std::size_t faultSeries = 0;
-    bool stopped = false;
-    {
-        const py::gil_scoped_release release;
-        PcgSource source = stream ? PcgSource(report.seed, *stream) : PcgSource(report.seed);
-        EngagementState state;
-        // Both: the expectation from the same fresh state, beside each series; one it
-        // cannot compute fails the first series as well, which reports it.
-        std::optional<CommandExpectation> expectation;
-        if (method == ShareMethod::Both) {
-            try {
-                expectation = expectCommand(s, state, sizes, call.token());
-                report.launchPlan = launchSchedule(s, state);
-                report.longRun = expectation->longRun;
-                report.longRunOpenSequence = expectation->longRunOpenSequence;
-            } catch (const ExactStopped&) {
-                stopped = true;
-            } catch (const std::exception&) {
-                expectation.reset();
-            }
-        }
-        for (std::size_t i = 0; i < sizes.size() && !stopped; ++i) {
-            SeriesResult r{sizes[i], {}, expectation ? std::optional(expectation->series[i]) : std::nullopt};
-            try {
-                // In slices, so that Ctrl+C is seen; the counts are those of one call.
-                const std::optional<OutcomeTally> tally =
-                    runSeriesSliced(s, state, source, r.trials, call.token(), SliceRule{1024, true});
-                if (!tally) {
-                    stopped = true;
-                    break;
-                }
-                r.tally = *tally;
-            } catch (const FloatError& e) {
-                fault = e.what();
-                faultSeries = i;
-                break;
-            }
-            report.series.push_back(r);
-        }
-    }
-    if (stopped) call.raiseInterrupt();
-    if (fault) {
-        report.error = boxText(*fault);
-        py::object result = py::cast(RunResult{std::move(report), std::nullopt});
-        raiseSeriesFault(*fault, faultSeries, result.attr("series"), result);
-    }
-    return py::cast(RunResult{std::move(report), std::nullopt});
+    if (method == ShareMethod::Exact) return calculateCall(CalculateRequest{s, sizes, method, 0, std::nullopt});
+    return calculateCall(CalculateRequest{s, sizes, method, seed ? *seed : clockSeed(), stream});
 }
 
 const char* methodText(ShareMethod m) {

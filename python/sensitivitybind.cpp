@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "command/sensitivity.h"
 #include "bindings.h"
 #include "errors.h"
 #include "exact/exactstopped.h"
@@ -66,11 +67,11 @@ std::int32_t pointTrials(py::handle trials) {
     return sizes.front();
 }
 
-EvaluationOptions evaluationOptions(std::optional<int> threads, const InterruptibleCall& call) {
-    EvaluationOptions options;
-    options.threads = threads.value_or(0);
-    options.stop = call.token();
-    return options;
+Control commandControl(std::optional<int> threads, const InterruptibleCall& call) {
+    Control control;
+    control.threads = threads.value_or(0);
+    control.stop = call.token();
+    return control;
 }
 
 // The seven inputs from a Scenario, or from seven whole numbers in field order.
@@ -133,7 +134,7 @@ py::tuple tornadoCall(py::handle scenario, py::handle percent, py::handle step, 
     Tornado t;
     try {
         const py::gil_scoped_release release;
-        t = runTornado(settings, evaluationOptions(threads, call));
+        t = tornadoCommand(settings, commandControl(threads, call));
     } catch (const ExactStopped&) {
         call.raiseInterrupt();
     }
@@ -248,7 +249,7 @@ py::tuple sobolCall(py::handle scenario, py::handle ranges, py::handle samples, 
     std::optional<Sobol> s;
     try {
         const py::gil_scoped_release release;
-        s = runSobol(settings, evaluationOptions(threads, call));
+        s = sobolCommand(settings, commandControl(threads, call));
     } catch (const ExactStopped&) {
         call.raiseInterrupt();
     } catch (const SobolNoShare& e) {

@@ -26,6 +26,8 @@
 #include "sim/random.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "command/goalseek.h"
+#include "command/study.h"
 
 namespace airduel::python {
 
@@ -110,21 +112,24 @@ Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, std::o
 // Runs every point, the interpreter's lock released; Ctrl+C stops the workers and raises.
 // Points are gathered as they finish rather than into a slot per point made up front, which
 // for a million points would hold up the start (and a stop asked for meanwhile).
-std::vector<PointResult> runAll(const Study& study, std::optional<int> threads) {
+Control studyControl(std::optional<int> threads, const InterruptibleCall& call) {
     if (threads && *threads < 1) raiseValueError("threads: at least 1");
+    Control control;
+    control.threads = threads.value_or(0);
+    control.stop = call.token();
+    return control;
+}
+
+std::vector<PointResult> runAll(const Study& study, std::optional<int> threads) {
     InterruptibleCall call;
-    StudyOptions options;
-    options.threads = threads.value_or(0);
-    options.stop = call.token();
-    options.keepResults = false;
+    const Control control = studyControl(threads, call);
     std::vector<PointResult> points;
-    options.pointDone = [&points](const PointResult& p) { points.push_back(p); };
+    StudyCallbacks callbacks;
+    callbacks.point = [&points](const PointResult& p) { points.push_back(p); };
     StudyRun run;
     {
         const py::gil_scoped_release release;
-        run = runStudy(study, options);
-        if (run.complete())
-            std::sort(points.begin(), points.end(), [](const PointResult& a, const PointResult& b) { return a.index < b.index; });
+        run = studyCommand(StudyRequest{study}, control, callbacks);
     }
     if (!run.complete()) call.raiseInterrupt();
     return points;
@@ -234,13 +239,16 @@ py::tuple goalCall(const Scenario& base, py::handle vary, const std::string& goa
     const ShareMethod m = studyMethod(method);
     if (m == ShareMethod::Trials) raiseValueError("goal: needs method 'exact' or 'both'");
     const Study study = makeStudy(base, vary, trials, seed, m);
-    const std::vector<PointResult> points = runAll(study, threads);
-    GoalTracker tracker(study, goal);
-    std::vector<bool> met;
-    met.reserve(points.size());
-    for (const PointResult& p : points) met.push_back(tracker.add(p));
-    return py::make_tuple(columns(study, points, &met), studyInfo(study),
-                          goalSummaryJson(study, goal, tracker.summary()));
+    InterruptibleCall call;
+    const Control control = studyControl(threads, call);
+    GoalAnswer answer;
+    {
+        const py::gil_scoped_release release;
+        answer = seekGoal(GoalRequest{study, goal}, control);
+    }
+    if (!answer.complete()) call.raiseInterrupt();
+    return py::make_tuple(columns(study, answer.points, &answer.met), studyInfo(study),
+                          goalSummaryJson(study, goal, answer.summary));
 }
 
 }  // namespace

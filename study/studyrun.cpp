@@ -60,8 +60,11 @@ PointResult exactPoint(const Scenario& s, std::int32_t trials, std::size_t index
     return r;
 }
 
-std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
-                                            std::int32_t trials, std::stop_token stop, SliceRule slices) {
+SeriesSlicer::SeriesSlicer(SliceRule rule) : slice_(std::max<std::int32_t>(1, rule.first)), grow_(rule.grow) {}
+
+std::optional<OutcomeTally> SeriesSlicer::run(const Scenario& s, EngagementState& state, PcgSource& source,
+                                              std::int32_t trials, std::stop_token stop,
+                                              const std::function<void(std::int32_t)>& done) {
     using Clock = std::chrono::steady_clock;
     // A slice this long keeps a stop request waiting a few milliseconds at most, and is
     // long enough that the per-call work does not show.
@@ -69,10 +72,10 @@ std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& 
     constexpr std::int32_t kLargestSlice = 1 << 24;
 
     OutcomeTally tally;
-    std::int32_t slice = std::max<std::int32_t>(1, slices.first);
+    std::int32_t finished = 0;
     for (std::int32_t left = trials; left > 0;) {
         if (stop.stop_requested()) return std::nullopt;
-        const std::int32_t n = std::min(slice, left);
+        const std::int32_t n = std::min(slice_, left);
         const auto start = Clock::now();
         const OutcomeTally t = runTrialSeries(s, state, source, n);
         tally.batteryDestroyedOnly += t.batteryDestroyedOnly;
@@ -80,13 +83,20 @@ std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& 
         tally.bothDestroyed += t.bothDestroyed;
         tally.bothIntact += t.bothIntact;
         left -= n;
-        if (slices.grow) {
+        finished += n;
+        if (done) done(finished);
+        if (grow_) {
             const auto took = Clock::now() - start;
-            if (took < kSliceTarget / 2 && slice <= kLargestSlice / 2) slice *= 2;
-            else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
+            if (took < kSliceTarget / 2 && slice_ <= kLargestSlice / 2) slice_ *= 2;
+            else if (took > kSliceTarget * 2 && slice_ > 1) slice_ /= 2;
         }
     }
     return tally;
+}
+
+std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
+                                            std::int32_t trials, std::stop_token stop, SliceRule slices) {
+    return SeriesSlicer(slices).run(s, state, source, trials, stop);
 }
 
 std::optional<PointResult> runPoint(const Study& study, std::size_t index, EngagementState& state,

@@ -26,10 +26,25 @@ struct SliceRule {
     bool grow = true;         // then adapt so that a call takes a few milliseconds
 };
 
-// `trials` trials of one series, as runTrialSeries runs them on `state` and `source`, in
-// slices with a look at `stop` between them; nullopt if stopped before the end. A fault or
-// a refusal throws as the single call would, the slices before it counted nowhere. At
-// least one trial.
+// Runs series in slices that adapt so that each call takes a few milliseconds; the size
+// reached carries over from one run() to the next, so a long series cut at checkpoints
+// keeps its pace.
+class SeriesSlicer {
+public:
+    explicit SeriesSlicer(SliceRule rule = {});
+    // `trials` trials of one series, as runTrialSeries runs them on `state` and `source`, in
+    // slices with a look at `stop` between them; nullopt if stopped before the end. `done`
+    // sees the trials finished so far after each slice. A fault or a refusal throws as the
+    // single call would, the slices before it counted nowhere. At least one trial.
+    std::optional<OutcomeTally> run(const Scenario& s, EngagementState& state, PcgSource& source, std::int32_t trials,
+                                    std::stop_token stop = {}, const std::function<void(std::int32_t)>& done = {});
+
+private:
+    std::int32_t slice_;
+    bool grow_;
+};
+
+// One series through a SeriesSlicer of its own.
 std::optional<OutcomeTally> runSeriesSliced(const Scenario& s, EngagementState& state, PcgSource& source,
                                             std::int32_t trials, std::stop_token stop = {}, SliceRule slices = {});
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <thread>
 
-#include "convergencerun.h"
+#include "command/convergence.h"
 #include "scenariotext/scenariofile.h"
 #include "ui/common/runrow.h"
 #include "ui/common/saverow.h"

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "convergencerun.h"
+#include "convergence.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
-#include "sim/trials.h"
-#include "ui/common/exactfigures.h"
+#include "report/expectedtext.h"
+#include "report/outcomes.h"
+#include "study/studyrun.h"
 
 namespace airduel {
 
@@ -28,39 +28,35 @@ std::vector<std::int32_t> convergenceCheckpoints(std::int32_t trials, int count)
 
 ConvergenceRun runConvergence(const Scenario& s, std::int32_t trials, std::uint64_t seed, std::stop_token stop,
                               const std::function<void(std::int32_t)>& done) {
-    using Clock = std::chrono::steady_clock;
-    // Calls of a few milliseconds keep a stop request waiting no longer than that.
-    constexpr auto kSliceTarget = std::chrono::milliseconds(4);
     ConvergenceRun run;
     EngagementState state;
     PcgSource source(seed);
     std::array<std::int32_t, 5> counts{};
-    std::int32_t finished = 0, slice = 64;
+    std::int32_t finished = 0;
+    SeriesSlicer slicer(SliceRule{64, true});
     try {
         std::optional<TrialExpectation> exact;
         exact.emplace(s, EngagementState{}, stop);
         run.canFail = exact->canFailWithin(trials);
         run.faultProbability = exact->failureProbability(trials, stop);
         for (const std::int32_t target : convergenceCheckpoints(trials)) {
-            while (finished < target) {
-                if (stop.stop_requested()) {
-                    run.stopped = true;
-                    return run;
-                }
-                const std::int32_t n = std::min(slice, target - finished);
-                const auto start = Clock::now();
-                const auto tally = groupCounts(runTrialSeries(s, state, source, n), n);
-                for (std::size_t g = 0; g < counts.size(); ++g) counts[g] += tally[g];
-                finished += n;
-                if (done) done(finished);
-                const auto took = Clock::now() - start;
-                if (took < kSliceTarget / 2 && slice < (1 << 24)) slice *= 2;
-                else if (took > kSliceTarget * 2 && slice > 1) slice /= 2;
+            const std::int32_t before = finished;
+            const std::optional<OutcomeTally> tally = slicer.run(s, state, source, target - before, stop,
+                                                                 [&](std::int32_t n) {
+                                                                     finished = before + n;
+                                                                     if (done) done(finished);
+                                                                 });
+            if (!tally) {
+                run.stopped = true;
+                return run;
             }
+            const auto four = reportOrder(*tally);
+            for (std::size_t g = 0; g < four.size(); ++g) counts[g] += four[g];
+            counts[4] += (target - before) - four[0] - four[1] - four[2] - four[3];
             ConvergencePoint p;
             p.trials = target;
             p.counts = counts;
-            if (const auto e = exact->countsWithin(target, stop)) p.expected = groupCounts(*e);
+            if (const auto e = exact->countsWithin(target, stop)) p.expected = expectedOrder(*e);
             run.points.push_back(p);
         }
     } catch (const ExactStopped&) {
