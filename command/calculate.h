@@ -26,7 +26,7 @@ namespace airduel {
 struct SeriesResult {
     std::int32_t trials = 0;
     OutcomeTally tally;
-    std::optional<SeriesExpectation> expected;  // with the exact or both method
+    std::optional<SeriesExpectation> expected = std::nullopt;  // with the exact or both method
 };
 
 struct CalculateRequest {
@@ -35,7 +35,7 @@ struct CalculateRequest {
     ShareMethod method = ShareMethod::Trials;
     // The random source of a fresh engagement (calculate() without one of its own).
     std::uint64_t seed = 0;
-    std::optional<std::uint64_t> stream;
+    std::optional<std::uint64_t> stream = std::nullopt;
 };
 
 // What a Calculate gives. With the exact method the draws are left out (no seed, counts or

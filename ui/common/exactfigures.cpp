@@ -11,20 +11,6 @@
 
 namespace airduel {
 
-ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes,
-                          std::stop_token stop) {
-    ExactCommand c;
-    try {
-        c.expectation = expectCommand(s, start, sizes, stop);
-        c.plan = launchSchedule(s, start);
-    } catch (const ExactStopped&) {
-        return {};  // nobody waits for these figures any more
-    } catch (const std::exception& e) {
-        c.error = e.what();
-    }
-    return c;
-}
-
 std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c) { return expectedOrder(c); }
 
 std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::int32_t trials) {

@@ -13,6 +13,7 @@
 #include <stop_token>
 #include <string>
 
+#include "command/calculate.h"
 #include "exact/expectation.h"
 #include "exact/launchschedule.h"
 #include "report/expectedtext.h"
@@ -21,30 +22,14 @@
 
 namespace airduel {
 
-// A finished trial series of a Calculate.
-struct SeriesTally {
-    std::int32_t trials = 0;
-    OutcomeTally tally;
-};
+// A finished trial series of a Calculate (its expectation is kept apart, in ExactCommand).
+using SeriesTally = SeriesResult;
 
 // The four outcomes in report order and "none", the fifth group.
 inline constexpr int kExactGroups = 5;
 
-// A command's expectation from a copy of the state it starts on; empty (with the reason)
-// when the core refuses it, which the series themselves then report.
-struct ExactCommand {
-    std::optional<CommandExpectation> expectation;
-    std::optional<LaunchSchedule> plan;  // each side's launches in a trial, with the expectation
-    std::string error;
-};
-// A stop request ends the work early; the command then has no figures and no error.
-ExactCommand exactCommand(const Scenario& s, const EngagementState& start, std::span<const std::int32_t> sizes,
-                          std::stop_token stop = {});
-
-// Series k of a command's expectation; null when there is none.
-inline const SeriesExpectation* exactSeries(const ExactCommand& c, std::size_t k) {
-    return c.expectation && k < c.expectation->series.size() ? &c.expectation->series[k] : nullptr;
-}
+// A command's exact figures, worked out by the command layer.
+using ExactCommand = ExactFigures;
 
 // Counts in report order, "none" last.
 std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c);

@@ -21,7 +21,7 @@ void ExactWorker::start(const Scenario& s, const EngagementState& start, std::sp
     job_ = job;
     std::vector<std::int32_t> series(sizes.begin(), sizes.end());
     running_.push_back({job, std::jthread([this, job, s, start, series = std::move(series)](std::stop_token stop) {
-                            ExactCommand figures = exactCommand(s, start, series, stop);
+                            ExactCommand figures = exactFigures(s, start, series, stop);
                             if (!stop.stop_requested()) {
                                 {
                                     const std::lock_guard lock(job->mutex);

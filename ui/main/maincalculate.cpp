@@ -18,7 +18,6 @@
 #include "resultscsv.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/refusal.h"
-#include "sim/trials.h"
 #include "ui/chart/chartwindow.h"
 #include "ui/common/designedpalette.h"
 #include "ui/common/fonts.h"
@@ -89,12 +88,22 @@ void MainWindow::onCalculate() {
     exact_ = {};
     exactPending_ = true;
     ++calculations_;
-    exactWorker_->start(scenario_, state_, kSeriesSizes, calculations_);
+    exactWorker_->start(scenario_, engagement_.state, kSeriesSizes, calculations_);
     const auto notify = qScopeGuard([this] {
         exactWorker_->waitFor(kExactWait);
         emit calculated();
     });
-    for (std::size_t k = 0; k < kSeriesSizes.size(); ++k) runSeries(kSeriesSizes[k], static_cast<int>(k));
+    // The series run here, on the window's engagement, each shown as it ends.
+    struct Shown : CalculateObserver {
+        MainWindow& window;
+        explicit Shown(MainWindow& w) : window(w) {}
+        bool seriesDone(std::size_t, const SeriesResult& series) override {
+            window.seriesDone(series);
+            return true;
+        }
+    } shown(*this);
+    const RunReport report = calculate(CalculateRequest{scenario_}, engagement_, &shown);
+    if (report.fault) throw std::runtime_error(*report.fault);  // for the error box, the series before it shown
 }
 
 void MainWindow::showExact(int calculation, const ExactCommand& figures) {
@@ -114,11 +123,10 @@ void MainWindow::showExact(int calculation, const ExactCommand& figures) {
     emit exactShown();
 }
 
-void MainWindow::runSeries(std::int32_t trials, int seriesIndex) {
-    const OutcomeTally tally = runTrialSeries(scenario_, state_, source_, trials);
-    lastRun_.push_back({trials, tally});
-    appendChartRow(seriesIndex, trials, tally);
-    appendReport(trials, tally);
+void MainWindow::seriesDone(const SeriesResult& series) {
+    lastRun_.push_back({series.trials, series.tally});
+    appendChartRow(static_cast<int>(lastRun_.size() - 1), series.trials, series.tally);
+    appendReport(series.trials, series.tally);
     uncounted_->setRun(lastRun_);
 }
 

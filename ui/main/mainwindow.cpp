@@ -19,7 +19,7 @@ namespace airduel {
 MainWindow::MainWindow(std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       seed_(seed ? *seed : clockSeed()),
-      source_(seed_),
+      engagement_(seed_),
       ownLauncher_(std::make_unique<DetachedLauncher>()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

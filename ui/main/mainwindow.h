@@ -18,6 +18,7 @@
 
 #include "scenariotext/scenariofile.h"
 #include "shownrun.h"
+#include "command/calculate.h"
 #include "sim/engagement.h"
 #include "sim/outcome.h"
 #include "sim/random.h"
@@ -81,7 +82,7 @@ public:
     // Converts the fields into the scenario, field by field (see readInto).
     void readInputs();
     // One trial series on the window's engagement state, shown in the chart and the list.
-    void runSeries(std::int32_t trials, int seriesIndex);
+    void seriesDone(const SeriesResult& series);
     void appendReport(std::int32_t trials, const OutcomeTally& tally);
     void clearReport();
     void appendChartRow(int seriesIndex, std::int32_t trials, const OutcomeTally& tally);
@@ -163,8 +164,7 @@ private:
 
     std::uint64_t seed_;
     Scenario scenario_;
-    EngagementState state_;
-    PcgSource source_;
+    Engagement engagement_;  // the state and random source, carried from Calculate to Calculate
     std::unique_ptr<ResultsChart> chart_;
     QLocale locale_;
     QDialog* taskWindow_ = nullptr;

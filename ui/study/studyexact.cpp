@@ -5,9 +5,8 @@
 
 #include <array>
 
-#include "scenariotext/refusal.h"
-#include "sim/floaterror.h"
 #include "sim/scenario.h"
+#include "study/studyrun.h"
 #include "ui/common/exactfigures.h"
 
 namespace airduel {
@@ -23,17 +22,9 @@ std::optional<double> ExactPoint::share(Measure m) const {
 }
 
 ExactPoint exactPoint(const Study& study, std::size_t index) {
-    ExactPoint p;
-    p.index = index;
+    // The study runner's own exact point, so the window's hover and the study's rows agree.
+    ExactPoint p = exactPointOf(airduel::exactPoint(study.pointScenario(index), study.trials, index));
     p.series.trials = study.trials;
-    try {
-        const std::array<std::int32_t, 1> sizes{study.trials};
-        p.series = expectCommand(study.pointScenario(index), EngagementState{}, sizes).series.at(0);
-    } catch (const FloatError& e) {
-        p.error = e.what();
-    } catch (const ScenarioRefused& e) {
-        p.error = refusalText(e);
-    }
     return p;
 }
 
