@@ -33,6 +33,12 @@ const Named kScenarios[] = {
     {"bothIntervalsExtreme", {-355101441, -1708700561, 11, 0, 0, 1000, 21627}},
     {"period4163", {-1765, -989893631, 14, 2031663721, 22080, 14, 1}},
     {"openBeyond16384", {200, 2, 3, 500, 10, 3, 2000}},
+    // The slowest found by airduel_worstcase --exact (README, "Exact expectation").
+    {"calculateWorst", {7514, 359793, 1000, 780079, 0, 999, 21946}},
+    {"calculateWorst2", {3780, 524945, 1000, 536801, 0, 1000, 21945}},
+    {"openThousandAircraftHits", {1564538004, 975234, 998, -2365, 2147481450, 1000, -1504}},
+    {"openThousandAircraftHits2", {1733555266, 42556, 999, 149276, 2147475589, 344, -367}},
+    {"thousandWalksOfLongSeries", {4, 1153076, 31, -84757904, 1, 1000, 25073}},
 };
 constexpr long kScenarioCount = static_cast<long>(std::size(kScenarios));
 
@@ -136,6 +142,31 @@ BENCHMARK(ExactCalculateBesideSixteen)
     ->Args({8, 0})->Args({8, 1})
     ->Args({9, 0})->Args({9, 1})
     ->Args({11, 0})->Args({11, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+
+
+// The worst inputs at every series size the issue of bounded cost names: one series of
+// /1 trials on input /0 (sizes 16,383, 65,536 and 2^31 - 1), and 16 series of 2^31 - 1 (/3).
+void ExactWorstSizes(benchmark::State& state) {
+    const Scenario& s = kScenarios[state.range(0)].s;
+    state.SetLabel(kScenarios[state.range(0)].name);
+    std::vector<std::int32_t> sizes;
+    switch (state.range(1)) {
+        case 0: sizes = {16383}; break;
+        case 1: sizes = {65536}; break;
+        case 2: sizes = {2147483647}; break;
+        default: sizes.assign(16, 2147483647); break;
+    }
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
+        } catch (const std::exception&) {
+        }
+    }
+}
+BENCHMARK(ExactWorstSizes)
+    ->ArgsProduct({{8, 12, 13, 14, 15, 16}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -63,6 +63,7 @@ std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into
         const std::optional<std::uint64_t> n = parseUnsigned64(part);
         if (!n || *n < 1 || *n > 2147483647u)
             return "not a trial count from 1 to 2147483647: '" + quotedText(part) + "'";
+        if (counts.size() == kMaxSeries) return "at most " + std::to_string(kMaxSeries) + " series in one command";
         counts.push_back(static_cast<std::int32_t>(*n));
     }
     into = std::move(counts);

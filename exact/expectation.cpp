@@ -108,6 +108,19 @@ struct TrialExpectation::Model {
             if (aircraft.possible[a] && isBetween(0, *aircraftHits[a], b)) sum += aircraft.first[a];
         return sum;
     }
+    // The same, looked up: which hits count depends on b only through how many of the
+    // counting hit times lie below it, so each of those sets is summed once, in the order
+    // above (the same bits), however many of a sequence's values fall into it.
+    std::vector<double> scoringHits;                      // sorted: the hit times 0 <= t
+    mutable std::vector<std::optional<long double>> scoresBelow;  // [how many hit times lie below b]
+    long double aircraftScoresBeforeLookedUp(double b) const {
+        if (!(b > 0)) return 0;  // no hit time is at least 0 and below b (NaN included)
+        const auto below = static_cast<std::size_t>(std::lower_bound(scoringHits.begin(), scoringHits.end(), b) -
+                                                    scoringHits.begin());
+        auto& sum = scoresBelow[below];
+        if (!sum) sum = aircraftScoresBefore(b);
+        return *sum;
+    }
     std::size_t aircraftLaunches() const { return aircraft.first.size() - 1; }
 
     // The aircraft's entry M as trials read it when the aircraft misses throughout: its value
@@ -132,7 +145,7 @@ struct TrialExpectation::Model {
     Sums& scoresSums() const {
         if (!scores.values) {
             scores.values = std::make_unique<OrbitValues>(batteryOrbit(batteryLaunches()), 0,
-                                                          [this](double b) { return aircraftScoresBefore(b); });
+                                                          [this](double b) { return aircraftScoresBeforeLookedUp(b); });
             scores.sums = std::make_unique<OrbitSums>(*scores.values, 1.0L);
         }
         return scores;
@@ -203,6 +216,11 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
         } catch (const FloatError&) {
         }
     }
+    for (std::size_t a = 1; a < m_->aircraftHits.size(); ++a)
+        if (m_->aircraft.possible[a] && m_->aircraftHits[a] && *m_->aircraftHits[a] >= 0)
+            m_->scoringHits.push_back(*m_->aircraftHits[a]);
+    std::sort(m_->scoringHits.begin(), m_->scoringHits.end());
+    m_->scoresBelow.resize(m_->scoringHits.size() + 1);
     m_->aircraftEntryAtStart = start.aircraftHitTime[plan.aircraft.launches.size()];
     const std::size_t A = m_->aircraftLaunches();
     if (A >= 1) {
@@ -355,7 +373,8 @@ std::optional<ExpectedCounts> TrialExpectation::longRunShares() const {
     c.bothIntact = m.battery.none * m.aircraft.none;
     const std::size_t B = m.batteryLaunches(), A = m.aircraftLaunches();
     if (B >= 1 && m.battery.none > 0) {
-        const auto h = [&](double b) { return m.aircraftScoresBefore(b); };
+        const std::lock_guard lock(m.grow);
+        const auto h = [&](double b) { return m.aircraftScoresBeforeLookedUp(b); };
         const Orbit& orbit = m.batteryOrbit(B);
         if (!m.battery.possible[B]) {
             c.batteryDestroyedOnly = m.battery.none * h(orbit.values[0]);

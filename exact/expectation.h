@@ -12,6 +12,7 @@
 // often those missiles have hit before it, which is binomial, and the expected counts are
 // sums of binomial probabilities in closed form.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -102,8 +103,13 @@ struct CommandExpectation {
     std::int32_t longRunOpenSequence = 0;   // as SeriesExpectation::openSequence, for longRun
 };
 
+// The most series one command of the batch program or the Python module takes: each series
+// costs about what one series alone costs, so a command costs at most this many times that.
+inline constexpr std::size_t kMaxSeries = 1000;
+
 // The series of one command, run in order on one state starting as `start`. Each series
-// goes on from where the previous one ended, so the cost does not grow with their number.
+// goes on from where the previous one ended, and costs about what a single series costs
+// however many trials came before it, so k series cost about k times one.
 // Throws ExactStopped once `stop` is requested (see above).
 CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
                                  std::span<const std::int32_t> seriesSizes, std::stop_token stop = {});

@@ -7,6 +7,14 @@
 
 namespace airduel::exact {
 
+namespace {
+
+// Masses a walk takes before a closed form is worth looking for: below it the walk is cheap
+// and its figures are those of every earlier build.
+constexpr long double kLongWalk = 4096;
+
+}  // namespace
+
 OrbitValues::OrbitValues(const Orbit& orbit, std::size_t shift, std::function<long double(double)> f)
     : orbit_(&orbit), shift_(shift), f_(std::move(f)) {
     if (orbit.closed) {
@@ -116,13 +124,108 @@ std::optional<long double> OrbitSums::expectedSum(std::int64_t T, long double q,
     }
     // Weighted by beta < 1, H stops growing after s values (beta^s / (1 - beta) below
     // 10^-40): where s is no further than X's mean, E[H(X)] needs only the masses below s.
+    // Either walk costs a step a mass; where that is many steps over a closed sequence, a few
+    // Fourier terms of its cycle give the same sum at a cost that does not grow with T.
+    std::optional<long double> settle;
     if (beta_ < 1) {
-        const long double settle =
-            beta_ > 0 ? (std::log(1e-40L) + std::log1p(-beta_)) / std::log(beta_) : 1.0L;
-        if (settle <= std::max(mean, 64.0L) && (values_->periodic() || settle <= static_cast<long double>(length)))
-            return settledSum(T, q, static_cast<std::uint64_t>(std::ceil(settle)), stop);
+        const long double s = beta_ > 0 ? (std::log(1e-40L) + std::log1p(-beta_)) / std::log(beta_) : 1.0L;
+        if (s <= std::max(mean, 64.0L) && (values_->periodic() || s <= static_cast<long double>(length))) settle = s;
     }
+    const long double walk = settle ? *settle : 24 * std::sqrt(variance);
+    if (values_->periodic() && walk > kLongWalk) {
+        const auto terms = static_cast<std::size_t>(
+            std::max(4.0L, walk / static_cast<long double>(values_->period() + 16)));
+        if (const auto e = spreadSum(T, q, terms, stop)) return e;
+    }
+    if (settle) return settledSum(T, q, static_cast<std::uint64_t>(std::ceil(*settle)), stop);
     return windowSum(T, q, stop);
+}
+
+std::optional<long double> OrbitSums::walkedSum(std::int64_t T, long double q, StopCheck& stop) {
+    if (T <= 0) return 0.0L;
+    return windowSum(T, q, stop);
+}
+
+// With Y = X - start = m period + i beyond the cycle's start, H(X) is a straight line in Y
+// plus a periodic function of i (beta 1), or base + c (1 - beta^Y) + beta^Y g(i) with
+// c = cycle / (1 - beta^period) (beta < 1). E[beta^Y g(i)] = sum over l of g's Fourier term l
+// times E[(beta w^l)^Y] / period, w = e^(2 pi i / period), and E[(beta w^l)^X] is
+// (1 - q + q beta w^l)^T: in magnitude at most e^(-s^2 (1 - cos(2 pi l / period))) times
+// that of l = 0, s^2 = T q (1 - q) beta / (1 - q + q beta)^2, so the terms where this falls
+// below e^-120 are left out, as the masses below 10^-25 are by the walk.
+std::optional<long double> OrbitSums::spreadSum(std::int64_t T, long double q, std::size_t terms, StopCheck& stop) {
+    using C = std::complex<long double>;
+    constexpr long double kTwoPi = 2 * std::numbers::pi_v<long double>;
+    if (!values_->periodic() || !(q > 0) || q >= 1 || !(beta_ > 0)) return std::nullopt;
+    const std::size_t start = values_->cycleStart(), period = values_->period();
+    const auto N = static_cast<long double>(T);
+    const long double mean = N * q, variance = N * q * (1 - q);
+    if (mean - 16 * std::sqrt(variance) < static_cast<long double>(start) + 1) return std::nullopt;
+    const long double logBeta = beta_ < 1 ? std::log(beta_) : 0.0L;
+    // beta^-i up to beta^-period: kept below e, so g's terms do not cancel one another.
+    if (static_cast<long double>(period) * -logBeta > 1) return std::nullopt;
+    const long double a = 1 - q, b = q * beta_;
+    const long double s2 = variance * beta_ / ((a + b) * (a + b));
+    std::size_t count = 0;  // l = 1 .. count
+    if (period > 1) {
+        const long double c = 120 / s2;
+        const long double theta = c >= 2 ? std::numbers::pi_v<long double> : std::acos(1 - c);
+        count = std::min(static_cast<std::size_t>(std::floor(theta * static_cast<long double>(period) / kTwoPi)) + 1,
+                         period / 2);
+        if (count > terms) return std::nullopt;
+    }
+    growTo(values_->explicitLength(), stop);
+    if (prefix_.size() <= start + period) return std::nullopt;  // settled before a whole cycle
+    const long double base = prefix_[start], cycle = prefix_[start + period] - base;
+    const auto P = static_cast<long double>(period);
+    const long double c = beta_ < 1 ? cycle / -std::expm1(P * logBeta) : 0.0L;
+    if (periodic_.empty()) {
+        periodic_.resize(period);
+        cosines_.resize(period);
+        sines_.resize(period);
+        for (std::size_t i = 0; i < period; ++i) {
+            const long double part = prefix_[start + i] - base, ii = static_cast<long double>(i);
+            periodic_[i] = beta_ < 1 ? std::exp(-ii * logBeta) * part - c * std::expm1(-ii * logBeta)
+                                     : part - cycle * ii / P;
+            cosines_[i] = std::cos(kTwoPi * ii / P);
+            sines_[i] = std::sin(kTwoPi * ii / P);
+            stop();
+        }
+    }
+    while (fourier_.size() <= count) {
+        const std::size_t l = fourier_.size();
+        long double re = 0, im = 0;
+        for (std::size_t i = 0, k = 0; i < period; ++i, k = (k + l) % period) {
+            re += periodic_[i] * cosines_[k];
+            im -= periodic_[i] * sines_[k];
+            stop();
+        }
+        fourier_.emplace_back(re, im);
+    }
+    // log E[(beta w^l)^Y] = T log(1 + u) - start (log beta + i theta), u = q (beta w^l - 1).
+    const auto characteristic = [&](std::size_t l) {
+        const long double theta = kTwoPi * static_cast<long double>(l) / P;
+        const long double half = std::sin(theta / 2);
+        const long double ur = -q * ((1 - beta_) + 2 * beta_ * half * half), ui = b * std::sin(theta);
+        const long double logModulus = std::log1p(2 * ur + ur * ur + ui * ui) / 2;
+        const long double angle = std::atan2(ui, 1 + ur);
+        return C(N * logModulus - static_cast<long double>(start) * logBeta,
+                 N * angle - static_cast<long double>(start) * theta);
+    };
+    long double waves = 0;  // the terms l = 1 .. count and their conjugates (l = period / 2 is its own)
+    for (std::size_t l = 1; l <= count; ++l)
+        waves += (2 * l == period ? 1 : 2) * (fourier_[l] * std::exp(characteristic(l))).real();
+    if (beta_ == 1) {
+        if (!residueMean_) {
+            long double sum = 0;
+            for (std::size_t i = 0; i < period; ++i)
+                sum += prefix_[start + i] - base - cycle * static_cast<long double>(i) / P;
+            residueMean_ = sum / P;
+        }
+        return base + cycle * (mean - static_cast<long double>(start)) / P + *residueMean_ + waves / P;
+    }
+    const long double level = characteristic(0).real();  // log E[beta^Y]
+    return base + c * -std::expm1(level) + (fourier_[0].real() * std::exp(level) + waves) / P;
 }
 
 // f after j hits beyond those summed, or nothing beyond the values followed of an open sequence.

@@ -7,6 +7,7 @@
 // they have been asked for, so the series of a command go on where the previous one ended;
 // beyond the values followed, a closed sequence repeats its cycle and the sum is closed form.
 
+#include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -52,11 +53,19 @@ public:
     std::optional<long double> at(std::int64_t x, StopCheck& stop);
     // E[H(X)], X ~ Binomial(T, q); empty as at().
     std::optional<long double> expectedSum(std::int64_t T, long double q, StopCheck& stop);
+    // The same by walking X's masses one by one, whatever the cost: what the closed forms
+    // are held against.
+    std::optional<long double> walkedSum(std::int64_t T, long double q, StopCheck& stop);
 
 private:
     void growTo(std::size_t x, StopCheck& stop);
     bool valueAt(std::uint64_t j, long double& f);
     std::optional<long double> windowSum(std::int64_t T, long double q, StopCheck& stop);
+    // E[H(X)] of a closed sequence where X lies beyond its cycle's start but for a negligible
+    // chance, from the few Fourier terms of the cycle that X's spread leaves; empty where
+    // more than `terms` of them are needed (walking the masses is then as cheap).
+    std::optional<long double> spreadSum(std::int64_t T, long double q, std::size_t terms, StopCheck& stop);
+    long double sigma(std::int64_t T, long double q) const;
     // E[H(X)] where H stops growing after s values.
     std::optional<long double> settledSum(std::int64_t T, long double q, std::uint64_t s, StopCheck& stop);
     OrbitValues* values_;
@@ -65,6 +74,10 @@ private:
     long double power_ = 1;                  // beta^(prefix_.size() - 1)
     bool settled_ = false;                   // beta^x too small to add anything from here on
     std::optional<long double> residueMean_;  // of a closed cycle's periodic part, beta 1
+    // For spreadSum: the cycle's periodic part and its Fourier terms as far as asked.
+    std::vector<long double> periodic_;
+    std::vector<std::complex<long double>> fourier_;  // [l]: sum over i of periodic_[i] e^(-2 pi i l i / period)
+    std::vector<long double> cosines_, sines_;       // of 2 pi k / period
 };
 
 }  // namespace airduel::exact

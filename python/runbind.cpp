@@ -113,6 +113,8 @@ std::vector<std::int32_t> seriesSizes(py::handle trials) {
         if (PyLong_Check(n.ptr()) && !PyBool_Check(n.ptr())) v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
         if (!PyLong_Check(n.ptr()) || PyBool_Check(n.ptr()) || overflow != 0 || v < 1 || v > 2147483647)
             raiseValueError("trials: not a trial count from 1 to 2147483647: " + py::repr(n).cast<std::string>());
+        if (sizes.size() == kMaxSeries)
+            raiseValueError("trials: at most " + std::to_string(kMaxSeries) + " series in one command");
         sizes.push_back(static_cast<std::int32_t>(v));
     };
     if (PyLong_Check(trials.ptr())) {
