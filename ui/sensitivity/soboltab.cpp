@@ -157,6 +157,12 @@ SobolTab::SobolTab(const Scenario& base, std::int32_t trials, const SensitivityS
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
+SobolTab::~SobolTab() {
+    // The fields lose focus as they are destroyed, after this tab has stopped being one:
+    // nothing they signal may reach it then. The job stops its run and waits for it.
+    for (QObject* part : findChildren<QObject*>()) disconnect(part, nullptr, this, nullptr);
+}
+
 SobolSettings SobolTab::settings() const {
     SobolSettings s;
     s.base = base_;

@@ -33,6 +33,7 @@ public:
     // `measure` gives the measure chosen in the window when a run starts.
     SobolTab(const Scenario& base, std::int32_t trials, const SensitivitySettings& saved, std::function<Measure()> measure,
              QWidget* parent = nullptr);
+    ~SobolTab() override;
 
     // The question as it stands; throws std::invalid_argument when no input is chosen.
     SobolSettings settings() const;

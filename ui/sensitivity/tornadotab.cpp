@@ -70,6 +70,12 @@ TornadoTab::TornadoTab(const SensitivitySettings& saved, QWidget* parent) : QWid
     connect(byPercent, &QRadioButton::toggled, this, [this] { emit changed(); });
 }
 
+TornadoTab::~TornadoTab() {
+    // The fields lose focus as they are destroyed, after this tab has stopped being one:
+    // nothing they signal may reach it then. The job stops its run and waits for it.
+    for (QObject* part : findChildren<QObject*>()) disconnect(part, nullptr, this, nullptr);
+}
+
 TornadoSettings TornadoTab::settings(const Scenario& base, Measure measure, std::int32_t trials) const {
     TornadoSettings s;
     s.base = base;

@@ -27,6 +27,7 @@ class TornadoTab : public QWidget {
 
 public:
     explicit TornadoTab(const SensitivitySettings& saved, QWidget* parent = nullptr);
+    ~TornadoTab() override;
 
     // The question on `base` for `measure` with the change chosen here.
     TornadoSettings settings(const Scenario& base, Measure measure, std::int32_t trials) const;
