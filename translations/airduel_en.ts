@@ -35,6 +35,13 @@ Random number generator seed: %2</translation>
     </message>
 </context>
 <context>
+    <name>airduel::BackgroundJob</name>
+    <message>
+        <source>Расчёт прерван непредвиденной ошибкой</source>
+        <translation>The calculation was stopped by an unexpected error</translation>
+    </message>
+</context>
+<context>
     <name>airduel::ChartWindow</name>
     <message>
         <source>Диаграмма результатов испытаний</source>
@@ -295,6 +302,14 @@ Random number generator seed: %2</translation>
     <message>
         <source>Исходные данные — %1. %2</source>
         <translation>Inputs — %1. %2</translation>
+    </message>
+    <message>
+        <source>Слишком много значений: %1 (можно не больше %2). Сузьте диапазон.</source>
+        <translation>Too many values: %1 (at most %2). Narrow the range.</translation>
+    </message>
+    <message>
+        <source>Идет расчет: %1 из %2…</source>
+        <translation>Calculating: %1 of %2…</translation>
     </message>
 </context>
 <context>

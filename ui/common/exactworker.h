@@ -6,17 +6,11 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <span>
-#include <thread>
-#include <vector>
 
+#include "backgroundjob.h"
 #include "exactfigures.h"
 #include "sim/engagement.h"
 #include "sim/scenario.h"
@@ -38,27 +32,13 @@ public:
     bool waitFor(std::chrono::milliseconds most);
     // Tells the latest job to stop; its figures never come.
     void cancel();
-    bool busy() const { return job_ != nullptr; }
+    bool busy() const { return job_->running(); }
 
 signals:
     void ready(int tag, const ExactCommand& figures);
 
 private:
-    struct Job {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<ExactCommand> figures;
-        int tag = 0;
-        std::atomic<bool> ended{false};  // its thread has nothing left to do
-    };
-    struct Running {
-        std::shared_ptr<Job> job;
-        std::jthread thread;
-    };
-    void hand(const std::shared_ptr<Job>& job);
-
-    std::shared_ptr<Job> job_;       // the latest, until its figures are handed over
-    std::vector<Running> running_;  // its thread and those of jobs told to stop
+    BackgroundJob* job_;
 };
 
 }  // namespace airduel

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "scenariotext/fieldnames.h"
+#include "ui/print/pageparts.h"
 #include "ui/print/pagewriter.h"
 #include "ui/common/numbertext.h"
 
@@ -27,14 +28,10 @@ void paintGoalReport(QPagedPaintDevice& device, const GoalReportContent& c, cons
     const QLocale locale = readingLocale();
     w.text(HandoutReport::tr("Подбор параметра"), font(kTitle, true));
     w.skip(4);
-    QStringList base;
-    for (int i = 0; i < Scenario::kFieldCount; ++i)
-        base << QStringLiteral("%1: %2").arg(QString::fromUtf8(fieldCaption(i)))
-                    .arg(locale.toString(c.study.base.values()[static_cast<std::size_t>(i)]));
     const VariedInput& v = c.study.vary.at(0);
     w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2\nЦель: %3; параметр: %4 от %5 до %6; "
                              "точный расчёт, испытаний в точке: %7")
-               .arg(dateText(made), base.join(QStringLiteral("; ")), QString::fromStdString(goalCaption(c.goal)),
+               .arg(dateText(made), inputsLine(c.study.base), QString::fromStdString(goalCaption(c.goal)),
                     QString::fromUtf8(fieldCaption(v.field)), locale.toString(v.values.front()),
                     locale.toString(v.values.back()))
                .arg(c.study.trials),
@@ -42,19 +39,7 @@ void paintGoalReport(QPagedPaintDevice& device, const GoalReportContent& c, cons
     w.skip(6);
     w.text(c.answer, font(kBody, true));
     w.skip(8);
-    if (QWidget* view = c.view) {
-        const QSize size = view->size();
-        w.picture(
-            [&](QPainter& p, const QRectF& r) {
-                const double scale = std::min(r.width() / size.width(), r.height() / size.height());
-                p.save();
-                p.translate(r.topLeft() + QPointF((r.width() - size.width() * scale) / 2, 0));
-                p.scale(scale, scale);
-                view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-                p.restore();
-            },
-            std::min(w.width() * size.height() / std::max(1, size.width()), w.left() - 50));
-    }
+    if (QWidget* view = c.view) viewPicture(w, view);
     w.skip(10);
 
     std::vector<QStringList> rows = {{QString::fromUtf8(fieldCaption(v.field)),

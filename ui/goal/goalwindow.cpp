@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,7 +25,10 @@
 
 #include "qtshared/errorbox.h"
 #include "scenariotext/fieldnames.h"
+#include "command/goalseek.h"
 #include "study/studyrun.h"
+#include "goalsettings.h"
+#include "ui/common/backgroundjob.h"
 #include "ui/common/chartaxis.h"
 #include "ui/common/measurechoice.h"
 #include "ui/common/pictureexport.h"
@@ -43,18 +45,15 @@ namespace airduel {
 
 namespace {
 
-// A curve of at most about this many points: a wider range is walked in steps.
-constexpr std::int64_t kMostPoints = 1000;
+// The curve draws at most about this many points; the answer, the table and the report
+// come from every value of the range.
+constexpr std::size_t kMostDrawnPoints = 2000;
 
 const QColor kCurveColour(30, 90, 200);
 const QColor kTargetColour(200, 30, 30);
 const QColor kMetColour(20, 150, 60, 60);
 
 bool isMissileCount(int field) { return field == 2 || field == 5; }
-
-QString rangeKey(int field, const char* end) {
-    return QStringLiteral("goalSeek/%1/%2").arg(QLatin1String(kFieldNames[static_cast<std::size_t>(field)]), QLatin1String(end));
-}
 
 // The range an input starts with: a missile count over all it can be, any other input from
 // half to twice its value.
@@ -156,6 +155,8 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     layout->addWidget(view, 1);
     layout->addLayout(saveRow_->layout);
 
+    job_ = new BackgroundJob(this);
+    connect(job_, &BackgroundJob::progressed, this, [this](std::size_t done, std::size_t total) { showProgress(done, total); });
     debounce_ = new QTimer(this);
     debounce_->setSingleShot(true);
     debounce_->setInterval(150);
@@ -167,14 +168,12 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     for (QSpinBox* box : {from, to}) {
         connect(box, &QSpinBox::valueChanged, this, [this] {
             // The range typed is kept for this input, never reset behind the user's back.
-            QSettings settings(QStringLiteral("airduel"), QStringLiteral("airduel"));
-            settings.setValue(rangeKey(input->currentIndex(), "from"), from->value());
-            settings.setValue(rangeKey(input->currentIndex(), "to"), to->value());
+            saveGoalRange(input->currentIndex(), from->value(), to->value());
             questionChanged();
         });
     }
     connect(cancelButton, &QPushButton::clicked, this, [this] {
-        worker_.request_stop();
+        job_->drop();
         progressLabel->setText(tr("Отменено."));
         cancelButton->hide();
     });
@@ -190,20 +189,18 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     closeOnEscape(this);
 }
 
-GoalWindow::~GoalWindow() {
-    worker_.request_stop();
-}
+GoalWindow::~GoalWindow() = default;  // the job stops its run and waits for it
+
+bool GoalWindow::busy() const { return job_->running(); }
 
 Study GoalWindow::study() const {
+    // Every value from one end to the other, as the batch program's FROM:TO walks them.
     Study s;
     s.base = base_;
     s.method = ShareMethod::Exact;
     s.trials = kDefaultStudyTrials;
     const std::int32_t a = from->value(), b = to->value();
-    const std::int64_t span = std::llabs(std::int64_t{b} - a) + 1;
-    auto step = static_cast<std::int32_t>((span + kMostPoints - 1) / kMostPoints);
-    if (b < a) step = -step;
-    s.vary.push_back({input->currentIndex(), rangeValues(a, b, step)});
+    s.vary.push_back({input->currentIndex(), rangeValues(a, b, b < a ? -1 : 1)});
     return s;
 }
 
@@ -244,11 +241,10 @@ void GoalWindow::changeEvent(QEvent* event) {
 void GoalWindow::inputChosen() {
     const int field = input->currentIndex();
     const auto [a, b] = defaultRange(field, base_.values()[static_cast<std::size_t>(field)]);
-    const QSettings settings(QStringLiteral("airduel"), QStringLiteral("airduel"));
-    const QVariant savedFrom = settings.value(rangeKey(field, "from")), savedTo = settings.value(rangeKey(field, "to"));
+    const GoalRangeSetting saved = loadGoalSettings().ranges[static_cast<std::size_t>(field)];
     for (QSpinBox* box : {from, to}) box->blockSignals(true);
-    from->setValue(savedFrom.isValid() ? savedFrom.toInt() : a);
-    to->setValue(savedTo.isValid() ? savedTo.toInt() : b);
+    from->setValue(saved.from.value_or(a));
+    to->setValue(saved.to.value_or(b));
     for (QSpinBox* box : {from, to}) box->blockSignals(false);
     questionChanged();
 }
@@ -259,43 +255,79 @@ void GoalWindow::questionChanged() {
     debounce_->start();
 }
 
+struct GoalWindow::Answer {
+    Study study;
+    Goal goal;
+    std::vector<PointResult> points;
+    GoalSummary summary;
+};
+
 void GoalWindow::start() {
-    const Study s = study();
-    validate(s);
-    if (worker_.joinable()) {
-        worker_.request_stop();
-        worker_.join();
+    Study s;
+    try {
+        s = study();
+        validate(s);
+    } catch (const StudyError& e) {
+        // Refused, not sampled: the answer must hold for every value the range names.
+        job_->drop();
+        progressLabel->hide();
+        cancelButton->hide();
+        points_.clear();
+        summary_ = {};
+        found_.reset();
+        answer_.clear();
+        drawCurve();
+        answerLabel->setText(e.fault() == StudyFault::TooManyPoints
+                                 ? tr("Слишком много значений: %1 (можно не больше %2). Сузьте диапазон.")
+                                       .arg(wholeText(static_cast<long long>(e.points())),
+                                            wholeText(static_cast<long long>(kMaxStudyPoints)))
+                                 : QString::fromUtf8(e.what()));
+        saveRow_->setSaveable(false);
+        return;
     }
-    const std::uint64_t run = ++runs_;
+    const Goal g = goal();
+    progressLabel->hide();
+    cancelButton->hide();
+    const std::uint64_t run = job_->runs() + 1;
     // A long range or slow inputs: say so, and offer to stop, after a fifth of a second.
     QTimer::singleShot(200, this, [this, run] {
-        if (run != runs_ || !worker_.joinable()) return;
-        progressLabel->setText(tr("Идет расчет…"));
+        if (run != job_->runs() || !job_->running()) return;
+        showProgress(job_->done(), job_->total());
         progressLabel->show();
         cancelButton->show();
     });
-    worker_ = std::jthread([this, s, run](std::stop_token stop) {
-        auto points = std::make_shared<std::vector<PointResult>>();
-        StudyOptions options;
-        options.stop = stop;
-        StudyRun result = runStudy(s, options);
-        if (stop.stop_requested() || !result.complete()) return;
-        *points = std::move(result.points);
-        QMetaObject::invokeMethod(this, [this, run, points] { finished(run, points); }, Qt::QueuedConnection);
-    });
-    study_ = s;
-    goal_ = goal();
+    job_->start(
+        [s, g](std::stop_token stop, JobProgress& progress) {
+            Answer a{s, g, {}, {}};
+            progress.set(0, s.pointCount());
+            Control control;
+            control.stop = stop;
+            control.progress = [&progress](std::size_t done, std::size_t) { progress.setDone(done); };
+            GoalAnswer found = seekGoal(GoalRequest{a.study, a.goal}, control);
+            if (!found.complete()) return std::optional<Answer>();  // stopped
+            a.points = std::move(found.points);
+            a.summary = std::move(found.summary);
+            return std::optional<Answer>(std::move(a));
+        },
+        [this](std::optional<Answer> answer) {
+            if (answer) finished(std::move(*answer));
+        });
 }
 
-void GoalWindow::finished(std::uint64_t run, std::shared_ptr<std::vector<PointResult>> points) {
-    if (run != runs_) return;  // a newer question is on its way
-    if (worker_.joinable()) worker_.join();
+void GoalWindow::showProgress(std::size_t done, std::size_t total) {
+    if (job_->stopRequested() || !job_->running()) return;
+    progressLabel->setText(total > 1000 ? tr("Идет расчет: %1 из %2…").arg(wholeText(static_cast<long long>(done)),
+                                                                         wholeText(static_cast<long long>(total)))
+                                        : tr("Идет расчет…"));
+}
+
+void GoalWindow::finished(Answer answer) {
     progressLabel->hide();
     cancelButton->hide();
-    points_ = std::move(*points);
-    GoalTracker tracker(study_, goal_);
-    for (const PointResult& p : points_) tracker.add(p);
-    summary_ = tracker.summary();
+    study_ = std::move(answer.study);
+    goal_ = answer.goal;
+    points_ = std::move(answer.points);
+    summary_ = std::move(answer.summary);
     found_ = goal_.atLeast ? summary_.smallest : summary_.largest;
     answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, readingDecimal()));
     answerLabel->setText(answer_);
@@ -347,10 +379,31 @@ void GoalWindow::drawCurve() {
     auto* curve = new QLineSeries;
     curve->setObjectName(QStringLiteral("goalCurve"));
     curve->setPen(QPen(kCurveColour, 2));
-    for (const PointResult& p : points_) {
-        const auto share = exactMeasurePercent(study_, p, goal_.measure);
-        if (share) curve->append(study_.pointValues(p.index)[0], *share);
+    // A long range is drawn thinned: of each run of neighbouring values, the lowest and the
+    // highest share, in their order, so that no step of the curve is lost to the eye.
+    const std::size_t perGroup = std::max<std::size_t>(1, (points_.size() + kMostDrawnPoints / 2 - 1) / (kMostDrawnPoints / 2));
+    QList<QPointF> drawn;
+    for (std::size_t first = 0; first < points_.size(); first += perGroup) {
+        const std::size_t end = std::min(points_.size(), first + perGroup);
+        std::optional<std::pair<std::size_t, double>> low, high;
+        for (std::size_t i = first; i < end; ++i) {
+            const auto share = exactMeasurePercent(study_, points_[i], goal_.measure);
+            if (!share) continue;
+            if (!low || *share < low->second) low = std::pair(i, *share);
+            if (!high || *share > high->second) high = std::pair(i, *share);
+        }
+        if (!low) continue;
+        const auto at = [&](const std::pair<std::size_t, double>& p) {
+            return QPointF(study_.pointValues(points_[p.first].index)[0], p.second);
+        };
+        if (perGroup == 1 || low->first == high->first) {
+            drawn.append(at(*low));
+        } else {
+            drawn.append(at(low->first < high->first ? *low : *high));
+            drawn.append(at(low->first < high->first ? *high : *low));
+        }
     }
+    curve->replace(drawn);
     chart->addSeries(curve);
     curve->attachAxis(x);
     curve->attachAxis(y);

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "report/goal.h"
@@ -31,6 +30,7 @@ class QTimer;
 
 namespace airduel {
 
+class BackgroundJob;
 struct SaveRow;
 
 class GoalWindow : public QWidget {
@@ -45,8 +45,9 @@ public:
     Goal goal() const;
     QString answer() const;
     const std::vector<PointResult>& points() const { return points_; }
+    const GoalSummary& summary() const { return summary_; }
     std::optional<std::int32_t> foundValue() const { return found_; }
-    bool busy() const { return worker_.joinable(); }
+    bool busy() const;
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
@@ -67,7 +68,9 @@ private:
     void inputChosen();   // the range of the chosen input, remembered or from its value
     void questionChanged();
     void start();
-    void finished(std::uint64_t run, std::shared_ptr<std::vector<PointResult>> points);
+    struct Answer;
+    void finished(Answer answer);
+    void showProgress(std::size_t done, std::size_t total);
     void drawCurve();
     QString caption() const;  // the inputs and the goal, under a saved picture
 
@@ -94,8 +97,7 @@ private:
     GoalSummary summary_;  // of points_
     QString answer_;
     std::optional<std::int32_t> found_;
-    std::uint64_t runs_ = 0;  // the newest run's number: an older run's points are dropped
-    std::jthread worker_;
+    BackgroundJob* job_;
 };
 
 // Opens a goal seek window on the seven field texts (an invalid one raises ConvertError).

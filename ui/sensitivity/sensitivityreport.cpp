@@ -10,6 +10,7 @@
 #include "scenariotext/fieldnames.h"
 #include "sensitivity/sensitivitytext.h"
 #include "ui/common/numbertext.h"
+#include "ui/print/pageparts.h"
 #include "ui/print/pagewriter.h"
 
 namespace airduel {
@@ -27,12 +28,7 @@ void chart(PageWriter& w, const BarChart& c) {
     w.ensure(height + 8);
     w.picture(
         [&](QPainter& p, const QRectF& r) {
-            const double scale = std::min(r.width() / kChartSize.width(), r.height() / kChartSize.height());
-            p.save();
-            p.translate(r.topLeft() + QPointF((r.width() - kChartSize.width() * scale) / 2, 0));
-            p.scale(scale, scale);
-            paintBarChart(p, c, kChartSize, QApplication::font());
-            p.restore();
+            paintScaled(p, r, kChartSize, [&](QPainter& scaled) { paintBarChart(scaled, c, kChartSize, QApplication::font()); });
         },
         std::min(height, w.left() - 8));
     w.skip(8);
@@ -42,19 +38,12 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QString sensitivityInputsText(const Scenario& base) {
-    QStringList inputs;
-    for (int i = 0; i < Scenario::kFieldCount; ++i)
-        inputs << QStringLiteral("%1: %2").arg(QString::fromUtf8(fieldCaption(i)), wholeText(base.values()[static_cast<std::size_t>(i)]));
-    return inputs.join(QStringLiteral("; "));
-}
-
 void paintSensitivityReport(QPagedPaintDevice& device, const SensitivityReportContent& c, const QDateTime& made) {
     PageWriter w(device);
     const std::string decimal = readingDecimal();
     w.text(HandoutReport::tr("Чувствительность"), font(kTitle, true));
     w.skip(4);
-    w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2").arg(dateText(made), sensitivityInputsText(c.base)),
+    w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2").arg(dateText(made), inputsLine(c.base)),
            font(kBody));
     w.skip(8);
     if (c.tornado) {

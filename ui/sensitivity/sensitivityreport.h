@@ -27,9 +27,6 @@ struct SensitivityReportContent {
     const BarChart* sobolChart = nullptr;
 };
 
-// "Скорость самолета: 200; …": the seven inputs under their captions.
-QString sensitivityInputsText(const Scenario& base);
-
 void paintSensitivityReport(QPagedPaintDevice& device, const SensitivityReportContent& content, const QDateTime& made);
 
 }  // namespace airduel

@@ -13,7 +13,6 @@
 #include <QLogValueAxis>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,9 +25,9 @@
 #include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/realtext.h"
-#include "scenariotext/intconv.h"
 #include "studycurve.h"
 #include "studyexport.h"
+#include "ui/common/backgroundjob.h"
 #include "ui/common/exactfigures.h"
 #include "ui/common/legendchartview.h"
 #include "ui/common/runinputs.h"
@@ -92,18 +91,17 @@ ConvergenceWindow::ConvergenceWindow(const Scenario& s, QWidget* parent) : QWidg
     resize(1100, 700);
     fitIntoScreen(this);
 
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this, [this] { runRow_.progress->setValue(done_.load()); });
+    job_ = new BackgroundJob(this);
+    connect(job_, &BackgroundJob::progressed, this,
+            [this](std::size_t done, std::size_t) { runRow_.progress->setValue(static_cast<int>(done)); });
     connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { start(); }); });
-    connect(runRow_.cancel, &QPushButton::clicked, this, [this] {
-        if (running()) worker_.request_stop();
-    });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(runRow_.cancel, &QPushButton::clicked, this, [this] { job_->requestStop(); });
+    closeOnEscape(this);
 }
 
 ConvergenceWindow::~ConvergenceWindow() { stop(); }
+
+bool ConvergenceWindow::running() const { return job_->running(); }
 
 void ConvergenceWindow::retranslate() {
     setWindowTitle(tr("Сходимость"));
@@ -127,11 +125,7 @@ void ConvergenceWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && legendView_ != nullptr) retranslate();
 }
 
-void ConvergenceWindow::stop() {
-    if (!worker_.joinable()) return;
-    worker_.request_stop();
-    worker_.join();
-}
+void ConvergenceWindow::stop() { job_->drop(); }
 
 void ConvergenceWindow::closeEvent(QCloseEvent* event) {
     stop();
@@ -143,7 +137,6 @@ void ConvergenceWindow::start() {
     seed_ = readSeed(runRow_.seed->text());
     total_ = trials->value();
     run_ = {};
-    done_ = 0;
     runRow_.progress->setRange(0, total_);
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
@@ -151,19 +144,25 @@ void ConvergenceWindow::start() {
     phase_ = Phase::Running;
     saveRow_.status->setText(statusText());
     draw();
-    progressTimer_->start();
-    worker_ = std::jthread([this, s = scenario_, n = total_, seed = seed_](std::stop_token stop) {
-        auto run = std::make_shared<ConvergenceRun>(runConvergence(s, n, seed, stop, [this](std::int32_t d) { done_ = d; }));
-        QMetaObject::invokeMethod(this, [this, run] { finished(run); }, Qt::QueuedConnection);
-    });
+    job_->start(
+        [s = scenario_, n = total_, seed = seed_](std::stop_token stop, JobProgress& progress) {
+            progress.set(0, static_cast<std::size_t>(n));
+            return runConvergence(s, n, seed, stop, [&progress](std::int32_t d) { progress.setDone(static_cast<std::size_t>(d)); });
+        },
+        [this](ConvergenceRun run) { finished(std::move(run)); },
+        [this](std::exception_ptr failure) {
+            // The run ended where it failed, and the window is ready for another.
+            ConvergenceRun ended;
+            ended.stopped = true;
+            finished(std::move(ended));
+            showFailure(failure);
+        });
 }
 
-void ConvergenceWindow::finished(std::shared_ptr<ConvergenceRun> run) {
-    if (worker_.joinable()) worker_.join();
-    progressTimer_->stop();
-    run_ = std::move(*run);
+void ConvergenceWindow::finished(ConvergenceRun run) {
+    run_ = std::move(run);
     runRow_.setRunning(false);
-    stoppedAt_ = done_.load();
+    stoppedAt_ = static_cast<std::int32_t>(job_->done());
     runRow_.progress->setValue(stoppedAt_);
     phase_ = Phase::Finished;
     saveRow_.status->setText(statusText());
@@ -287,7 +286,7 @@ void ConvergenceWindow::exportCsv(const QString& path) { saveBytes(path, QByteAr
 
 ConvergenceWindow* openConvergenceWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario s;
-    for (int i = 0; i < Scenario::kFieldCount; ++i) s.field(i) = toInteger(texts[static_cast<std::size_t>(i)]);
+    readInto(s, texts);
     auto* window = new ConvergenceWindow(s, parent);
     window->show();
     return window;

@@ -8,9 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <atomic>
-#include <memory>
-#include <thread>
 
 #include "command/convergence.h"
 #include "scenariotext/scenariofile.h"
@@ -26,6 +23,7 @@ class QTimer;
 
 namespace airduel {
 
+class BackgroundJob;
 class LegendChartView;
 
 class ConvergenceWindow : public QWidget {
@@ -35,7 +33,7 @@ public:
     explicit ConvergenceWindow(const Scenario& s, QWidget* parent = nullptr);
     ~ConvergenceWindow() override;
 
-    bool running() const { return worker_.joinable(); }
+    bool running() const;
     const ConvergenceRun& result() const { return run_; }
     std::uint64_t runSeed() const { return seed_; }
     // The running shares and the exact ones, per group (0-4, "none" last).
@@ -61,7 +59,7 @@ private:
     void retranslate();  // every text in the current language
     QString statusText() const;
     void start();
-    void finished(std::shared_ptr<ConvergenceRun> run);
+    void finished(ConvergenceRun run);
     void draw();
     void stop();
 
@@ -81,9 +79,7 @@ private:
     Phase phase_ = Phase::Idle;
     std::array<QLineSeries*, 5> shares_{};
     std::array<QLineSeries*, 5> exact_{};
-    std::atomic<std::int32_t> done_{0};
-    QTimer* progressTimer_;
-    std::jthread worker_;
+    BackgroundJob* job_;
 };
 
 // Converts the seven field texts as Calculate does (an invalid one raises ConvertError)

@@ -13,6 +13,7 @@
 #include "report/uncounted.h"
 #include "scenariotext/fieldnames.h"
 #include "ui/common/exactfigures.h"
+#include "ui/print/pageparts.h"
 #include "ui/print/pagewriter.h"
 #include "ui/common/numbertext.h"
 
@@ -25,17 +26,6 @@ using namespace page;  // the report's fonts and sizes
 // Printed table rows of a study at most; the CSV holds them all.
 constexpr std::size_t kMostTableRows = 2000;
 
-// A study's curve or map as it stands on screen, drawn at the page's scale.
-void paintStudyView(QPainter& p, const QRectF& target, QWidget* view) {
-    const QSize size = view->size();
-    const double scale = std::min(target.width() / size.width(), target.height() / size.height());
-    p.save();
-    p.translate(target.topLeft() + QPointF((target.width() - size.width() * scale) / 2, 0));
-    p.scale(scale, scale);
-    view->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-    p.restore();
-}
-
 }  // namespace
 
 void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& content, const QDateTime& made) {
@@ -46,10 +36,6 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
     const ShareMethod method = content.method;
     w.text(HandoutReport::tr("Зависимость от параметра"), font(kTitle, true));
     w.skip(4);
-    QStringList base;
-    for (int i = 0; i < Scenario::kFieldCount; ++i)
-        base << QStringLiteral("%1: %2").arg(QString::fromUtf8(fieldCaption(i)))
-                    .arg(locale.toString(study.base.values()[static_cast<std::size_t>(i)]));
     QStringList varied;
     for (const VariedInput& v : study.vary) {
         varied << HandoutReport::tr("%1 от %2 до %3 (%4 знач.)")
@@ -62,15 +48,12 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
                                : method == ShareMethod::Both ? HandoutReport::tr("испытания и точный расчёт")
                                                              : HandoutReport::tr("испытания");
     w.text(HandoutReport::tr("Дата расчёта: %1\nИсходный сценарий — %2\nМеняется: %3\nМетод: %4; испытаний в точке: %5%6")
-               .arg(page::dateText(made), base.join(QStringLiteral("; ")), varied.join(QStringLiteral("; ")), methodText)
+               .arg(page::dateText(made), inputsLine(study.base), varied.join(QStringLiteral("; ")), methodText)
                .arg(study.trials)
                .arg(method == ShareMethod::Exact ? QString() : HandoutReport::tr("; зерно: %1").arg(study.seed)),
            font(kBody));
     w.skip(8);
-    if (QWidget* view = content.view; view && !study.vary.empty()) {
-        w.picture([&](QPainter& p, const QRectF& r) { paintStudyView(p, r, view); },
-                  std::min(w.width() * view->height() / std::max(1, view->width()), w.left() - 50));
-    }
+    if (QWidget* view = content.view; view && !study.vary.empty()) viewPicture(w, view);
     w.skip(10);
 
     // The points: their varied values, the four outcomes' shares and the uncounted share

@@ -35,6 +35,7 @@
 #include "studycurve.h"
 #include "studyexport.h"
 #include "studymap.h"
+#include "ui/common/backgroundjob.h"
 #include "ui/common/measurechoice.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/runrow.h"
@@ -216,16 +217,17 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     fitIntoScreen(this);
     closeOnEscape(this);
 
-    progressTimer_ = new QTimer(this);
-    progressTimer_->setInterval(50);
-    connect(progressTimer_, &QTimer::timeout, this,
-            [this] { runRow_.progress->setValue(static_cast<int>(done_.load())); });
+    job_ = new BackgroundJob(this);
+    connect(job_, &BackgroundJob::progressed, this,
+            [this](std::size_t done, std::size_t) { runRow_.progress->setValue(static_cast<int>(done)); });
 
     connect(runRow_.start, &QPushButton::clicked, this, [this] { guarded([this] { build(); }); });
     connect(runRow_.cancel, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
 StudyWindow::~StudyWindow() { stop(); }
+
+bool StudyWindow::running() const { return job_->running(); }
 
 void StudyWindow::addReportButtons() {
     auto paint = [this](QPagedPaintDevice& device) { paintStudyReport(device, reportContent(), QDateTime::currentDateTime()); };
@@ -269,9 +271,7 @@ void StudyWindow::changeEvent(QEvent* event) {
 }
 
 void StudyWindow::stop() {
-    if (!worker_.joinable()) return;
-    worker_.request_stop();
-    worker_.join();  // a stop takes effect within a few milliseconds
+    job_->drop();  // its thread sees the stop within a few milliseconds
 }
 
 // Enter that no field or button took builds, as in a dialog.
@@ -335,45 +335,35 @@ void StudyWindow::build() {
     auto kept = std::make_shared<StudyPoints>(study_);
     total_ = study_.pointCount();
     stopped_ = false;
-    done_ = 0;
     runRow_.progress->setRange(0, static_cast<int>(total_));
     runRow_.progress->setValue(0);
     runRow_.setRunning(true);
     phase_ = Phase::Running;
     saveRow_.status->setText(statusText());
-    progressTimer_->start();
     emit studyStarted();
 
     // One run of the study core: with the exact method each point carries its expectation
     // (and, with both, its trials beside it), as the batch program computes it. Each point
     // goes straight into the compact store, which this thread does not touch until the end.
-    worker_ = std::jthread([this, s = study_, kept](std::stop_token stop) {
-        auto run = std::make_shared<StudyRun>();
-        std::exception_ptr failure;
-        try {
+    job_->start(
+        [s = study_, kept](std::stop_token stop, JobProgress& progress) {
             StudyOptions o;
             o.stop = stop;
             o.keepResults = false;
-            o.pointDone = [this, &kept](const PointResult& p) {
+            o.pointDone = [&kept, &progress](const PointResult& p) {
                 kept->add(p);
-                ++done_;
+                progress.add();
             };
-            *run = runStudy(s, o);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(this, [this, run, kept, failure] { finished(run, kept, failure); }, Qt::QueuedConnection);
-    });
+            return runStudy(s, o);
+        },
+        [this, kept](const StudyRun& run) { finished(run, kept, nullptr); },
+        // A failure outside the points (out of memory) shows the error box and no points.
+        [this, kept](std::exception_ptr failure) { finished(StudyRun(), kept, failure); });
 }
 
-void StudyWindow::cancel() {
-    if (running()) worker_.request_stop();
-}
+void StudyWindow::cancel() { job_->requestStop(); }
 
-void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyPoints> points,
-                           std::exception_ptr failure) {
-    if (worker_.joinable()) worker_.join();
-    progressTimer_->stop();
+void StudyWindow::finished(const StudyRun& run, std::shared_ptr<StudyPoints> points, std::exception_ptr failure) {
     runRow_.setRunning(false);
     // A failure outside the points (out of memory) shows the error box and no points.
     if (!failure) results_ = std::move(*points);
@@ -385,20 +375,14 @@ void StudyWindow::finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyP
         const PointResult p = results_.at(results_.indexAt(n));
         failed_ += byTrials ? p.failed : exactPointOf(p).failed();
     }
-    stopped_ = !run->complete();
+    stopped_ = !run.complete();
     runRow_.progress->setValue(static_cast<int>(results_.size()));
     phase_ = Phase::Finished;
     saveRow_.status->setText(statusText());
     saveRow_.setSaveable(!results_.empty());
     showResults();
     emit studyFinished();
-    if (failure) {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            showErrorBox(e);
-        }
-    }
+    if (failure) showFailure(failure);
 }
 
 QString StudyWindow::statusText() const {
@@ -502,8 +486,7 @@ void StudyWindow::exportCsv(const QString& path) { saveCsv(study_, results_, pat
 
 StudyWindow* openStudyWindow(QWidget* parent, const ScenarioTexts& texts) {
     Scenario base;
-    for (int i = 0; i < Scenario::kFieldCount; ++i)
-        base.field(i) = toInteger(texts[static_cast<std::size_t>(i)]);
+    readInto(base, texts);
     auto* window = new StudyWindow(base, parent);
     window->show();
     return window;

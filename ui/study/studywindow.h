@@ -7,9 +7,8 @@
 #include <QWidget>
 
 #include <array>
-#include <atomic>
+#include <exception>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "scenariotext/scenariofile.h"
@@ -33,6 +32,7 @@ class QTimer;
 
 namespace airduel {
 
+class BackgroundJob;
 class StudyCurve;
 class StudyMap;
 
@@ -43,7 +43,7 @@ public:
     explicit StudyWindow(const Scenario& base, QWidget* parent = nullptr);
     ~StudyWindow() override;
 
-    bool running() const { return worker_.joinable(); }
+    bool running() const;
     const Study& study() const { return study_; }
     // The finished points in index order, each made from the window's compact store when it is
     // asked for: by their trials (none with the exact method) and by their expectation (none
@@ -86,7 +86,7 @@ private:
     QString statusText() const;
     void build();
     void cancel();
-    void finished(std::shared_ptr<StudyRun> run, std::shared_ptr<StudyPoints> points, std::exception_ptr failure);
+    void finished(const StudyRun& run, std::shared_ptr<StudyPoints> points, std::exception_ptr failure);
     void showResults();
     void showTarget();
     void suggestRange(const Axis& axis);
@@ -123,9 +123,7 @@ private:
     std::size_t total_ = 0;
     bool stopped_ = false;
     Phase phase_ = Phase::Idle;
-    std::atomic<std::size_t> done_{0};
-    QTimer* progressTimer_;
-    std::jthread worker_;
+    BackgroundJob* job_;
 };
 
 // Converts the seven field texts as Calculate does (an invalid one raises ConvertError)

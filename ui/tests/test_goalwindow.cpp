@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // «Исследование → Подбор параметра…» driven as a user would: the answer to the question a
 // teacher brings, a goal that is met, «Подставить» into the main window, the range typed
-// kept per input, and the saved table.
+// kept per input, the saved table, the batch program's answer over every value of a long
+// range, and a run that fails.
 
+#include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -17,8 +23,12 @@
 
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "qtshared/testing/errorboxes.h"
+#include "tests/runprogram.h"
+#include "ui/common/backgroundjob.h"
 #include "ui/app/programtitle.h"
 #include "ui/common/fonts.h"
+#include "scenariotext/fieldnames.h"
 #include "ui/goal/goalwindow.h"
 #include "ui/main/mainwindow.h"
 #include "windowtesting.h"
@@ -39,6 +49,15 @@ private:
     }
     static void waitForAnswer(GoalWindow* w, const QString& startsWith) {
         QTRY_VERIFY2_WITH_TIMEOUT(w->answer().startsWith(startsWith) && !w->busy(), qPrintable(w->answer()), 60000);
+    }
+    // The batch program's goal summary for the initial inputs with one input over FROM:TO.
+    static QJsonObject batchGoal(const char* field, int from, int to, const char* goal) {
+        const std::string vary =
+            std::string(field) + "=" + std::to_string(from) + ":" + std::to_string(to) + (from > to ? ":-1" : "");
+        const ProgramRun run = runProgram(AIRDUEL_CLI, {"--inputs", "200,2,3,1000,10,3,1400", "--vary", vary, "--method", "exact",
+                                                         "--goal", goal, "--format", "json"});
+        if (run.status != 0) return {{QStringLiteral("failed"), QString::fromStdString(run.err)}};
+        return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().value(QStringLiteral("goalSummary")).toObject();
     }
 
 private slots:
@@ -145,6 +164,110 @@ private slots:
         QVERIFY(rows[0].startsWith("index,batteryMissileCount,trials,batteryDestroyedOnlyExpected,"));
         QVERIFY2(rows[0].contains(",faultProbability,goal,error,baseAircraftSpeed,"), rows[0].constData());
         QVERIFY2(rows[2].contains(",false,,200,2,3,1000,10,3,1400,"), rows[2].constData());
+    }
+
+    // The window walks every value of the range it is given, as the batch program does: the
+    // answer, the values found and the runs that meet the goal are the batch program's, also
+    // over more values than the curve draws.
+    void answersAsTheBatchProgramOverEveryValue_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("relation");  // 0 ≥, 1 ≤
+        QTest::addColumn<double>("target");
+        QTest::addColumn<QString>("goal");
+        QTest::addColumn<int>("found");
+        QTest::newRow("battery's range, 2,101 values") << 6 << 700 << 2800 << 0 << 80.0
+                                                       << "aircraftDestroyed>=80" << 1200;
+        QTest::newRow("battery's range, 100,000 values") << 6 << 1 << 100000 << 0 << 80.0
+                                                         << "aircraftDestroyed>=80" << 1200;
+        QTest::newRow("aircraft's range downwards, at most") << 3 << 3000 << 1 << 1 << 75.0
+                                                             << "aircraftDestroyed<=75" << 3000;
+    }
+    void answersAsTheBatchProgramOverEveryValue() {
+        QFETCH(int, field);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, relation);
+        QFETCH(double, target);
+        QFETCH(QString, goal);
+        QFETCH(int, found);
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        child<QComboBox>(w, "goalInput")->setCurrentIndex(field);
+        child<QComboBox>(w, "goalRelation")->setCurrentIndex(relation);
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(target);
+        child<QSpinBox>(w, "goalFrom")->setValue(from);
+        child<QSpinBox>(w, "goalTo")->setValue(to);
+        const std::size_t values = static_cast<std::size_t>(std::abs(to - from)) + 1;
+        // The answer to this question, not to one asked on the way.
+        const QString caption = QStringLiteral("Цель «Самолёт поражён %1 %2 %»")
+                                    .arg(relation == 0 ? QStringLiteral("≥") : QStringLiteral("≤"))
+                                    .arg(target);
+        QTRY_VERIFY2_WITH_TIMEOUT(!w->busy() && w->points().size() == values && w->answer().startsWith(caption),
+                                  qPrintable(w->answer()), 120000);
+        QCOMPARE(w->study().vary[0].values.front(), from);
+
+        const QJsonObject batch = batchGoal(kFieldNames[static_cast<std::size_t>(field)], from, to, qPrintable(goal));
+        QVERIFY2(!batch.isEmpty() && !batch.contains(QStringLiteral("failed")), qPrintable(batch.value(QStringLiteral("failed")).toString()));
+        // The same sentence, its decimals as the window's language writes them.
+        QString expected = batch.value(QStringLiteral("answer")).toString();
+        expected.replace(QRegularExpression(QStringLiteral("(\\d)\\.(\\d)")), QStringLiteral("\\1,\\2"));
+        QCOMPARE(w->answer(), expected);
+        QCOMPARE(w->foundValue().value_or(-1), found);
+        QCOMPARE(batch.value(relation == 0 ? QStringLiteral("smallest") : QStringLiteral("largest")).toInt(), found);
+        QJsonArray met;
+        for (const auto& [a, b] : w->summary().met) met.append(QJsonArray{a, b});
+        QCOMPARE(met, batch.value(QStringLiteral("met")).toArray());
+        // The curve may be thinned; the table saved holds every value.
+        QVERIFY(child<QChartView>(w, "goalView")->chart()->series().size() >= 1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("goal.csv"));
+        w->exportCsv(path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(static_cast<std::size_t>(f.readAll().count('\n')), values + 1);
+    }
+
+    // More values than a study may have are refused with the reason, never sampled; a range
+    // within the limit is answered again.
+    void aRangeBeyondTheLimitIsRefused() {
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        child<QComboBox>(w, "goalInput")->setCurrentIndex(6);
+        child<QSpinBox>(w, "goalFrom")->setValue(1);
+        child<QSpinBox>(w, "goalTo")->setValue(1000001);
+        auto* answer = child<QLabel>(w, "goalAnswer");
+        QTRY_COMPARE_WITH_TIMEOUT(answer->text(), QStringLiteral("Слишком много значений: 1000001 (можно не больше 1000000). "
+                                                                 "Сузьте диапазон."),
+                                  60000);
+        QVERIFY(!w->busy());
+        QVERIFY(w->points().empty());
+        QVERIFY(w->answer().isEmpty());
+        QVERIFY(!child<QPushButton>(w, "applyButton")->isEnabled());
+        child<QSpinBox>(w, "goalTo")->setValue(3000);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт поражён ≥ 90 %»"));
+        QCOMPARE(w->points().size(), 3000u);
+    }
+
+    // A run that fails outside its points (as out of memory would) shows the error box; the
+    // window stays, and answers the next question.
+    void aFailedRunShowsTheErrorBoxAndTheWindowCarriesOn() {
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        auto* job = w->findChild<BackgroundJob*>();
+        QVERIFY(job);
+        QSignalSpy ended(job, &BackgroundJob::ended);
+        BackgroundJob::failNextRun("Недостаточно памяти");
+        const QStringList boxes = texts(closeErrorBoxes([&] {
+            child<QDoubleSpinBox>(w, "goalTarget")->setValue(85);
+            QVERIFY(ended.wait(60000));
+        }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Недостаточно памяти.")});
+        QVERIFY(!w->busy());
+        QVERIFY(w->isVisible());
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(80);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт поражён ≥ 80 %» достигается"));
     }
 };
 

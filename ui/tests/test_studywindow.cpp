@@ -42,6 +42,7 @@
 #include "study/study.h"
 #include "study/studyrun.h"
 #include "ui/app/programtitle.h"
+#include "ui/common/backgroundjob.h"
 #include "ui/common/chartaxis.h"
 #include "ui/common/fonts.h"
 #include "ui/main/mainwindow.h"
@@ -765,6 +766,39 @@ private slots:
         QCOMPARE(child<StudyCurve>(w, "curve")->lines()[0]->count(), static_cast<int>(finished));
         QVERIFY(child<QPushButton>(w, "buildButton")->isEnabled());
         QVERIFY(child<QPushButton>(w, "csvButton")->isEnabled());
+    }
+
+    // A run that fails outside its points (as out of memory would) shows the error box, and
+    // the window carries on: its button is back, and the next run gives its points.
+    void aFailedRunShowsTheErrorBoxAndTheWindowCarriesOn_data() {
+        QTest::addColumn<bool>("study");  // else the convergence window
+        QTest::addColumn<QString>("startButton");
+        QTest::newRow("study") << true << QStringLiteral("buildButton");
+        QTest::newRow("convergence") << false << QStringLiteral("runButton");
+    }
+    void aFailedRunShowsTheErrorBoxAndTheWindowCarriesOn() {
+        QFETCH(bool, study);
+        QFETCH(QString, startButton);
+        QWidget* w = study ? static_cast<QWidget*>(openStudy()) : openFromMenu<ConvergenceWindow>("ConvergenceAction");
+        QVERIFY(w);
+        if (auto* trials = w->findChild<QSpinBox*>(QStringLiteral("trials"))) setSpin(trials, 1000);
+        auto* job = w->findChild<BackgroundJob*>();
+        QVERIFY(job);
+        auto* start = child<QPushButton>(w, startButton);
+        QSignalSpy ended(job, &BackgroundJob::ended);
+        BackgroundJob::failNextRun("Недостаточно памяти");
+        const QStringList boxes = texts(closeErrorBoxes([&] {
+            QTest::mouseClick(start, Qt::LeftButton);
+            QVERIFY(ended.wait(60000));
+        }));
+        QCOMPARE(boxes, QStringList{QStringLiteral("Недостаточно памяти.")});
+        QVERIFY(w->isVisible());
+        QVERIFY(start->isEnabled());
+        QVERIFY(!job->running());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QVERIFY(ended.wait(120000));
+        QVERIFY(child<QPushButton>(w, "csvButton")->isEnabled());  // something to save
+        w->close();
     }
 
     void closingARunningStudyEndsIt() {

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "goalsettings.h"
+
+#include <QSettings>
+
+#include "scenariotext/fieldnames.h"
+
+namespace airduel {
+
+namespace {
+
+QSettings stored() { return QSettings(QStringLiteral("airduel"), QStringLiteral("airduel")); }
+
+QString rangeKey(int field, const char* end) {
+    return QStringLiteral("goalSeek/%1/%2").arg(QLatin1String(kFieldNames[static_cast<std::size_t>(field)]), QLatin1String(end));
+}
+
+std::optional<std::int32_t> readInt(const QSettings& s, const QString& key) {
+    bool ok = false;
+    const int v = s.value(key).toInt(&ok);
+    return ok ? std::optional<std::int32_t>(v) : std::nullopt;
+}
+
+}  // namespace
+
+GoalSettings loadGoalSettings() {
+    const QSettings s = stored();
+    GoalSettings g;
+    for (int i = 0; i < Scenario::kFieldCount; ++i) {
+        GoalRangeSetting& r = g.ranges[static_cast<std::size_t>(i)];
+        r.from = readInt(s, rangeKey(i, "from"));
+        r.to = readInt(s, rangeKey(i, "to"));
+    }
+    return g;
+}
+
+void saveGoalRange(int field, std::int32_t from, std::int32_t to) {
+    QSettings s = stored();
+    s.setValue(rangeKey(field, "from"), from);
+    s.setValue(rangeKey(field, "to"), to);
+}
+
+}  // namespace airduel
