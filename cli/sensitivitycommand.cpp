@@ -7,13 +7,15 @@
 
 #include "checkedoutput.h"
 #include "language/language.h"
+#include "measures/methods.h"
+#include "measures/measures.h"
 #include "report/errortext.h"
-#include "report/measures.h"
 #include "report/reportlines.h"
 #include "scenariotext/intconv.h"
 #include "scenariotext/quotedtext.h"
 #include "sensitivity/sensitivitytext.h"
 #include "sensitivityoutput.h"
+#include "studycommand.h"
 #include "sim/random.h"
 
 namespace airduel {
@@ -48,10 +50,7 @@ std::size_t sobolSamples(const std::string& text) {
 Measure measureOf(const std::string& name) {
     const auto m = measureNamed(name);
     if (!m)
-        throw CLI::ValidationError("--measure", "'" + quotedText(name) +
-                                                    "' is not a measure (aircraftDestroyed, batteryDestroyed, "
-                                                    "aircraftSurvives, batterySurvives, batteryDestroyedOnly, "
-                                                    "aircraftDestroyedOnly, bothDestroyed, bothIntact, none)");
+        throw CLI::ValidationError("--measure", "'" + quotedText(name) + "' is not a measure (" + measureIds(", ") + ")");
     return *m;
 }
 
@@ -100,7 +99,7 @@ void addSensitivityOptions(CLI::App& app, SensitivityArgs& args) {
         ->type_name("N");
     app.add_option("--bootstrap", args.bootstrap, "Sobol: resamples for the 95 % intervals (default 1000)")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--measure", args.measure, "tornado and Sobol: the measure (default aircraftDestroyed)")
+    app.add_option("--measure", args.measure, std::string("tornado and Sobol: the measure (default ") + measureText(TornadoSettings{}.measure).id + ")")
         ->type_name("NAME");
 }
 
@@ -116,8 +115,8 @@ void checkSensitivityUsage(const CLI::App& app, const SensitivityArgs& args, con
     if (app.count("--tornado") > 0 && app.count("--tornado-step") > 0)
         throw CLI::ValidationError("--tornado-step", "either --tornado R or --tornado-step S");
     if (tornado && sobol) throw CLI::ValidationError("--sobol", "either a tornado or Sobol indices");
-    const std::string method = app.count("--method") > 0 ? app.get_option("--method")->as<std::string>() : "trials";
-    if (method != "exact") throw CLI::ValidationError(asked, "needs --method exact");
+    if (chosenMethod(app) != ShareMethod::Exact)
+        throw CLI::ValidationError(asked, std::string("needs --method ") + methodName(ShareMethod::Exact));
     for (const char* name : {"--goal", "--shard", "--stream", "--trace"}) {
         if (app.count(name) > 0) throw CLI::ValidationError(name, std::string("not with ") + asked);
     }

@@ -16,6 +16,7 @@
 #include "exact/expectation.h"
 #include "exact/launchschedule.h"
 #include "interrupt.h"
+#include "measures/methods.h"
 #include "report/seriessizes.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
@@ -54,12 +55,7 @@ py::list seriesList(const RunResult& r) {
     return list;
 }
 
-ShareMethod methodNamed(const std::string& name) {
-    if (name == "trials") return ShareMethod::Trials;
-    if (name == "exact") return ShareMethod::Exact;
-    if (name == "both") return ShareMethod::Both;
-    raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
-}
+
 
 py::object exactCall(const Scenario& s, py::handle trials) {
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
@@ -86,7 +82,7 @@ py::object exactCall(const Scenario& s, py::handle trials) {
 
 py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint64_t> seed,
                    std::optional<std::uint64_t> stream, const std::string& methodName) {
-    const ShareMethod method = methodNamed(methodName);
+    const ShareMethod method = methodOf(methodName);
     if (method == ShareMethod::Exact) return exactCall(s, trials);
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
     try {
@@ -146,9 +142,7 @@ py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint
     return py::cast(RunResult{std::move(report), std::nullopt});
 }
 
-const char* methodText(ShareMethod m) {
-    return m == ShareMethod::Exact ? "exact" : m == ShareMethod::Both ? "both" : "trials";
-}
+const char* methodText(ShareMethod m) { return methodName(m); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ struct SeriesTally {
 };
 
 // The four outcomes in report order and "none", the fifth group.
-inline constexpr int kExactGroups = 5;
+inline constexpr int kExactGroups = static_cast<int>(kExpectedOrder.size());
 
 // A command's expectation from a copy of the state it starts on; empty (with the reason)
 // when the core refuses it, which the series themselves then report.

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "report/goal.h"
+#include "report/goaltext.h"
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "ui/print/reportbuttons.h"

@@ -22,8 +22,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/realtext.h"
 #include "scenariotext/intconv.h"
