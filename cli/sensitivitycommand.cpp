@@ -7,16 +7,16 @@
 
 #include "checkedoutput.h"
 #include "language/language.h"
-#include "measures/methods.h"
 #include "measures/measures.h"
+#include "measures/methods.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
 #include "scenariotext/intconv.h"
 #include "scenariotext/quotedtext.h"
 #include "sensitivity/sensitivitytext.h"
 #include "sensitivityoutput.h"
-#include "studycommand.h"
 #include "sim/random.h"
+#include "studycommand.h"
 
 namespace airduel {
 

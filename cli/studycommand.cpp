@@ -19,8 +19,8 @@
 
 #include "checkedoutput.h"
 #include "language/language.h"
-#include "measures/methods.h"
 #include "measures/goal.h"
+#include "measures/methods.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
 #include "scenariotext/quotedtext.h"

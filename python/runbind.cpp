@@ -55,8 +55,6 @@ py::list seriesList(const RunResult& r) {
     return list;
 }
 
-
-
 py::object exactCall(const Scenario& s, py::handle trials) {
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
     RunReport report{0, std::nullopt, s.values(), {}, {}, ShareMethod::Exact, std::nullopt, 0, std::nullopt};
