@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "fileio/writeall.h"
 #include "language/language.h"
 #include "report/errortext.h"
 #include "report/systemerror.h"
@@ -38,16 +39,7 @@ bool CheckedOutput::write(std::string_view text) {
 
 bool CheckedOutput::finish() {
     if (error_) return false;
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;  // a signal (a stop request) is no write error
-        if (n < 0) {
-            fail(errno);
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (const int err = writeFully(fd_, buffer_)) fail(err);
     buffer_.clear();
     return ok();
 }

@@ -3,7 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "report/outcomes.h"
+#include "measures/methods.h"
+#include "measures/outcomes.h"
 #include "report/expectedtext.h"
 #include "report/percent.h"
 
@@ -70,7 +71,7 @@ std::string jsonReport(const RunReport& run) {
         if (run.stream) doc["stream"] = *run.stream;
     }
     if (run.method != ShareMethod::Trials) {
-        doc["method"] = run.method == ShareMethod::Exact ? "exact" : "both";
+        doc["method"] = methodName(run.method);
         doc["longRun"] = run.longRun ? json{{"percent", fiveShares(expectedOrder(*run.longRun), 100)}} : json(nullptr);
         if (run.launchPlan) {
             const auto side = [](const std::vector<ScheduledLaunch>& launches) {

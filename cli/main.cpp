@@ -22,6 +22,7 @@
 #include "fileio/fileaccess.h"
 #include "fileio/processstart.h"
 #include "language/language.h"
+#include "measures/methods.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"
 #include "report/systemerror.h"
@@ -328,11 +329,11 @@ series, or a file that could not be read or written (series finished before it s
                           ->check(unsigned64(stream));
     app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
-    std::string method = "trials";
+    std::string method = methodName(ShareMethod::Trials);
     app.add_option("--method", method,
                    "trials (default): run the trials; exact: the expected shares, computed without a draw; "
                    "both: the trials with the expected shares and each estimate's distance from them")
-        ->check(CLI::IsMember({"trials", "exact", "both"}));
+        ->check(CLI::IsMember(methodNames()));
     std::string language = "ru";
     app.add_option("--language", language, "ru (default) or en: the language of the text report and of the messages")
         ->check(CLI::IsMember({"ru", "en"}));
@@ -349,7 +350,7 @@ series, or a file that could not be read or written (series finished before it s
         if (*seedOpt) opt.seed = seed;
         if (*traceOpt) opt.trace = trace;
         if (*streamOpt) opt.stream = stream;
-        opt.method = method == "exact" ? ShareMethod::Exact : method == "both" ? ShareMethod::Both : ShareMethod::Trials;
+        opt.method = chosenMethod(app);
         if (opt.method == ShareMethod::Exact && opt.trace)
             throw CLI::ValidationError("--trace", "--method exact fires no launch to trace");
         checkSensitivityUsage(app, sensitivity, study.vary);
@@ -361,10 +362,10 @@ series, or a file that could not be read or written (series finished before it s
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"
                   << "                   [--seed S] [--stream I] [--format text|csv|json] [--trace FILE|-]\n"
-                  << "                   [--method trials|exact|both] [--language ru|en]\n"
+                  << "                   [--method " << methodList("|") << "] [--language ru|en]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --vary FIELD=FROM:TO[:STEP]\n"
                   << "                   [--vary FIELD2=...] [--trials N] [--seed S] [--format text|csv|json]\n"
-                  << "                   [--shard K/M] [--threads T] [--method trials|exact|both]\n"
+                  << "                   [--shard K/M] [--threads T] [--method " << methodList("|") << "]\n"
                   << "                   [--goal MEASURE>=P|MEASURE<=P] [--language ru|en]\n"
                   << "       airduel-cli [--inputs T1,...,T7 | --config FILE] --method exact\n"
                   << "                   (--tornado [R] | --tornado-step S) [--measure NAME] [--trials N]\n"

@@ -7,8 +7,9 @@
 
 #include "checkedoutput.h"
 #include "language/language.h"
+#include "measures/measures.h"
+#include "measures/methods.h"
 #include "report/errortext.h"
-#include "report/measures.h"
 #include "report/reportlines.h"
 #include "scenariotext/intconv.h"
 #include "scenariotext/quotedtext.h"
@@ -16,6 +17,7 @@
 #include "command/sensitivity.h"
 #include "sensitivityoutput.h"
 #include "sim/random.h"
+#include "studycommand.h"
 
 namespace airduel {
 
@@ -49,10 +51,7 @@ std::size_t sobolSamples(const std::string& text) {
 Measure measureOf(const std::string& name) {
     const auto m = measureNamed(name);
     if (!m)
-        throw CLI::ValidationError("--measure", "'" + quotedText(name) +
-                                                    "' is not a measure (aircraftDestroyed, batteryDestroyed, "
-                                                    "aircraftSurvives, batterySurvives, batteryDestroyedOnly, "
-                                                    "aircraftDestroyedOnly, bothDestroyed, bothIntact, none)");
+        throw CLI::ValidationError("--measure", "'" + quotedText(name) + "' is not a measure (" + measureIds(", ") + ")");
     return *m;
 }
 
@@ -101,7 +100,7 @@ void addSensitivityOptions(CLI::App& app, SensitivityArgs& args) {
         ->type_name("N");
     app.add_option("--bootstrap", args.bootstrap, "Sobol: resamples for the 95 % intervals (default 1000)")
         ->check(CLI::Range(0, 100000));
-    app.add_option("--measure", args.measure, "tornado and Sobol: the measure (default aircraftDestroyed)")
+    app.add_option("--measure", args.measure, std::string("tornado and Sobol: the measure (default ") + measureText(TornadoSettings{}.measure).id + ")")
         ->type_name("NAME");
 }
 
@@ -117,8 +116,8 @@ void checkSensitivityUsage(const CLI::App& app, const SensitivityArgs& args, con
     if (app.count("--tornado") > 0 && app.count("--tornado-step") > 0)
         throw CLI::ValidationError("--tornado-step", "either --tornado R or --tornado-step S");
     if (tornado && sobol) throw CLI::ValidationError("--sobol", "either a tornado or Sobol indices");
-    const std::string method = app.count("--method") > 0 ? app.get_option("--method")->as<std::string>() : "trials";
-    if (method != "exact") throw CLI::ValidationError(asked, "needs --method exact");
+    if (chosenMethod(app) != ShareMethod::Exact)
+        throw CLI::ValidationError(asked, std::string("needs --method ") + methodName(ShareMethod::Exact));
     for (const char* name : {"--goal", "--shard", "--stream", "--trace"}) {
         if (app.count(name) > 0) throw CLI::ValidationError(name, std::string("not with ") + asked);
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "language/language.h"
+#include "measures/methods.h"
 #include "report/realtext.h"
 #include "scenariotext/fieldnames.h"
 #include "sensitivity/sensitivitytable.h"
@@ -21,7 +22,7 @@ ordered_json optionalJson(const std::optional<double>& v) { return v ? ordered_j
 
 // What the settings were, as the user would repeat them.
 ordered_json headJson(Measure measure, std::int32_t trials, const Scenario& base) {
-    return {{"method", "exact"}, {"measure", measureText(measure).id}, {"trials", trials}, {"inputs", base.values()}};
+    return {{"method", methodName(ShareMethod::Exact)}, {"measure", measureText(measure).id}, {"trials", trials}, {"inputs", base.values()}};
 }
 
 // An evaluation's share, or null with the reason beside it.

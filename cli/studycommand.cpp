@@ -19,8 +19,9 @@
 
 #include "checkedoutput.h"
 #include "language/language.h"
+#include "measures/goal.h"
+#include "measures/methods.h"
 #include "report/errortext.h"
-#include "report/goal.h"
 #include "report/reportlines.h"
 #include "scenariotext/quotedtext.h"
 #include "sim/random.h"
@@ -159,6 +160,11 @@ void addStudyOptions(CLI::App& app, StudyArgs& args) {
                    "exact or both)");
 }
 
+ShareMethod chosenMethod(const CLI::App& app) {
+    if (app.count("--method") == 0) return kMethodTable.front().method;
+    return methodNamed(app.get_option("--method")->as<std::string>()).value_or(kMethodTable.front().method);
+}
+
 void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
     if (!args.requested()) {
         for (const char* name : {"--shard", "--threads", "--goal"}) {
@@ -178,13 +184,14 @@ void checkStudyUsage(const CLI::App& app, const StudyArgs& args) {
         } catch (const std::invalid_argument& e) {
             throw CLI::ValidationError("--goal", e.what());
         }
-        const std::string method = app.count("--method") > 0 ? app.get_option("--method")->as<std::string>() : "trials";
-        if (method != "exact" && method != "both") throw CLI::ValidationError("--goal", "needs --method exact or both");
+        if (chosenMethod(app) == ShareMethod::Trials)
+            throw CLI::ValidationError("--goal", std::string("needs --method ") + methodName(ShareMethod::Exact) + " or " +
+                                                     methodName(ShareMethod::Both));
     }
     if (app.count("--shard") > 0) {
         parseShard(args.shard);
         // Every shard must draw from the same streams, or the merged rows would not be one study.
-        const bool exact = app.count("--method") > 0 && app.get_option("--method")->as<std::string>() == "exact";
+        const bool exact = chosenMethod(app) == ShareMethod::Exact;
         if (app.count("--seed") == 0 && !exact) throw CLI::ValidationError("--shard", "needs --seed, the same for every shard");
     }
 }

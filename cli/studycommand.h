@@ -26,6 +26,9 @@ struct StudyArgs {
 
 void addStudyOptions(CLI::App& app, StudyArgs& args);
 
+// Once parsed: the method --method names, the first of the table where it is not given.
+ShareMethod chosenMethod(const CLI::App& app);
+
 // Once the command line is parsed: options that make no sense together are usage errors
 // (CLI::ValidationError).
 void checkStudyUsage(const CLI::App& app, const StudyArgs& args);

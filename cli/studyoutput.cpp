@@ -4,9 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "language/language.h"
-#include "report/outcomes.h"
+#include "measures/measures.h"
+#include "measures/methods.h"
+#include "measures/outcomes.h"
 #include "report/expectedtext.h"
-#include "report/measures.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
@@ -16,13 +17,6 @@ namespace airduel {
 namespace {
 
 using nlohmann::ordered_json;
-
-// A point's members in this order: the four outcomes, none, the four sums.
-constexpr std::array<Measure, 9> kJsonOrder = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
-                                               Measure::BothDestroyed,        Measure::BothIntact,
-                                               Measure::None,                 Measure::AircraftDestroyed,
-                                               Measure::BatteryDestroyed,     Measure::AircraftSurvives,
-                                               Measure::BatterySurvives};
 
 std::string variedText(const Study& study, const PointResult& p) {
     std::string text;
@@ -48,7 +42,7 @@ ordered_json pointJson(const Study& study, const PointResult& p) {
     }
     // The four outcomes, the trials counted nowhere and the four sums, each from its own count.
     ordered_json counts = ordered_json::object(), percent = ordered_json::object(), ci = ordered_json::object();
-    for (Measure m : kJsonOrder) {
+    for (Measure m : kOutputOrder) {
         const char* id = measureText(m).id;
         const auto c = static_cast<std::int32_t>(measureCount(m, p.tally, study.trials));
         counts[id] = c;
@@ -69,7 +63,7 @@ void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
     const SeriesExpectation& e = *p.expected;
     if (e.counts) {
         ordered_json counts = ordered_json::object(), percent = ordered_json::object();
-        for (Measure m : kJsonOrder) {
+        for (Measure m : kOutputOrder) {
             const char* id = measureText(m).id;
             const long double c = measureExpected(m, *e.counts);
             counts[id] = static_cast<double>(c);
@@ -82,7 +76,7 @@ void addExpected(ordered_json& j, const Study& study, const PointResult& p) {
     j["faultProbability"] = static_cast<double>(e.faultProbability);
     if (study.method != ShareMethod::Both) return;
     ordered_json z = ordered_json::object();
-    for (Measure m : kJsonOrder) {
+    for (Measure m : kOutputOrder) {
         const auto score = e.counts ? standardScore(measureCount(m, p.tally, study.trials), study.trials,
                                                     measureExpected(m, *e.counts))
                                     : std::nullopt;
@@ -132,7 +126,7 @@ std::string StudyWriter::head() const {
     std::string head = "{";
     if (study_.method != ShareMethod::Exact) head += "\"seed\":" + std::to_string(study_.seed) + ",";
     if (study_.method != ShareMethod::Trials)
-        head += std::string("\"method\":\"") + (study_.method == ShareMethod::Exact ? "exact" : "both") + "\",";
+        head += std::string("\"method\":\"") + methodName(study_.method) + "\",";
     return head + "\"inputs\":" + ordered_json(study_.base.values()).dump() +
            ",\"trials\":" + std::to_string(study_.trials) + ",\"vary\":" + vary.dump() + ",\"points\":[";
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "report/goal.h"
+#include "report/goaltext.h"
 #include "study/study.h"
 
 namespace airduel {

@@ -2,8 +2,8 @@
 #include "trace.h"
 
 #include <nlohmann/json.hpp>
+#include "measures/outcomes.h"
 
-#include "report/outcomes.h"
 
 namespace airduel {
 

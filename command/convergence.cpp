@@ -7,8 +7,7 @@
 #include "scenariotext/refusal.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
-#include "report/expectedtext.h"
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "study/studyrun.h"
 
 namespace airduel {
@@ -50,9 +49,8 @@ ConvergenceRun runConvergence(const Scenario& s, std::int32_t trials, std::uint6
                 run.stopped = true;
                 return run;
             }
-            const auto four = reportOrder(*tally);
-            for (std::size_t g = 0; g < four.size(); ++g) counts[g] += four[g];
-            counts[4] += (target - before) - four[0] - four[1] - four[2] - four[3];
+            const auto five = countedOrder(*tally, target - before);
+            for (std::size_t g = 0; g < five.size(); ++g) counts[g] += static_cast<std::int32_t>(five[g]);
             ConvergencePoint p;
             p.trials = target;
             p.counts = counts;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control.h"
-#include "report/goal.h"
+#include "measures/goal.h"
 #include "study.h"
 
 namespace airduel {

@@ -17,6 +17,7 @@
 #include "language/language.h"
 #include "report/systemerror.h"
 #include "scenariotext/quotedtext.h"
+#include "writeall.h"
 
 namespace airduel {
 
@@ -271,20 +272,13 @@ void OutputFile::fail(int err) {
 }
 
 void OutputFile::writeAll(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            // A file written in place: empty rather than half-written. Should that fail too,
-            // the write error is still the one worth showing.
-            if (regular_ && temporary_.empty()) {
-                [[maybe_unused]] const int truncated = ::ftruncate(fd_, 0);
-            }
-            fail(err);
+    if (const int err = writeFully(fd_, bytes)) {
+        // A file written in place: empty rather than half-written. Should that fail too,
+        // the write error is still the one worth showing.
+        if (regular_ && temporary_.empty()) {
+            [[maybe_unused]] const int truncated = ::ftruncate(fd_, 0);
         }
-        done += static_cast<std::size_t>(n);
+        fail(err);
     }
 }
 

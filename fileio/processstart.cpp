@@ -11,22 +11,13 @@
 
 #include "language/language.h"
 #include "scenariotext/quotedtext.h"
+#include "writeall.h"
 
 namespace airduel {
 
 namespace {
 
 const char* gProgram = "airduel";
-
-void writeAllToStderr(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 [[noreturn]] void onTerminate() {
     std::string what = translated("неизвестное исключение");
@@ -40,7 +31,9 @@ void writeAllToStderr(const std::string& text) {
     } else {
         what = translated("программа прервана");
     }
-    writeAllToStderr(std::string(gProgram) + ": " + substitute(translated("внутренняя ошибка: %1."), {what}) + "\n");
+    // Nothing is left to tell a failure to.
+    const std::string message = std::string(gProgram) + ": " + substitute(translated("внутренняя ошибка: %1."), {what}) + "\n";
+    [[maybe_unused]] const int failed = writeFully(STDERR_FILENO, message);
     // Whatever state the program is in, nothing of it is run on the way out.
     std::_Exit(1);
 }

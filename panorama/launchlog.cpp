@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "language/language.h"
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "report/realtext.h"
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/refusal.h"

@@ -30,9 +30,9 @@
 
 #include "fileio/scenarioread.h"
 #include "launchlog.h"
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/languagechoice.h"
-#include "report/outcomes.h"
 #include "scenariotext/intconv.h"
 
 namespace airduel::panorama {

@@ -5,6 +5,7 @@
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/language/*.cpp ${SOURCE_DIR}/language/*.h
      ${SOURCE_DIR}/scenariotext/*.cpp ${SOURCE_DIR}/scenariotext/*.h
+     ${SOURCE_DIR}/measures/*.cpp ${SOURCE_DIR}/measures/*.h
      ${SOURCE_DIR}/report/*.cpp ${SOURCE_DIR}/report/*.h
      ${SOURCE_DIR}/sensitivity/*.cpp ${SOURCE_DIR}/sensitivity/*.h
      ${SOURCE_DIR}/fileio/*.cpp ${SOURCE_DIR}/fileio/*.h

@@ -8,7 +8,10 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "exact/expectation.h"
 
 namespace airduel::python {
 
@@ -20,5 +23,8 @@ void bindSensitivity(pybind11::module_& m);
 // Series sizes as the batch program's --trials takes them: one count or several, each 1
 // to 2^31 - 1 (ValueError otherwise).
 std::vector<std::int32_t> seriesSizes(pybind11::handle trials);
+
+// method= by name, as the methods' table spells it (ValueError naming every choice).
+ShareMethod methodOf(const std::string& name);
 
 }  // namespace airduel::python

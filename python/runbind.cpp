@@ -15,6 +15,7 @@
 #include "command/calculate.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "measures/methods.h"
 #include "report/seriessizes.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
@@ -52,13 +53,6 @@ py::list seriesList(const RunResult& r) {
     return list;
 }
 
-ShareMethod methodNamed(const std::string& name) {
-    if (name == "trials") return ShareMethod::Trials;
-    if (name == "exact") return ShareMethod::Exact;
-    if (name == "both") return ShareMethod::Both;
-    raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
-}
-
 // Runs the command with the interpreter's lock released; Ctrl+C stops it and raises.
 py::object calculateCall(const CalculateRequest& request) {
     if (request.method != ShareMethod::Exact) {
@@ -93,15 +87,13 @@ py::object exactCall(const Scenario& s, py::handle trials) {
 
 py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint64_t> seed,
                    std::optional<std::uint64_t> stream, const std::string& methodName) {
-    const ShareMethod method = methodNamed(methodName);
+    const ShareMethod method = methodOf(methodName);
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
     if (method == ShareMethod::Exact) return calculateCall(CalculateRequest{s, sizes, method, 0, std::nullopt});
     return calculateCall(CalculateRequest{s, sizes, method, seed ? *seed : clockSeed(), stream});
 }
 
-const char* methodText(ShareMethod m) {
-    return m == ShareMethod::Exact ? "exact" : m == ShareMethod::Both ? "both" : "trials";
-}
+const char* methodText(ShareMethod m) { return methodName(m); }
 
 }  // namespace
 

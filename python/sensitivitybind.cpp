@@ -17,8 +17,9 @@
 #include "errors.h"
 #include "exact/exactstopped.h"
 #include "interrupt.h"
+#include "measures/measures.h"
+#include "measures/methods.h"
 #include "report/errortext.h"
-#include "report/measures.h"
 #include "scenariotext/fieldnames.h"
 #include "sensitivity/sensitivitytext.h"
 #include "sensitivity/sobol.h"
@@ -93,7 +94,7 @@ Scenario baseScenario(py::handle scenario) {
 
 py::dict headInfo(Measure measure, std::int32_t trials, const Scenario& base) {
     py::dict info;
-    info["method"] = "exact";
+    info["method"] = methodName(ShareMethod::Exact);
     info["measure"] = measureText(measure).id;
     info["trials"] = trials;
     info["inputs"] = py::list(py::cast(base.values()));
@@ -199,10 +200,7 @@ std::vector<SobolRange> sobolRanges(py::handle ranges) {
             }
             const std::optional<int> index = fieldIndex(name);
             if (!index)
-                raiseValueError("ranges: '" + name +
-                                "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
-                                "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange "
-                                "or 1-7)");
+                raiseValueError("ranges: " + notAnInputText(name));
             SobolRange r;
             r.field = *index;
             const bool pair = py::isinstance<py::sequence>(value) && !PyBytes_Check(value.ptr()) && py::len(value) == 2;

@@ -17,9 +17,10 @@
 #include "cli/studyoutput.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "measures/goal.h"
+#include "measures/measures.h"
+#include "measures/methods.h"
 #include "report/expectedtext.h"
-#include "report/goal.h"
-#include "report/measures.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"
@@ -35,21 +36,16 @@ namespace py = pybind11;
 
 namespace {
 
-// The measures in the order of a point of the batch program's JSON: the four outcomes, the
-// trials counted nowhere, the four sums.
-constexpr std::array<Measure, 9> kColumnOrder = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
-                                                 Measure::BothDestroyed,        Measure::BothIntact,
-                                                 Measure::None,                 Measure::AircraftDestroyed,
-                                                 Measure::BatteryDestroyed,     Measure::AircraftSurvives,
-                                                 Measure::BatterySurvives};
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-ShareMethod studyMethod(const std::string& name) {
-    if (name == "trials") return ShareMethod::Trials;
-    if (name == "exact") return ShareMethod::Exact;
-    if (name == "both") return ShareMethod::Both;
-    raiseValueError("method: 'trials', 'exact' or 'both' expected, got '" + name + "'");
+}  // namespace
+
+ShareMethod methodOf(const std::string& name) {
+    if (const auto method = methodNamed(name)) return *method;
+    raiseValueError("method: " + methodList(", ", " or ", "'") + " expected, got '" + name + "'");
 }
+
+namespace {
 
 std::int32_t wholeValue(py::handle v, const char* field) {
     int overflow = 0;
@@ -74,9 +70,7 @@ std::vector<VariedInput> variedInputs(py::handle vary) {
         }
         const std::optional<int> field = fieldIndex(name);
         if (!field)
-            raiseValueError("vary: '" + name +
-                            "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
-                            "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange)");
+            raiseValueError("vary: '" + name + "' is not an input (" + fieldNameList() + ")");
         VariedInput v{*field, {}};
         const Py_ssize_t hint = PyObject_LengthHint(values.ptr(), 0);
         if (hint < 0) throw py::error_already_set();
@@ -159,7 +153,7 @@ py::dict columns(const Study& study, const std::vector<PointResult>& points, con
     }
     const bool trials = study.method != ShareMethod::Exact, exact = study.method != ShareMethod::Trials;
     std::vector<std::pair<std::string, py::array>> later;  // after the nine shares
-    for (Measure m : kColumnOrder) {
+    for (Measure m : kOutputOrder) {
         const std::string id = measureText(m).id;
         Column<double> share(n), low(n), high(n), expected(n), expectedShare(n), z(n);
         Column<std::int32_t> count(n);
@@ -211,7 +205,7 @@ py::dict columns(const Study& study, const std::vector<PointResult>& points, con
 
 py::dict studyInfo(const Study& study) {
     py::dict info;
-    info["method"] = study.method == ShareMethod::Exact ? "exact" : study.method == ShareMethod::Both ? "both" : "trials";
+    info["method"] = methodName(study.method);
     info["inputs"] = py::list(py::cast(study.base.values()));
     info["trials"] = study.trials;
     if (study.method != ShareMethod::Exact) info["seed"] = study.seed;
@@ -223,7 +217,7 @@ py::dict studyInfo(const Study& study) {
 
 py::tuple studyCall(const Scenario& base, py::handle vary, const std::string& method, py::handle trials,
                     std::optional<std::uint64_t> seed, std::optional<int> threads) {
-    const Study study = makeStudy(base, vary, trials, seed, studyMethod(method));
+    const Study study = makeStudy(base, vary, trials, seed, methodOf(method));
     const std::vector<PointResult> points = runAll(study, threads);
     return py::make_tuple(columns(study, points, nullptr), studyInfo(study));
 }
@@ -236,7 +230,7 @@ py::tuple goalCall(const Scenario& base, py::handle vary, const std::string& goa
     } catch (const std::invalid_argument& e) {
         raiseValueError(std::string("goal: ") + e.what());
     }
-    const ShareMethod m = studyMethod(method);
+    const ShareMethod m = methodOf(method);
     if (m == ShareMethod::Trials) raiseValueError("goal: needs method 'exact' or 'both'");
     const Study study = makeStudy(base, vary, trials, seed, m);
     InterruptibleCall call;
@@ -258,6 +252,13 @@ void bindStudy(py::module_& m) {
           py::arg("seed"), py::arg("threads"));
     m.def("_goal_seek", &goalCall, py::arg("scenario"), py::arg("vary"), py::arg("goal"), py::arg("method"),
           py::arg("trials"), py::arg("seed"), py::arg("threads"));
+    // The names of the tables a study's columns and method= come from, in their order.
+    py::tuple measures(kOutputOrder.size());
+    for (std::size_t i = 0; i < kOutputOrder.size(); ++i) measures[i] = measureText(kOutputOrder[i]).id;
+    m.attr("MEASURES") = measures;
+    py::tuple methods(kMethodTable.size());
+    for (std::size_t i = 0; i < kMethodTable.size(); ++i) methods[i] = kMethodTable[i].name;
+    m.attr("METHODS") = methods;
 }
 
 }  // namespace airduel::python

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvrows.h"
 
-#include "outcomes.h"
 #include "percent.h"
 #include "realtext.h"
+#include "measures/outcomes.h"
 
 namespace airduel {
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "outcomes.h"
 #include "percent.h"
 #include "realtext.h"
 #include "reportlines.h"
+#include "measures/outcomes.h"
 
 namespace airduel {
 
@@ -20,17 +20,6 @@ std::string scoreText(const std::optional<double>& z, const std::string& decimal
 std::string notCounted() { return std::string("; ") + translated("не засчитано"); }
 
 }  // namespace
-
-std::array<long double, 5> expectedOrder(const ExpectedCounts& c) {
-    return {c.batteryDestroyedOnly, c.aircraftDestroyedOnly, c.bothDestroyed, c.bothIntact, c.none};
-}
-
-std::array<std::int64_t, 5> countedOrder(const OutcomeTally& t, std::int32_t trials) {
-    const std::int64_t counted =
-        std::int64_t{t.batteryDestroyedOnly} + t.aircraftDestroyedOnly + t.bothDestroyed + t.bothIntact;
-    return {t.batteryDestroyedOnly, t.aircraftDestroyedOnly, t.bothDestroyed, t.bothIntact,
-            std::max<std::int64_t>(trials, 0) - counted};
-}
 
 std::optional<double> standardScore(std::int64_t count, std::int32_t trials, long double expected) {
     if (trials <= 0) return std::nullopt;

@@ -10,17 +10,10 @@
 #include <vector>
 
 #include "exact/expectation.h"
+#include "measures/outcomes.h"
 #include "sim/outcome.h"
 
 namespace airduel {
-
-// The five ways a trial ends, in report order: the four outcomes, then none of them.
-inline constexpr std::array<Outcome, 5> kExpectedOrder = {Outcome::BatteryDestroyedOnly, Outcome::AircraftDestroyedOnly,
-                                                          Outcome::BothDestroyed, Outcome::BothIntact, Outcome::None};
-
-std::array<long double, 5> expectedOrder(const ExpectedCounts& c);
-// The tally's counts in the same order, none being the trials counted nowhere.
-std::array<std::int64_t, 5> countedOrder(const OutcomeTally& t, std::int32_t trials);
 
 // (count - expected) / sqrt(n p (1 - p)), p = expected / n: how many standard errors an
 // estimate lies from the exact share; empty where p is 0 or 1 or there are no trials.

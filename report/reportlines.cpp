@@ -3,8 +3,8 @@
 
 #include <clocale>
 
-#include "outcomes.h"
 #include "percent.h"
+#include "measures/outcomes.h"
 
 namespace airduel {
 

@@ -2,13 +2,14 @@
 #include "studytable.h"
 
 #include <array>
+#include <span>
 
 #include "errortext.h"
 #include "expectedtext.h"
-#include "measures.h"
-#include "outcomes.h"
 #include "percent.h"
 #include "realtext.h"
+#include "measures/measures.h"
+#include "measures/outcomes.h"
 #include "scenariotext/fieldnames.h"
 
 namespace airduel {
@@ -16,8 +17,7 @@ namespace airduel {
 namespace {
 
 // The trials' measures written after the four outcomes: none, then the sums.
-constexpr std::array<Measure, 5> kCountedApart = {Measure::None, Measure::AircraftDestroyed, Measure::BatteryDestroyed,
-                                                  Measure::AircraftSurvives, Measure::BatterySurvives};
+constexpr auto kCountedApart = std::span(kOutputOrder).subspan<kReportOrder.size()>();
 
 }  // namespace
 
@@ -51,10 +51,10 @@ std::string studyCsvHeader(const Study& study, bool goal) {
         for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "ExpectedPercent";
         if (study.method == ShareMethod::Both)
             for (Outcome o : kExpectedOrder) h += std::string(",") + outcomeText(o).id + "Z";
-        for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "Expected";
-        for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "ExpectedPercent";
+        for (Measure m : kSums) h += std::string(",") + measureText(m).id + "Expected";
+        for (Measure m : kSums) h += std::string(",") + measureText(m).id + "ExpectedPercent";
         if (study.method == ShareMethod::Both)
-            for (Measure m : kGroups) h += std::string(",") + measureText(m).id + "Z";
+            for (Measure m : kSums) h += std::string(",") + measureText(m).id + "Z";
         h += ",faultProbability";
     }
     if (goal) h += ",goal";
@@ -99,16 +99,16 @@ std::string expectedColumns(const Study& study, const PointResult& point) {
             cells += "," + (z ? realText(*z) : std::string());
         }
     }
-    std::array<long double, kGroups.size()> groups{};
+    std::array<long double, kSums.size()> sums{};
     if (counted)
-        for (std::size_t i = 0; i < groups.size(); ++i) groups[i] = measureExpected(kGroups[i], *e->counts);
-    for (long double c : groups) cells += "," + (counted ? realText(static_cast<double>(c)) : std::string());
-    for (long double c : groups)
+        for (std::size_t i = 0; i < sums.size(); ++i) sums[i] = measureExpected(kSums[i], *e->counts);
+    for (long double c : sums) cells += "," + (counted ? realText(static_cast<double>(c)) : std::string());
+    for (long double c : sums)
         cells += "," + (counted ? realText(static_cast<double>(expectedPercent(c, study.trials))) : std::string());
     if (study.method == ShareMethod::Both) {
-        for (std::size_t i = 0; i < groups.size(); ++i) {
+        for (std::size_t i = 0; i < sums.size(); ++i) {
             const auto z = counted && !point.failed
-                               ? standardScore(measureCount(kGroups[i], point.tally, study.trials), study.trials, groups[i])
+                               ? standardScore(measureCount(kSums[i], point.tally, study.trials), study.trials, sums[i])
                                : std::nullopt;
             cells += "," + (z ? realText(*z) : std::string());
         }

@@ -2,16 +2,14 @@
 #include "uncounted.h"
 
 #include "language/language.h"
-#include "outcomes.h"
+#include "measures/outcomes.h"
 #include "percent.h"
 #include "realtext.h"
 
 namespace airduel {
 
 std::int32_t uncountedTrials(std::int32_t trials, const OutcomeTally& tally) {
-    std::int64_t left = trials;
-    for (std::int32_t c : reportOrder(tally)) left -= c;
-    return static_cast<std::int32_t>(left);
+    return static_cast<std::int32_t>(countedOrder(tally, trials).back());
 }
 
 std::string uncountedLine(std::span<const FinishedSeries> series, const std::string& decimal) {

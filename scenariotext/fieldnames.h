@@ -35,6 +35,12 @@ inline const char* fieldCaption(int field) { return translated(kFieldCaptions[st
 // Field index from a name in kFieldNames or a number 1-7.
 std::optional<int> fieldIndex(std::string_view text);
 
+// Every name in field order: "aircraftSpeed, aircraftLaunchInterval, ..., batteryMissileRange".
+std::string fieldNameList();
+// The refusal of a name that is no input, naming every input and its numbers:
+// "'speed' is not an input (aircraftSpeed, ... or 1-7)"; `shownName` as the message shows it.
+std::string notAnInputText(std::string_view shownName);
+
 class FieldError;
 // The conversion's message after the field's name and position, so that one of seven texts
 // given together is found: "aircraftSpeed (1): 'abc' is not a valid integer value".

@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "exact/exactstopped.h"
+#include "measures/goal.h"
 #include "report/expectedtext.h"
-#include "report/goal.h"
 #include "report/studytable.h"
 #include "language/language.h"
 #include "study/studyrun.h"

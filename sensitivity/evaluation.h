@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "sim/scenario.h"
 #include "study/study.h"
 

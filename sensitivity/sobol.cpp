@@ -34,10 +34,7 @@ SobolRange parseSobolRange(std::string_view text) {
     const std::string_view name = text.substr(0, eq);
     const std::optional<int> field = fieldIndex(name);
     if (!field) {
-        throw std::invalid_argument(quoted + ": '" + quotedText(name) +
-                                    "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
-                                    "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange "
-                                    "or 1-7)");
+        throw std::invalid_argument(quoted + ": " + notAnInputText(quotedText(name)));
     }
     SobolRange r;
     r.field = *field;

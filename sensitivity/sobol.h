@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "evaluation.h"
-#include "report/measures.h"
 #include "saltelli.h"
+#include "measures/measures.h"
 #include "sim/scenario.h"
 #include "study/study.h"
 #include "tornado.h"

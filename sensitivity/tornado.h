@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "evaluation.h"
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "sim/scenario.h"
 #include "study/study.h"
 

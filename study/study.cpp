@@ -72,10 +72,7 @@ VariedInput parseVary(std::string_view text) {
     VariedInput v;
     const std::optional<int> field = fieldIndex(name);
     if (!field) {
-        throw StudyError(quoted + ": '" + quotedText(name) +
-                         "' is not an input (aircraftSpeed, aircraftLaunchInterval, aircraftMissileCount, "
-                         "aircraftMissileRange, batteryLaunchInterval, batteryMissileCount, batteryMissileRange "
-                         "or 1-7)");
+        throw StudyError(quoted + ": " + notAnInputText(quotedText(name)));
     }
     v.field = *field;
     try {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "exact/launchschedule.h"
-#include "report/goal.h"
+#include "measures/goal.h"
+#include "measures/measures.h"
+#include "report/goaltext.h"
 #include "report/launchplantext.h"
-#include "report/measures.h"
 #include "study/study.h"
 #include "study/studyrun.h"
 
@@ -42,7 +43,7 @@ TEST(Measures, SumsComeFromTheirOutcomes) {
     ASSERT_EQ(std::size(cases), kMeasures.size());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(kMeasures[i], c.measure) << "groups first, then report order, none last";
+        EXPECT_EQ(kMeasures[i], c.measure) << "sums first, then report order, none last";
         EXPECT_STREQ(measureText(c.measure).id, c.id);
         EXPECT_EQ(measureNamed(c.id), c.measure);
         EXPECT_EQ(measureCount(c.measure, tally, 12), c.count) << c.id;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "language/language.h"
+#include "measures/outcomes.h"
 #include "report/expectedtext.h"
-#include "report/outcomes.h"
 #include "report/reportlines.h"
 #include "report/systemerror.h"
 #include "scenariotext/fieldnames.h"

@@ -8,9 +8,9 @@
 #include <span>
 #include <tuple>
 
+#include "measures/outcomes.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/systemerror.h"

@@ -9,8 +9,8 @@
 #include <array>
 #include <cmath>
 
-#include "report/outcomes.h"
 #include "scripted.h"
+#include "measures/outcomes.h"
 #include "sim/random.h"
 #include "sim/trials.h"
 

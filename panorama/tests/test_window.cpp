@@ -40,13 +40,13 @@
 #include <map>
 #include <memory>
 
+#include "measures/outcomes.h"
 #include "panorama/launchlog.h"
 #include "panorama/viewerwindow.h"
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
 #include "qtshared/testing/russianleft.h"
-#include "report/outcomes.h"
 
 using namespace airduel;
 using namespace airduel::panorama;

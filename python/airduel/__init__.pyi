@@ -10,14 +10,17 @@ import pandas
 __version__: str
 FIELDS: list[str]
 
+# In the order of MEASURES and METHODS, the module's own tables (a test holds them equal).
 Method = Literal["trials", "exact", "both"]
 Trials = Union[int, Sequence[int]]
 StrPath = Union[str, bytes, PathLike[str], PathLike[bytes]]
 VaryValues = Union[Iterable[int], str]
 Measure = Literal[
-    "aircraftDestroyed", "batteryDestroyed", "aircraftSurvives", "batterySurvives", "batteryDestroyedOnly",
-    "aircraftDestroyedOnly", "bothDestroyed", "bothIntact", "none",
+    "batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed", "bothIntact", "none",
+    "aircraftDestroyed", "batteryDestroyed", "aircraftSurvives", "batterySurvives",
 ]
+MEASURES: tuple[Measure, ...]
+METHODS: tuple[Method, ...]
 Inputs = Union[Scenario, Sequence[int]]
 SobolRange = Union[tuple[int, int], Sequence[int], str]
 

@@ -14,7 +14,7 @@
 
 #include "exact/exactstopped.h"
 #include "exact/expectation.h"
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "scenariotext/fieldnames.h"
 #include "sensitivity/tornado.h"
 #include "sim/floaterror.h"

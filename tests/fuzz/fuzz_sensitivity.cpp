@@ -38,7 +38,7 @@
 #include "cli/sensitivityoutput.h"
 #include "fuzzcheck.h"
 #include "fuzzinput.h"
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "scenariotext/fieldnames.h"
 #include "sensitivity/sensitivitytable.h"
 #include "sensitivity/sobol.h"

@@ -61,10 +61,10 @@
 #include "cli/trace.h"
 #include "fuzzcheck.h"
 #include "fuzzinput.h"
+#include "measures/measures.h"
+#include "measures/outcomes.h"
 #include "report/csvrows.h"
 #include "report/errortext.h"
-#include "report/measures.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/studytable.h"
@@ -166,7 +166,7 @@ void expectInterval(double low, double high, std::int32_t count, std::int32_t tr
 }
 
 // The measures a run's series carries, and those of a study point: the trials counted
-// nowhere and the four groups too.
+// nowhere and the four sums too.
 constexpr std::array<Measure, 4> kRunMeasures = {Measure::BatteryDestroyedOnly, Measure::AircraftDestroyedOnly,
                                                  Measure::BothDestroyed, Measure::BothIntact};
 constexpr std::array<Measure, 9> kPointMeasures = {
@@ -639,7 +639,7 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
         header.push_back(std::string(outcomeText(o).id) + "Low");
         header.push_back(std::string(outcomeText(o).id) + "High");
     }
-    // Then the trials counted nowhere and the four groups, in the same three blocks.
+    // Then the trials counted nowhere and the four sums, in the same three blocks.
     for (std::size_t k = 4; k < kPointMeasures.size(); ++k) header.push_back(measureText(kPointMeasures[k]).id);
     for (std::size_t k = 4; k < kPointMeasures.size(); ++k)
         header.push_back(std::string(measureText(kPointMeasures[k]).id) + "Percent");
@@ -682,7 +682,7 @@ void checkStudyCsv(std::string_view text, const StudySetup& s) {
             }
             expectShare(want[0], c[k], study.trials, at);
         }
-        // None and the groups: the same three blocks after the outcomes', 5 measures wide.
+        // None and the sums: the same three blocks after the outcomes', 5 measures wide.
         for (std::size_t k = 0; k < 5; ++k) {
             const auto count = static_cast<std::int32_t>(measureCount(kPointMeasures[4 + k], p.tally, study.trials));
             EXPECT(readInt<std::int32_t>(f[first + 16 + k]) == count, at + ": measure count");

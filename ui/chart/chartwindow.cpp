@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "resultschart.h"

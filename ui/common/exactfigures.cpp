@@ -3,19 +3,21 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
+#include "measures/outcomes.h"
 #include "report/launchplantext.h"
-#include "report/outcomes.h"
 
 namespace airduel {
 
 std::array<long double, kExactGroups> groupCounts(const ExpectedCounts& c) { return expectedOrder(c); }
 
 std::array<std::int32_t, kExactGroups> groupCounts(const OutcomeTally& t, std::int32_t trials) {
-    const auto four = reportOrder(t);
-    return {four[0], four[1], four[2], four[3], trials - four[0] - four[1] - four[2] - four[3]};
+    std::array<std::int32_t, kExactGroups> counts{};
+    std::ranges::transform(countedOrder(t, trials), counts.begin(), [](std::int64_t c) { return static_cast<std::int32_t>(c); });
+    return counts;
 }
 
 QString groupCaption(int group) {

@@ -26,7 +26,7 @@ namespace airduel {
 using SeriesTally = SeriesResult;
 
 // The four outcomes in report order and "none", the fifth group.
-inline constexpr int kExactGroups = 5;
+inline constexpr int kExactGroups = static_cast<int>(kExpectedOrder.size());
 
 // A command's exact figures, worked out by the command layer.
 using ExactCommand = ExactFigures;

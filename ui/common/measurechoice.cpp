@@ -8,22 +8,18 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "ui/common/exactfigures.h"
 
 namespace airduel {
 
 namespace {
 
-// The outcomes (1-4) a measure counts, read from the measure's own count of one trial of
-// each outcome rather than from a second copy of its table.
+// The ways (1-5, the uncounted fifth) a measure adds up, from the measures' table.
 QList<int> partsOf(Measure m) {
     QList<int> parts;
-    for (int k = 0; k < 4; ++k) {
-        OutcomeTally one;
-        one.add(kReportOrder[static_cast<std::size_t>(k)]);
-        if (measureCount(m, one, 1) == 1) parts << k + 1;
-    }
+    for (std::size_t k = 0; k < kExpectedOrder.size(); ++k)
+        if (measureRow(m).ways & wayBit(k)) parts << static_cast<int>(k) + 1;
     return parts;
 }
 
@@ -53,7 +49,6 @@ void chooseMeasure(QComboBox* box, Measure m) {
 }
 
 int measureGroup(Measure m) {
-    if (m == Measure::None) return 4;
     const QList<int> parts = partsOf(m);
     return parts.size() == 1 ? parts[0] - 1 : -1;
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine measures offered as one choice wherever a window shows a single measure: the
-// four groups first, then the four outcomes, the uncounted share last, each under its shared
+// four sums first, then the four outcomes, the uncounted share last, each under its shared
 // caption, so that the goal and study windows name them alike.
 
 #include <QString>
+#include "measures/measures.h"
 
-#include "report/measures.h"
 
 class QComboBox;
 class QWidget;
@@ -23,7 +23,7 @@ void chooseMeasure(QComboBox* box, Measure m);
 // «2. Самолет гибнет - батарея ПВО выживает», «5. Исход не засчитан».
 QString measureTitle(Measure m);
 // Whether the measure is one of the four outcomes or the uncounted share, and which (0-4,
-// report order, 4 the uncounted), rather than a group of two.
-int measureGroup(Measure m);  // -1 for a group of two
+// report order, 4 the uncounted), rather than a sum of two.
+int measureGroup(Measure m);  // -1 for a sum of two
 
 }  // namespace airduel

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/goal.h"
+#include "measures/goal.h"
 #include "study/study.h"
 
 namespace airduel {

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "report/goal.h"
+#include "report/goaltext.h"
 #include "study/study.h"
 
 class QPagedPaintDevice;

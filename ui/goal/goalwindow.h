@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "report/goal.h"
+#include "report/goaltext.h"
 #include "scenariotext/scenariofile.h"
 #include "study/study.h"
 #include "ui/print/reportbuttons.h"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "comparisonwindow.h"
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"

@@ -21,8 +21,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/realtext.h"
 #include "studycurve.h"

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "ui/common/chartaxis.h"
 #include "ui/common/exactfigures.h"
@@ -39,7 +39,7 @@ StudyCurve::StudyCurve(QWidget* parent) : LegendChartView(parent) {
 namespace {
 
 // The measure of share k: the outcomes in report order, then the uncounted share.
-Measure shareMeasure(int k) { return kMeasures[kGroups.size() + static_cast<std::size_t>(k)]; }
+Measure shareMeasure(int k) { return kMeasures[kSums.size() + static_cast<std::size_t>(k)]; }
 
 constexpr qreal kThick = 4, kThin = 1.5;
 

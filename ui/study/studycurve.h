@@ -3,7 +3,7 @@
 // A study over one input as a line chart: the four outcome shares and the share counted in
 // none of them against the input, each with its 95 % interval as a translucent band; or the
 // exact shares as plain lines, alone or under the trials' points and bands. The chosen
-// measure stands out: its line is drawn thick, and a group of two outcomes gets a line of its
+// measure stands out: its line is drawn thick, and a sum of two outcomes gets a line of its
 // own; a target may be drawn across at a share. Failed points are left out of the lines.
 
 #include <QAreaSeries>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "study/study.h"
 #include "study/studypoints.h"
 #include "studyexact.h"
@@ -48,7 +48,7 @@ public:
     const std::array<QScatterSeries*, kShares>& trialPoints() const { return trialPoints_; }
     // The exact shares' lines (null for trials alone).
     const std::array<QLineSeries*, kShares>& exactLines() const { return exactLines_; }
-    // The chosen group's own line (null when the measure is an outcome or the uncounted
+    // The chosen sum's own line (null when the measure is an outcome or the uncounted
     // share, whose line is drawn thick instead), and the target's (null without one).
     QLineSeries* measureLine() const { return measureLine_; }
     QLineSeries* targetLine() const { return targetLine_; }

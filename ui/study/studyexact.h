@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "exact/expectation.h"
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "study/study.h"
 
 namespace airduel {

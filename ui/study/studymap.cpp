@@ -14,8 +14,8 @@
 #include <cmath>
 #include <limits>
 
-#include "report/measures.h"
-#include "report/outcomes.h"
+#include "measures/measures.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "ui/common/numbertext.h"
 

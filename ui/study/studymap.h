@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/measures.h"
+#include "measures/measures.h"
 #include "study/study.h"
 #include "studyexact.h"
 

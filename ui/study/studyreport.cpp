@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "report/outcomes.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "report/uncounted.h"

@@ -26,8 +26,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/studytable.h"
 #include "scenariotext/fieldnames.h"

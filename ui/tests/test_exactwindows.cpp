@@ -34,12 +34,12 @@
 #include <map>
 
 #include "exact/expectation.h"
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/errorboxes.h"
 #include "report/expectedtext.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "sim/random.h"

@@ -39,6 +39,7 @@
 #include <csignal>
 #include <vector>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/languagechoice.h"
@@ -46,7 +47,6 @@
 #include "qtshared/testing/errorboxes.h"
 #include "exact/expectation.h"
 #include "report/expectedtext.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/seriessizes.h"
 #include "report/uncounted.h"

@@ -29,11 +29,11 @@
 #include <cmath>
 #include <functional>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
+#include "measures/measures.h"
 #include "qtshared/testing/errorboxes.h"
-#include "report/measures.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/studytable.h"
@@ -412,9 +412,9 @@ private slots:
         if (QGuiApplication::platformName() == u"xcb") saveWidgetShot(w, QStringLiteral("study-map-fitted"));
     }
 
-    // A group chosen stands out as a line of its own; the target is drawn across the curve at
+    // A sum chosen stands out as a line of its own; the target is drawn across the curve at
     // the percent typed, and goes when unticked.
-    void theCurveShowsAGroupAndATargetLine() {
+    void theCurveShowsASumAndATargetLine() {
         StudyWindow* w = openStudy();
         QVERIFY(w);
         StudyCurve* curve = child<StudyCurve>(w, "curve");

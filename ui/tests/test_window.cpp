@@ -42,12 +42,12 @@
 
 #include "airduel/version.h"
 #include "handoff/viewerlaunch.h"
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/contrast.h"
 #include "qtshared/testing/errorboxes.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"

@@ -31,11 +31,11 @@
 #include <source_location>
 #include <stdexcept>
 
+#include "measures/outcomes.h"
 #include "qtshared/errorbox.h"
 #include "qtshared/guardedapplication.h"
 #include "qtshared/languagechoice.h"
 #include "qtshared/testing/russianleft.h"
-#include "report/outcomes.h"
 #include "report/percent.h"
 #include "report/reportlines.h"
 #include "report/seriessizes.h"

@@ -3,7 +3,8 @@
 // Goal seek: which values of the varied inputs bring a measure's exact expected share to a
 // target ("aircraftDestroyed>=90"). A point meets the goal when its one series' exact share
 // meets it; a point whose series can fault has no share and does not meet it. The summary
-// is built from the points in index order, as the batch program writes them.
+// is built from the points in index order, as the batch program writes them. Its words
+// are report/goaltext.h's.
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "measures.h"
+#include "measures/measures.h"
 #include "study/study.h"
 
 namespace airduel {
@@ -29,11 +30,6 @@ struct Goal {
 // "MEASURE>=P" or "MEASURE<=P", P in percent with a dot for decimals; throws
 // std::invalid_argument naming what is wrong.
 Goal parseGoal(std::string_view text);
-// As the user would type it: "aircraftDestroyed>=90".
-std::string goalExpression(const Goal& goal);
-// «Самолёт поражён ≥ 90 %», in the current language.
-std::string goalCaption(const Goal& goal);
-
 // The measure's exact expected share of a point in percent; empty where there is none.
 std::optional<double> exactMeasurePercent(const Study& study, const PointResult& point, Measure m);
 // The same for a point of one series of `trials` (study/studyrun.h exactPoint).
@@ -74,11 +70,5 @@ private:
     std::optional<double> lastShare_;  // the previous point's share, for the best run
     bool bestRunOpen_ = false;
 };
-
-// The answer in a sentence of the current language, numbers with `decimal`:
-// «Цель «Самолёт поражён ≥ 90 %» не достигается: наибольшая доля 86.519 % при 2…1000».
-// Where the best share holds over a run of values, the launch plan at its end says why it
-// stops changing («ЗРУ успевает выпустить 2 ракеты из 1000 …»).
-std::string goalSentence(const Study& study, const Goal& goal, const GoalSummary& summary, const std::string& decimal);
 
 }  // namespace airduel
