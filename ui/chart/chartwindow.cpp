@@ -340,21 +340,27 @@ void ChartWindow::placeLabels() {
             const QLineSeries* mark = marks_[k][o];
             // Over the bar's top, or over its mark where the mark stands higher; the mark's
             // pen is 3 pixels wide.
-            double top = set->at(i);
-            double lift = 2;
-            if (mark->count() > 0 && mark->at(0).y() >= top) {
-                top = mark->at(0).y();
-                lift = 4;
-            }
+            const double bar = set->at(i);
+            const bool marked = mark->count() > 0;
+            const double high = marked ? std::max(bar, mark->at(0).y()) : bar;
+            const double low = marked ? std::min(bar, mark->at(0).y()) : bar;
             const double centre = (mark->property("left").toDouble() + mark->property("right").toDouble()) / 2;
-            const QPointF at = chart_->mapToPosition(QPointF(centre, top), series_);
-            label->setText(locale.toString(set->at(i)));
+            label->setText(locale.toString(bar));
             label->setRotation(labelAngle_);
             const QRectF box = label->boundingRect();
+            const double along = labelAngle_ == 0 ? box.height() : box.width();  // the label's extent up the axis
+            // Above the bar and its mark; where the plot has no room left above, inside the
+            // bar under both.
+            const QPointF above = chart_->mapToPosition(QPointF(centre, high), series_);
+            QPointF at = above - QPointF(0, marked ? 4 : 2);
+            if (at.y() - along < chart_->plotArea().top()) {
+                const QPointF under = chart_->mapToPosition(QPointF(centre, low), series_);
+                at = under + QPointF(0, (marked ? 4 : 2) + along);
+            }
             if (labelAngle_ == 0)
-                label->setPos(at.x() - box.width() / 2, at.y() - lift - box.height());
-            else  // turned upright, reading upwards from just above the top
-                label->setPos(at.x() - box.height() / 2, at.y() - lift);
+                label->setPos(at.x() - box.width() / 2, at.y() - box.height());
+            else  // turned upright, reading upwards from its foot
+                label->setPos(at.x() - box.height() / 2, at.y());
             label->setVisible(true);
         }
     }
