@@ -560,6 +560,10 @@ Base scenario — %2</translation>
         <source>Полный</source>
         <translation>Total</translation>
     </message>
+    <message>
+        <source>Не засчитан</source>
+        <translation>Not counted</translation>
+    </message>
 </context>
 <context>
     <name>airduel::LanguageMenu</name>

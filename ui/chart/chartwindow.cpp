@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QLegendMarker>
@@ -74,10 +75,17 @@ ChartWindow::ChartWindow(QWidget* parent) : QWidget(parent, Qt::Window), chart_(
         sets_[k]->setLabelFont(pixelFont(font(), 12));
         series->append(sets_[k]);
     }
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    // The value labels are the chart's own items rather than the series' labels, which
+    // sit on the bar's top whatever is drawn there: the exact mark ran through them.
+    series->setLabelsVisible(false);
     chart_->addSeries(series);
+    for (auto& row : labels_)
+        for (auto*& label : row) {
+            label = new QGraphicsSimpleTextItem(chart_);
+            label->setZValue(20);
+            label->setBrush(Qt::black);
+            label->setFont(pixelFont(font(), 12));
+        }
 
     outcomes_ = new QBarCategoryAxis;
     outcomes_->append(groupNames());
@@ -216,11 +224,15 @@ void ChartWindow::fitAxis() {
         double top = 0;
         for (const QBarSet* set : sets_)
             for (int i = 0; i < set->count(); ++i) top = std::max(top, set->at(i));
+        for (const auto& row : marks_)
+            for (const QLineSeries* mark : row)
+                if (mark->count() > 0) top = std::max(top, mark->at(0).y());
         // Room above the tallest bar for its label; whole tens on the axis.
         roof = std::min(110.0, std::max(10.0, std::ceil(top * 1.12 / 10.0) * 10.0));
     }
     shares_->setRange(0, roof);
     shares_->setTickCount(static_cast<int>(roof / 10.0) + 1);
+    placeLabels();
 }
 
 void ChartWindow::setExact(const std::array<std::optional<std::array<double, kGroups>>, 3>& shares) {
@@ -234,6 +246,8 @@ void ChartWindow::setExact(const std::array<std::optional<std::array<double, kGr
             mark->append(mark->property("right").toDouble(), y);
         }
     }
+    fitAxis();
+    placeLabels();
 }
 
 QList<double> ChartWindow::exactMarks(int series) const {
@@ -304,12 +318,56 @@ void ChartWindow::fitTexts() {
     const double bar = group * series_->barWidth() / static_cast<double>(sets_.size());
     const QLocale locale = readingLocale();
     double widest = 0;
-    for (const QBarSet* set : sets_) {
-        const QFontMetricsF metrics(set->labelFont());
+    const QFontMetricsF metrics(labels_[0][0]->font());
+    for (const QBarSet* set : sets_)
         for (int i = 0; i < set->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(locale.toString(set->at(i))));
+    labelAngle_ = widest + 2 > bar ? -90 : 0;
+    placeLabels();
+}
+
+void ChartWindow::placeLabels() {
+    const QLocale locale = readingLocale();
+    const bool laidOut = chart_->plotArea().width() >= 50;
+    for (std::size_t k = 0; k < labels_.size(); ++k) {
+        for (std::size_t o = 0; o < labels_[k].size(); ++o) {
+            QGraphicsSimpleTextItem* label = labels_[k][o];
+            const QBarSet* set = sets_[k];
+            const int i = static_cast<int>(o);
+            if (!laidOut || i >= set->count()) {
+                label->setVisible(false);
+                continue;
+            }
+            const QLineSeries* mark = marks_[k][o];
+            // Over the bar's top, or over its mark where the mark stands higher; the mark's
+            // pen is 3 pixels wide.
+            const double bar = set->at(i);
+            const bool marked = mark->count() > 0;
+            const double high = marked ? std::max(bar, mark->at(0).y()) : bar;
+            const double low = marked ? std::min(bar, mark->at(0).y()) : bar;
+            const double centre = (mark->property("left").toDouble() + mark->property("right").toDouble()) / 2;
+            label->setText(locale.toString(bar));
+            label->setRotation(labelAngle_);
+            const QRectF box = label->boundingRect();
+            const double along = labelAngle_ == 0 ? box.height() : box.width();  // the label's extent up the axis
+            // Above the bar and its mark; where the plot has no room left above, inside the
+            // bar under both.
+            const QPointF above = chart_->mapToPosition(QPointF(centre, high), series_);
+            QPointF at = above - QPointF(0, marked ? 4 : 2);
+            if (at.y() - along < chart_->plotArea().top()) {
+                const QPointF under = chart_->mapToPosition(QPointF(centre, low), series_);
+                at = under + QPointF(0, (marked ? 4 : 2) + along);
+            }
+            if (labelAngle_ == 0)
+                label->setPos(at.x() - box.width() / 2, at.y() - box.height());
+            else  // turned upright, reading upwards from its foot
+                label->setPos(at.x() - box.height() / 2, at.y());
+            label->setVisible(true);
+        }
     }
-    const qreal angle = widest + 2 > bar ? -90 : 0;
-    if (series_->labelsAngle() != angle) series_->setLabelsAngle(angle);
+}
+
+QGraphicsSimpleTextItem* ChartWindow::valueLabel(int series, int outcome) const {
+    return labels_.at(static_cast<std::size_t>(series)).at(static_cast<std::size_t>(outcome));
 }
 
 QList<double> ChartWindow::bars(int series) const {

@@ -18,6 +18,7 @@
 #include "ui/common/exactfigures.h"
 
 class QChart;
+class QGraphicsSimpleTextItem;
 class QChartView;
 class QCheckBox;
 class QBarSeries;
@@ -62,6 +63,9 @@ public:
     QLineSeries* exactMark(int series, int outcome) const;
     QStringList outcomeNames() const;  // under the bar groups, in group order, as read
     QStringList seriesNames() const;   // in the legend
+    // The value label over bar `outcome` of a series, as drawn: above its bar and above its
+    // exact mark, so that the mark never runs through the figure.
+    QGraphicsSimpleTextItem* valueLabel(int series, int outcome) const;
     // Wraps the titles and group names to the chart's size and turns the value labels upright
     // where they would run into each other; done on every resize, and before a picture.
     void fitTexts();
@@ -73,6 +77,7 @@ protected:
 private:
     void fitAxis();
     void fitTitle();
+    void placeLabels();
     void retranslate();
     static QStringList groupNames();
 
@@ -82,6 +87,8 @@ private:
     QBarSeries* series_ = nullptr;
     std::array<QBarSet*, 3> sets_{};
     std::array<std::array<QLineSeries*, kGroups>, 3> marks_{};
+    std::array<std::array<QGraphicsSimpleTextItem*, kGroups>, 3> labels_{};
+    qreal labelAngle_ = 0;
     QBarCategoryAxis* outcomes_;
     QValueAxis* shares_;
     QString caption_;

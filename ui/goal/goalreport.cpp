@@ -52,7 +52,7 @@ void paintGoalReport(QPagedPaintDevice& device, const GoalReportContent& c, cons
                         share ? locale.toString(*share, 'f', 3) : QStringLiteral("—"),
                         c.goal.met(share) ? HandoutReport::tr("да") : HandoutReport::tr("нет")});
     }
-    w.table({w.width() / 3, w.width() / 3, w.width() / 3}, rows, kSmall, {});
+    w.table(rows, kSmall, {});
     if (c.points.size() > kMostTableRows)
         w.footer(HandoutReport::tr("Показаны первые %1 точек из %2; все точки — в файле CSV.").arg(kMostTableRows).arg(c.points.size()));
     w.footer(HandoutReport::tr("Отчёт программы airduel."));

@@ -74,8 +74,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
         if (row < 3) cells << caption(row + 4) << locale.toString(values[static_cast<std::size_t>(row + 4)]);
         inputs.push_back(cells);
     }
-    const double col = w.width() / 2;
-    w.table({col - 60, 50, col - 60, 70}, inputs, kBody, {0, 2});
+    w.table(inputs, kBody, {0, 2});
     w.skip(10);
 
     // The results list as the window shows it, then what it leaves out.
@@ -120,8 +119,7 @@ void paintRunReport(QPagedPaintDevice& device, const ShownRun& run, const QDateT
                                 share ? shareText(*share, locale) : QStringLiteral("—"), z ? fixedText(*z, 2) : QString()});
             }
         }
-        const double figures = 62 + 84 + 62 + 38;
-        w.table({58, w.width() - 58 - figures, 62, 84, 62, 38}, rows, kSmall, {1});
+        w.table(rows, kSmall, {1});
         if (anyExact)
             w.text(HandoutReport::tr("z — на сколько стандартных ошибок оценка отличается от точного значения; "
                                      "|z| больше 3 случайно маловероятно."),

@@ -55,35 +55,108 @@ void PageWriter::text(const QString& text, const QFont& f, double x, double widt
     y_ += need.height();
 }
 
-void PageWriter::table(const std::vector<double>& widths, const std::vector<QStringList>& rows, int size,
-                       const std::vector<int>& textColumns) {
-    const QFont body = page::font(size), bold = page::font(size, true);
+namespace {
+
+// Room each side of a cell's text.
+constexpr double kCellPad = 2.5;
+// The smallest print a table is set in before its columns are left wider than the page.
+constexpr int kSmallestTableSize = 5;
+
+}  // namespace
+
+void PageWriter::table(const std::vector<QStringList>& rows, int size, const std::vector<int>& textColumns) {
+    if (rows.empty()) return;
+    std::size_t columns = 0;
+    for (const QStringList& r : rows) columns = std::max(columns, static_cast<std::size_t>(r.size()));
+    auto isText = [&](std::size_t c) { return std::find(textColumns.begin(), textColumns.end(), static_cast<int>(c)) != textColumns.end(); };
+    // Widths as drawn: measured by the painter, through its scale, in the page's points.
+    auto advance = [&](const QString& s) {
+        return s.isEmpty() ? 0.0 : painter_.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, s).width();
+    };
+    std::vector<double> widths(columns, 0);
+    int used = size;
+    for (;; --used) {
+        // Each column's whole texts; its texts broken only where headers and text columns
+        // may break; and every cell broken between words.
+        std::vector<double> natural(columns, 0), strict(columns, 0), words(columns, 0);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            painter_.setFont(page::font(used, r == 0));
+            for (std::size_t c = 0; c < static_cast<std::size_t>(rows[r].size()); ++c) {
+                const QString& cell = rows[r][static_cast<int>(c)];
+                const double whole = advance(cell);
+                double word = 0;
+                for (const QString& part : cell.split(u' ', Qt::SkipEmptyParts)) word = std::max(word, advance(part));
+                natural[c] = std::max(natural[c], whole);
+                strict[c] = std::max(strict[c], r == 0 || isText(c) ? word : whole);
+                words[c] = std::max(words[c], word);
+            }
+        }
+        auto total = [&](std::vector<double>& v) {
+            double sum = 0;
+            for (double& x : v) sum += x += 2 * kCellPad + 1;  // a point to spare against rounding
+            return sum;
+        };
+        const double sumNatural = total(natural), sumStrict = total(strict), sumWords = total(words);
+        if (sumNatural <= width_) {
+            for (std::size_t c = 0; c < columns; ++c) widths[c] = natural[c] + (width_ - sumNatural) * natural[c] / sumNatural;
+            break;
+        }
+        // What the columns lack of their whole texts, shared out as the page allows.
+        auto share = [&](const std::vector<double>& least, double sumLeast) {
+            const double lack = sumNatural - sumLeast, room = std::max(0.0, width_ - sumLeast);
+            for (std::size_t c = 0; c < columns; ++c)
+                widths[c] = least[c] + (lack > 0 ? room * (natural[c] - least[c]) / lack : 0);
+        };
+        if (sumStrict <= width_) {
+            share(strict, sumStrict);
+            break;
+        }
+        if (sumWords <= width_ || used <= kSmallestTableSize) {
+            share(words, sumWords);
+            break;
+        }
+    }
+
+    const QFont body = page::font(used), bold = page::font(used, true);
     painter_.setFont(body);
-    const double rowHeight = QFontMetricsF(body).height() + 3;
-    auto drawRow = [&](const QStringList& cells, bool header) {
+    const double lineHeight = QFontMetricsF(body).height();
+    auto rowHeight = [&](const QStringList& cells) {
+        double h = lineHeight;
+        for (int c = 0; c < cells.size() && c < static_cast<int>(columns); ++c) {
+            const double w = widths[static_cast<std::size_t>(c)] - 2 * kCellPad;
+            h = std::max(h, painter_.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap, cells[c]).height());
+        }
+        return h + 3;
+    };
+    auto drawRow = [&](const QStringList& cells, bool header, double height) {
         painter_.setFont(header ? bold : body);
         double x = 0;
-        for (int c = 0; c < cells.size() && c < static_cast<int>(widths.size()); ++c) {
-            const double w = widths[static_cast<std::size_t>(c)];
-            const bool text = std::find(textColumns.begin(), textColumns.end(), c) != textColumns.end();
-            painter_.drawText(QRectF(x + 2, y_, w - 4, rowHeight),
-                              Qt::AlignVCenter | (text ? Qt::AlignLeft : Qt::AlignRight), cells[c]);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const double w = widths[c];
+            if (c < static_cast<std::size_t>(cells.size()))
+                painter_.drawText(QRectF(x + kCellPad, y_, w - 2 * kCellPad, height),
+                                  Qt::AlignVCenter | Qt::TextWordWrap | (isText(c) ? Qt::AlignLeft : Qt::AlignRight),
+                                  cells[static_cast<int>(c)]);
             x += w;
         }
-        y_ += rowHeight;
+        y_ += height;
         painter_.setPen(QPen(header ? Qt::black : QColor(190, 190, 190), header ? 0.8 : 0.4));
         painter_.drawLine(QPointF(0, y_), QPointF(x, y_));
         painter_.setPen(Qt::black);
     };
-    if (rows.empty()) return;
-    ensure(rowHeight * 2);
-    drawRow(rows[0], true);
+    painter_.setFont(bold);
+    const double headerHeight = rowHeight(rows[0]);
+    painter_.setFont(body);
+    ensure(headerHeight + lineHeight + 3);
+    drawRow(rows[0], true, headerHeight);
     for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (y_ + rowHeight > height_) {
+        painter_.setFont(body);
+        const double h = rowHeight(rows[r]);
+        if (y_ + h > height_) {
             newPage();
-            drawRow(rows[0], true);
+            drawRow(rows[0], true, headerHeight);
         }
-        drawRow(rows[r], false);
+        drawRow(rows[r], false, h);
     }
 }
 

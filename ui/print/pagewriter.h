@@ -71,11 +71,12 @@ public:
 
     // A paragraph wrapped to the page's width (or a narrower column at `x`).
     void text(const QString& text, const QFont& f, double x = 0, double width = -1);
-    // Rows of cells in columns of the given widths; the first row is the header, repeated
-    // on every page the table runs onto. Columns listed in `textColumns` are aligned left,
-    // the others (figures) right.
-    void table(const std::vector<double>& widths, const std::vector<QStringList>& rows, int size,
-               const std::vector<int>& textColumns = {0});
+    // Rows of cells; the first row is the header, repeated on every page the table runs
+    // onto. Columns listed in `textColumns` are aligned left, the others (figures) right.
+    // Each column is as wide as the texts it holds, the spare room shared out across the
+    // page; where the page is too narrow, headers and text columns wrap between words, and
+    // where that is not enough the whole table is set smaller. No text is ever cut.
+    void table(const std::vector<QStringList>& rows, int size, const std::vector<int>& textColumns = {0});
     // A drawing scaled to the page's width and `height` points, as vectors where it paints so.
     void picture(const std::function<void(QPainter&, const QRectF&)>& paint, double height);
     // The closing line in small print.

@@ -63,8 +63,7 @@ void paintSensitivityReport(QPagedPaintDevice& device, const SensitivityReportCo
                             text(tornadoSideText(bar.low, decimal)), wholeText(bar.high.value),
                             text(tornadoSideText(bar.high, decimal)), swing ? fixedText(*swing, 3) : QStringLiteral("—")});
         }
-        const double u = w.width() / 10;
-        w.table({3 * u, u, u, 1.5 * u, u, 1.5 * u, u}, rows, kSmall, {0});
+        w.table(rows, kSmall, {0});
         w.skip(12);
     }
     if (c.sobol) {
@@ -87,8 +86,7 @@ void paintSensitivityReport(QPagedPaintDevice& device, const SensitivityReportCo
                             text(indexText(s.indices.first[i].estimate, decimal)), interval(s.indices.first[i]),
                             text(indexText(s.indices.total[i].estimate, decimal)), interval(s.indices.total[i])});
         }
-        const double u = w.width() / 10;
-        w.table({2.9 * u, 0.6 * u, 0.7 * u, 1.5 * u, 1.5 * u, 1.0 * u, 1.8 * u}, rows, kSmall, {0});
+        w.table(rows, kSmall, {0});
     }
     w.footer(HandoutReport::tr("Отчёт программы airduel."));
 }

@@ -8,6 +8,7 @@
 #include "sim/scenario.h"
 #include "study/studyrun.h"
 #include "ui/common/exactfigures.h"
+#include "ui/common/measurechoice.h"
 
 namespace airduel {
 
@@ -36,7 +37,7 @@ ExactPoint exactPointOf(const PointResult& point) {
     return p;
 }
 
-QStringList exactPointLines(const ExactPoint& p, const QLocale& locale) {
+QStringList exactPointLines(const ExactPoint& p, const QLocale& locale, std::optional<Measure> chosen) {
     QStringList lines;
     if (!p.error.empty()) {
         lines << QCoreApplication::translate("airduel::StudyExact", "Точный расчет: ошибка: %1").arg(QString::fromStdString(p.error));
@@ -47,6 +48,8 @@ QStringList exactPointLines(const ExactPoint& p, const QLocale& locale) {
         return lines;
     }
     lines << QCoreApplication::translate("airduel::StudyExact", "Точный расчет:");
+    if (chosen && measureGroup(*chosen) < 0)
+        lines << QStringLiteral("%1: %2").arg(QString::fromUtf8(measureCaption(*chosen)), shareText(*p.share(*chosen), locale));
     for (int g = 0; g < kExactGroups; ++g)
         lines << QStringLiteral("%1: %2").arg(groupCaption(g), shareText(*p.share(g), locale));
     return lines;

@@ -35,7 +35,8 @@ ExactPoint exactPoint(const Study& study, std::size_t index);
 // The exact figures a point of a study run with the exact or both method carries.
 ExactPoint exactPointOf(const PointResult& point);
 
-// What hovering over a point adds about its exact figures.
-QStringList exactPointLines(const ExactPoint& p, const QLocale& locale);
+// What hovering over a point adds about its exact figures: the chosen measure first where
+// it is a group of two, then the four outcomes and the uncounted share.
+QStringList exactPointLines(const ExactPoint& p, const QLocale& locale, std::optional<Measure> chosen = std::nullopt);
 
 }  // namespace airduel

@@ -13,6 +13,7 @@
 #include "report/uncounted.h"
 #include "scenariotext/fieldnames.h"
 #include "ui/common/exactfigures.h"
+#include "ui/common/measurechoice.h"
 #include "ui/print/pageparts.h"
 #include "ui/print/pagewriter.h"
 #include "ui/common/numbertext.h"
@@ -71,7 +72,13 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
     }
     w.text(names.join(QStringLiteral("; ")), font(kSmall));
     w.skip(2);
-    for (int k = 0; k < kExactGroups; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
+    // The chosen measure in a column of its own where it is a group of two, so that no one
+    // adds the outcomes by hand; the uncounted share named as such.
+    const Measure chosen = content.measure;
+    const bool chosenColumn = measureGroup(chosen) < 0;
+    if (chosenColumn) rows[0] << QString::fromUtf8(measureCaption(chosen));
+    for (int k = 0; k + 1 < kExactGroups; ++k) rows[0] << HandoutReport::tr("Исход %1").arg(k + 1);
+    rows[0] << HandoutReport::tr("Не засчитан");
     std::size_t count = 0;
     auto addRow = [&](std::size_t index, QStringList shares) {
         QStringList row = {QString::number(index)};
@@ -85,8 +92,11 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
             QStringList shares;
             if (p.failed) {
                 shares << HandoutReport::tr("ошибка: %1").arg(QString::fromStdString(pointError(p)));
-                while (shares.size() < kExactGroups) shares << QString();
+                while (shares.size() < kExactGroups + (chosenColumn ? 1 : 0)) shares << QString();
             } else {
+                if (chosenColumn)
+                    shares << QString::fromStdString(
+                        shareWithInterval(static_cast<std::int32_t>(measureCount(chosen, p.tally, study.trials)), study.trials, decimal));
                 for (std::int32_t c : groupCounts(p.tally, study.trials))
                     shares << QString::fromStdString(shareWithInterval(c, study.trials, decimal));
             }
@@ -96,19 +106,13 @@ void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& conte
         for (const ExactPoint& p : content.exactPoints) {
             if (++count > kMostTableRows) break;
             QStringList shares;
-            for (int k = 0; k < kExactGroups; ++k) {
-                const std::optional<double> s = p.share(k);
-                shares << (s ? locale.toString(*s, 'f', 3) + QStringLiteral("%") : QStringLiteral("—"));
-            }
+            auto text = [&](std::optional<double> s) { return s ? locale.toString(*s, 'f', 3) + QStringLiteral("%") : QStringLiteral("—"); };
+            if (chosenColumn) shares << text(p.share(chosen));
+            for (int k = 0; k < kExactGroups; ++k) shares << text(p.share(k));
             addRow(p.index, shares);
         }
     }
-    const double valueWidth = 70;
-    const double shareWidth = (w.width() - 30 - valueWidth * static_cast<double>(study.vary.size())) / kExactGroups;
-    std::vector<double> widths = {30};
-    for (std::size_t i = 0; i < study.vary.size(); ++i) widths.push_back(valueWidth);
-    for (int k = 0; k < kExactGroups; ++k) widths.push_back(shareWidth);
-    w.table(widths, rows, 7);
+    w.table(rows, 7, {});
     QStringList outcomes;
     for (int k = 0; k < kExactGroups; ++k) outcomes << groupCaption(k);
     QString note = HandoutReport::tr("Исходы: %1.").arg(outcomes.join(QStringLiteral("; ")));

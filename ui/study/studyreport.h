@@ -24,6 +24,7 @@ struct StudyReportContent {
     QWidget* view;  // the curve or the map on show
     PointList<PointResult> points;     // by their trials (none with the exact method)
     PointList<ExactPoint> exactPoints;  // by their expectation (none with the trials method)
+    Measure measure = Measure::AircraftDestroyedOnly;  // the one the window shows, in a column of its own
 };
 
 void paintStudyReport(QPagedPaintDevice& device, const StudyReportContent& content, const QDateTime& made);

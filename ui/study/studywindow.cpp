@@ -36,6 +36,7 @@
 #include "studyexport.h"
 #include "studymap.h"
 #include "ui/common/backgroundjob.h"
+#include "ui/common/exactfigures.h"
 #include "ui/common/measurechoice.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/runrow.h"
@@ -50,10 +51,6 @@ namespace {
 
 QString caption(int field) { return QString::fromUtf8(fieldCaption(field)); }
 
-// "2. Самолет гибнет - батарея ПВО выживает": outcome k in report order.
-QString outcomeItem(int k) {
-    return QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromUtf8(outcomeCaption(kReportOrder[static_cast<std::size_t>(k)])));
-}
 
 QSpinBox* spin(QWidget* parent, const char* name, int low, int high, int value) {
     auto* s = new QSpinBox(parent);
@@ -440,6 +437,10 @@ PointList<ExactPoint> StudyWindow::exactPoints() const {
     return method_ != ShareMethod::Trials ? PointList<ExactPoint>(results_, exactPointOf) : PointList<ExactPoint>();
 }
 
+StudyReportContent StudyWindow::reportContent() const {
+    return {study_, method_, currentView(), points(), exactPoints(), chosenMeasure(measure)};
+}
+
 QString StudyWindow::pointText(std::size_t index) const {
     const QLocale locale = readingLocale();
     QStringList lines;
@@ -447,8 +448,9 @@ QString StudyWindow::pointText(std::size_t index) const {
     for (std::size_t k = 0; k < values.size(); ++k)
         lines << QStringLiteral("%1 = %2").arg(caption(study_.vary[k].field), locale.toString(values[k]));
     const std::optional<PointResult> found = results_.has(index) ? std::optional(results_.at(index)) : std::nullopt;
+    const Measure shown = chosenMeasure(measure);
     const QStringList exactLines =
-        found && method_ != ShareMethod::Trials ? exactPointLines(exactPointOf(*found), locale) : QStringList();
+        found && method_ != ShareMethod::Trials ? exactPointLines(exactPointOf(*found), locale, shown) : QStringList();
     if (method_ == ShareMethod::Exact) {
         if (!found) lines << tr("не рассчитана");
         else lines << tr("Испытаний в серии: %1").arg(study_.trials) << exactLines;
@@ -461,14 +463,17 @@ QString StudyWindow::pointText(std::size_t index) const {
     } else {
         lines << tr("Испытаний: %1").arg(study_.trials);
         const std::string decimal = locale.decimalPoint().toStdString();
-        const auto counts = reportOrder(found->tally);
-        for (int k = 0; k < 4; ++k) {
-            const Interval w = wilson95(counts[static_cast<std::size_t>(k)], study_.trials);
-            lines << QStringLiteral("%1: %2 % (95 %: %3–%4 %)")
-                         .arg(outcomeItem(k),
-                              QString::fromStdString(percentText(counts[static_cast<std::size_t>(k)], study_.trials, decimal)),
-                              locale.toString(w.low, 'f', 1), locale.toString(w.high, 'f', 1));
-        }
+        // The chosen measure first where it is a group of two, so that no one adds the
+        // outcomes by hand; then the four outcomes and the trials counted in none.
+        auto shareLine = [&](const QString& name, Measure m) {
+            const auto count = static_cast<std::int32_t>(measureCount(m, found->tally, study_.trials));
+            const Interval w = wilson95(count, study_.trials);
+            return QStringLiteral("%1: %2 % (95 %: %3–%4 %)")
+                .arg(name, QString::fromStdString(percentText(count, study_.trials, decimal)), locale.toString(w.low, 'f', 1),
+                     locale.toString(w.high, 'f', 1));
+        };
+        if (measureGroup(shown) < 0) lines << shareLine(QString::fromUtf8(measureCaption(shown)), shown);
+        for (int k = 0; k < kExactGroups; ++k) lines << shareLine(groupCaption(k), kMeasures[kGroups.size() + static_cast<std::size_t>(k)]);
     }
     lines << exactLines;
     return lines.join(QLatin1Char('\n'));

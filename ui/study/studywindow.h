@@ -56,7 +56,7 @@ public:
     // The view on show: the curve for one input, the map for two.
     QWidget* currentView() const;
     // The study as shown, for its pages to hand out.
-    StudyReportContent reportContent() const { return {study_, method_, currentView(), points(), exactPoints()}; }
+    StudyReportContent reportContent() const;
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);

@@ -608,11 +608,11 @@ private slots:
                 if (c.map) {
                     inEnglish << QStringLiteral("Method: exact calculation; trials per point: 300")
                               << QStringLiteral("Points: exact expected outcome shares")
-                              << QStringLiteral("No. Parameter 1 Parameter 2 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Outcome 5");
+                              << QStringLiteral("No. Parameter 1 Parameter 2 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Not counted");
                 } else {
                     inEnglish << QStringLiteral("Method: trials; trials per point: 300; seed: %1").arg(study.seed)
                               << QStringLiteral("Points: outcome shares with their 95 % confidence intervals")
-                              << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Outcome 5");
+                              << QStringLiteral("No. Parameter 1 Outcome 1 Outcome 2 Outcome 3 Outcome 4 Not counted");
                 }
                 expectTexts(english, inEnglish);
                 // The curve or map drawn into it follows the language too.

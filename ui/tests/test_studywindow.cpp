@@ -486,7 +486,7 @@ private slots:
         // The legend under the curve, then the table's note: each caption twice, not three times.
         for (const char* caption : {"2. Самолет гибнет - батарея ПВО выживает", "5. Исход не засчитан"})
             QVERIFY2(pdf.count(QString::fromUtf8(caption)) == 2, qPrintable(QString::fromUtf8(caption) + u'\n' + pdf));
-        QVERIFY2(pdf.contains(QStringLiteral("№ Параметр 1 Исход 1 Исход 2 Исход 3 Исход 4 Исход 5")), qPrintable(pdf));
+        QVERIFY2(pdf.contains(QStringLiteral("№ Параметр 1 Исход 1 Исход 2 Исход 3 Исход 4 Не засчитан")), qPrintable(pdf));
         // The input's axis under the plot: its marks, then its title (0…3000 would read "0 1000 2000 3000").
         QVERIFY2(pdf.contains(QStringLiteral("500 1000 1500 2000 2500 3000 Мак. дальность полета ракеты ЗРУ")), qPrintable(pdf));
         for (std::size_t i = 0; i < 8; ++i) {
