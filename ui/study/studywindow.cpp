@@ -473,7 +473,7 @@ QString StudyWindow::pointText(std::size_t index) const {
                      locale.toString(w.high, 'f', 1));
         };
         if (measureGroup(shown) < 0) lines << shareLine(QString::fromUtf8(measureCaption(shown)), shown);
-        for (int k = 0; k < kExactGroups; ++k) lines << shareLine(groupCaption(k), kMeasures[kGroups.size() + static_cast<std::size_t>(k)]);
+        for (int k = 0; k < kExactGroups; ++k) lines << shareLine(groupCaption(k), kMeasures[kSums.size() + static_cast<std::size_t>(k)]);
     }
     lines << exactLines;
     return lines.join(QLatin1Char('\n'));

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "qtshared/languagechoice.h"
-#include "report/measures.h"
-#include "report/outcomes.h"
+#include "measures/measures.h"
+#include "measures/outcomes.h"
 #include "report/percent.h"
 #include "report/uncounted.h"
 #include "scenariotext/fieldnames.h"
