@@ -39,6 +39,9 @@ const Named kScenarios[] = {
     {"openThousandAircraftHits", {1564538004, 975234, 998, -2365, 2147481450, 1000, -1504}},
     {"openThousandAircraftHits2", {1733555266, 42556, 999, 149276, 2147475589, 344, -367}},
     {"thousandWalksOfLongSeries", {4, 1153076, 31, -84757904, 1, 1000, 25073}},
+    // The slowest the later searches found (README, "Bounded cost on the worst inputs").
+    {"thousandWalksOneSequence", {1980783628, 359793, 10, 77, 0, 1000, 21946}},
+    {"calculateWorst3", {307126078, -348692932, 11, -585069190, 0, 1000, 21627}},
 };
 constexpr long kScenarioCount = static_cast<long>(std::size(kScenarios));
 
@@ -166,7 +169,7 @@ void ExactWorstSizes(benchmark::State& state) {
     }
 }
 BENCHMARK(ExactWorstSizes)
-    ->ArgsProduct({{8, 12, 13, 14, 15, 16}, {0, 1, 2, 3}})
+    ->ArgsProduct({{8, 12, 13, 14, 15, 16, 17, 18}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
