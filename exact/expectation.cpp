@@ -161,8 +161,9 @@ public:
                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.aircraftSpeed)),
                            static_cast<std::uint64_t>(static_cast<std::uint32_t>(openingRange(s)))};
         const CountKey counts{s.aircraftMissileRange, s.batteryMissileCount, s.aircraftLaunchInterval};
-        for (const OrbitEntry& e : orbits_)
-            if (e.key == key && (!e.turnsBack || e.counts == counts)) return {e.orbit, e.id};
+        const FullOrbitKey anyCounts = fullKey(key, nullptr), theseCounts = fullKey(key, &counts);
+        for (const FullOrbitKey& k : {anyCounts, theseCounts})
+            if (const auto known = orbits_.find(k); known != orbits_.end()) return {known->second.orbit, known->second.id};
         bool turnsBack = false;
         auto orbit = std::make_shared<const Orbit>(exact::followOrbit(
             start,
@@ -173,7 +174,17 @@ public:
             TrialExpectation::kOrbitBound, stop));
         static std::atomic<std::uint64_t> serial{0};
         const std::uint64_t id = ++serial;
-        remember(orbits_, OrbitEntry{key, turnsBack, counts, orbit, id});
+        // Many missiles of a plan may each follow their own: kept by the values they hold.
+        const FullOrbitKey full = turnsBack ? theseCounts : anyCounts;
+        orbits_.emplace(full, OrbitEntry{orbit, id});
+        orderOfOrbits_.push_back(full);
+        valuesKept_ += orbit->values.size() + 1;
+        while (orderOfOrbits_.size() > 1 && (valuesKept_ > kOrbitValuesKept || orderOfOrbits_.size() > kOrbitsKept)) {
+            const auto oldest = orbits_.find(orderOfOrbits_.front());
+            valuesKept_ -= oldest->second.orbit->values.size() + 1;
+            orbits_.erase(oldest);
+            orderOfOrbits_.pop_front();
+        }
         return {orbit, id};
     }
 
@@ -246,10 +257,20 @@ public:
 private:
     using OrbitKey = std::array<std::uint64_t, 6>;
     using CountKey = std::array<std::int32_t, 3>;
+    // The key, and the counts where the step read them (a turn back while flying out).
+    using FullOrbitKey = std::array<std::uint64_t, 9>;
+    static FullOrbitKey fullKey(const OrbitKey& key, const CountKey* counts) {
+        FullOrbitKey full{};
+        std::copy(key.begin(), key.end(), full.begin());
+        if (counts) {
+            full[6] = 1;
+            full[7] = static_cast<std::uint64_t>(static_cast<std::uint32_t>((*counts)[0])) << 32 |
+                      static_cast<std::uint32_t>((*counts)[1]);
+            full[8] = static_cast<std::uint32_t>((*counts)[2]);
+        }
+        return full;
+    }
     struct OrbitEntry {
-        OrbitKey key;
-        bool turnsBack;  // the step read the counts
-        CountKey counts;
         std::shared_ptr<const Orbit> orbit;
         std::uint64_t id;
     };
@@ -262,8 +283,9 @@ private:
         SumsKey key;  // the pointers stay valid: the entry holds what they point to
         std::shared_ptr<SharedSums> sums;
     };
-    // A few of each, the latest: enough for the points of a study along one input; a sequence
-    // holds at most kOrbitBound values, so a thread keeps a few megabytes at most.
+    // Of the aircraft's sides and the sums, a few, the latest: enough for the points of a study
+    // along one input; a sequence holds at most kOrbitBound values, and the sequences at most
+    // kOrbitValuesKept in all, so a thread keeps some ten megabytes at most.
     static constexpr std::size_t kKept = 16;
     template <class Entry>
     static void remember(std::deque<Entry>& entries, Entry e) {
@@ -282,7 +304,10 @@ private:
     }
     static constexpr std::size_t kResultsKept = 1 << 16;
     std::map<ResultKey, std::optional<long double>> results_;
-    std::deque<OrbitEntry> orbits_;
+    static constexpr std::size_t kOrbitValuesKept = std::size_t{1} << 20, kOrbitsKept = 4096;
+    std::map<FullOrbitKey, OrbitEntry> orbits_;
+    std::deque<FullOrbitKey> orderOfOrbits_;
+    std::size_t valuesKept_ = 0;
     std::deque<SideEntry> sides_;
     std::deque<SumsEntry> sums_;
 };
