@@ -51,6 +51,7 @@ void ExactCalculate(benchmark::State& state) {
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -64,6 +65,7 @@ void ExactWithPlan(benchmark::State& state) {
     const Scenario& s = kScenarios[0].s;
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     for (auto _ : state) {
+        forgetSharedWork();  // each call as if alone
         benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
     }
@@ -76,6 +78,7 @@ void ExactWithPlanStoppable(benchmark::State& state) {
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     std::stop_source stop;
     for (auto _ : state) {
+        forgetSharedWork();  // each call as if alone
         benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes, stop.get_token()));
         benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
     }
@@ -89,6 +92,7 @@ void ExactLongSeries(benchmark::State& state) {
     const std::array<std::int32_t, 2> sizes = {1000000, 2147483647};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -104,6 +108,7 @@ void ExactSeries16383(benchmark::State& state) {
     const std::array<std::int32_t, 1> sizes = {16383};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -118,6 +123,7 @@ void ExactSixteenSeries(benchmark::State& state) {
     sizes.fill(1000);
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -135,6 +141,7 @@ void ExactCalculateBesideSixteen(benchmark::State& state) {
     if (state.range(1) == 1) sizes.assign(16, 1000);
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -163,6 +170,7 @@ void ExactWorstSizes(benchmark::State& state) {
     }
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }

@@ -146,6 +146,7 @@ public:
         thread_local SharedWork work;
         return work;
     }
+    void forget() { *this = SharedWork{}; }
 
     // The sequence of a battery missile's hit times from `start`. Its step reads the aircraft's
     // speed, the opening range, the turn time and the launch's time and speed, and on a turn
@@ -153,6 +154,7 @@ public:
     struct Followed {
         std::shared_ptr<const Orbit> orbit;
         std::uint64_t id;  // no other sequence of any thread has it
+        bool known;        // followed for an earlier call
     };
     template <class Step>
     Followed orbit(const Scenario& s, const EngagementState& st, const LaunchFigures& f,
@@ -163,7 +165,8 @@ public:
         const CountKey counts{s.aircraftMissileRange, s.batteryMissileCount, s.aircraftLaunchInterval};
         const FullOrbitKey anyCounts = fullKey(key, nullptr), theseCounts = fullKey(key, &counts);
         for (const FullOrbitKey& k : {anyCounts, theseCounts})
-            if (const auto known = orbits_.find(k); known != orbits_.end()) return {known->second.orbit, known->second.id};
+            if (const auto known = orbits_.find(k); known != orbits_.end())
+                return {known->second.orbit, known->second.id, true};
         bool turnsBack = false;
         auto orbit = std::make_shared<const Orbit>(exact::followOrbit(
             start,
@@ -185,7 +188,7 @@ public:
             orbits_.erase(oldest);
             orderOfOrbits_.pop_front();
         }
-        return {orbit, id};
+        return {orbit, id, false};
     }
 
     // The aircraft's side of a plan: its launches' figures and the aircraft's speed.
@@ -247,10 +250,15 @@ public:
         const auto pBits = bits80(p), rBits = bits80(r);
         const ResultKey key{static_cast<std::uint64_t>(kind), id, bits(a0), bits(a1), pBits[0], pBits[1],
                             rBits[0], rBits[1], static_cast<std::uint64_t>(n)};
-        if (const auto known = results_.find(key); known != results_.end()) return known->second;
+        // One place per key, the latest answer there: no allocation on the way of a command
+        // whose answers never come back.
+        if (results_.empty()) results_.resize(kResultsKept);
+        std::uint64_t h = 0;
+        for (const std::uint64_t word : key) h = (h ^ word) * 0x9e3779b97f4a7c15u, h ^= h >> 29;
+        Result& slot = results_[h & (kResultsKept - 1)];
+        if (slot.held && slot.key == key) return slot.value;
         const std::optional<long double> value = sum();
-        if (results_.size() == kResultsKept) results_.clear();
-        results_.emplace(key, value);
+        slot = Result{key, value, true};
         return value;
     }
 
@@ -302,8 +310,13 @@ private:
         std::memcpy(&exponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
         return {mantissa, exponent};
     }
-    static constexpr std::size_t kResultsKept = 1 << 16;
-    std::map<ResultKey, std::optional<long double>> results_;
+    struct Result {
+        ResultKey key{};
+        std::optional<long double> value;
+        bool held = false;
+    };
+    static constexpr std::size_t kResultsKept = 1 << 14;  // a power of two
+    std::vector<Result> results_;
     static constexpr std::size_t kOrbitValuesKept = std::size_t{1} << 20, kOrbitsKept = 4096;
     std::map<FullOrbitKey, OrbitEntry> orbits_;
     std::deque<FullOrbitKey> orderOfOrbits_;
@@ -318,6 +331,9 @@ struct TrialExpectation::Model {
     FirstHits battery, aircraft;
     std::vector<std::shared_ptr<const Orbit>> orbits;  // the distinct sequences followed
     std::vector<std::uint64_t> orbitIds;       // [orbit]: as SharedWork knows it
+    // A sequence came from an earlier call: this call is likely one of a study's points, whose
+    // missiles' answers come back, so they are kept (a command alone does not pay for that).
+    bool repeated = false;
     std::vector<std::size_t> orbitOf;          // [k]: battery missile k's sequence in orbits
     const Orbit& batteryOrbit(std::size_t k) const { return *orbits[orbitOf[k]]; }
     std::vector<std::optional<double>> aircraftHits;  // [m]; empty where the hit time faults
@@ -397,6 +413,7 @@ TrialExpectation::TrialExpectation(const Scenario& s, const EngagementState& sta
                 stop);
             m_->orbits.push_back(followedOrbit.orbit);
             m_->orbitIds.push_back(followedOrbit.id);
+            m_->repeated = m_->repeated || followedOrbit.known;
             m_->firstMissile.push_back(static_cast<std::int32_t>(k));
         }
         m_->orbitOf[k] = same->second;
@@ -537,19 +554,21 @@ TrialExpectation::Counts TrialExpectation::countsOrOpenSequence(std::int64_t n, 
             const long double p = m.battery.first[k];
             SharedWork& shared = SharedWork::ofThisThread();
             const std::uint64_t id = m.orbitIds[m.orbitOf[k]];
-            const auto first = shared.result(1, id, 0, m.later, p, 0, n, [&] {
+            const auto firstSum = [&] {
                 SharedSums& once = m.onceSums(k);
                 const std::lock_guard onceLock(once.lock);
                 return orbitSum(*once.values, *once.sums, p, 0, n, stop);
-            });
+            };
+            const auto untilWrittenSum = [&] {
+                SharedSums& since = m.sinceStartValues(k);
+                const std::lock_guard sinceLock(since.lock);
+                return orbitSum(*since.values, m.untilWrittenSums(k), p, m.r, n, stop);
+            };
+            const auto first = m.repeated ? shared.result(1, id, 0, m.later, p, 0, n, firstSum) : firstSum();
             std::optional<long double> untilWritten = 0.0L;
-            if (m.written) {
-                untilWritten = shared.result(2, id, m.atStart, m.later, p, m.r, n, [&] {
-                    SharedSums& since = m.sinceStartValues(k);
-                    const std::lock_guard sinceLock(since.lock);
-                    return orbitSum(*since.values, m.untilWrittenSums(k), p, m.r, n, stop);
-                });
-            }
+            if (m.written)
+                untilWritten = m.repeated ? shared.result(2, id, m.atStart, m.later, p, m.r, n, untilWrittenSum)
+                                          : untilWrittenSum();
             if (!first || !untilWritten) {
                 result.openSequence = static_cast<std::int32_t>(k);
                 return result;
@@ -610,6 +629,8 @@ std::int32_t TrialExpectation::longRunOpenSequence() const {
     }
     return 0;
 }
+
+void forgetSharedWork() { SharedWork::ofThisThread().forget(); }
 
 CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
                                  std::span<const std::int32_t> seriesSizes, std::stop_token stop) {
