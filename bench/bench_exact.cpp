@@ -39,6 +39,9 @@ const Named kScenarios[] = {
     {"openThousandAircraftHits", {1564538004, 975234, 998, -2365, 2147481450, 1000, -1504}},
     {"openThousandAircraftHits2", {1733555266, 42556, 999, 149276, 2147475589, 344, -367}},
     {"thousandWalksOfLongSeries", {4, 1153076, 31, -84757904, 1, 1000, 25073}},
+    // The slowest the later searches found (README, "Bounded cost on the worst inputs").
+    {"thousandWalksOneSequence", {1980783628, 359793, 10, 77, 0, 1000, 21946}},
+    {"calculateWorst3", {307126078, -348692932, 11, -585069190, 0, 1000, 21627}},
 };
 constexpr long kScenarioCount = static_cast<long>(std::size(kScenarios));
 
@@ -48,6 +51,7 @@ void ExactCalculate(benchmark::State& state) {
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -61,6 +65,7 @@ void ExactWithPlan(benchmark::State& state) {
     const Scenario& s = kScenarios[0].s;
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     for (auto _ : state) {
+        forgetSharedWork();  // each call as if alone
         benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
     }
@@ -73,6 +78,7 @@ void ExactWithPlanStoppable(benchmark::State& state) {
     const std::array<std::int32_t, 3> sizes = {400, 800, 1000};
     std::stop_source stop;
     for (auto _ : state) {
+        forgetSharedWork();  // each call as if alone
         benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes, stop.get_token()));
         benchmark::DoNotOptimize(launchSchedule(s, EngagementState{}));
     }
@@ -86,6 +92,7 @@ void ExactLongSeries(benchmark::State& state) {
     const std::array<std::int32_t, 2> sizes = {1000000, 2147483647};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -101,6 +108,7 @@ void ExactSeries16383(benchmark::State& state) {
     const std::array<std::int32_t, 1> sizes = {16383};
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -115,6 +123,7 @@ void ExactSixteenSeries(benchmark::State& state) {
     sizes.fill(1000);
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -132,6 +141,7 @@ void ExactCalculateBesideSixteen(benchmark::State& state) {
     if (state.range(1) == 1) sizes.assign(16, 1000);
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
@@ -160,13 +170,14 @@ void ExactWorstSizes(benchmark::State& state) {
     }
     for (auto _ : state) {
         try {
+            forgetSharedWork();  // each call as if alone
             benchmark::DoNotOptimize(expectCommand(s, EngagementState{}, sizes));
         } catch (const std::exception&) {
         }
     }
 }
 BENCHMARK(ExactWorstSizes)
-    ->ArgsProduct({{8, 12, 13, 14, 15, 16}, {0, 1, 2, 3}})
+    ->ArgsProduct({{8, 12, 13, 14, 15, 16, 17, 18}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,6 +47,32 @@ void ExactMapOnThreads(benchmark::State& state) {
 }
 BENCHMARK(ExactMapOnThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An exact study of batteryMissileCount 1:1000 on one thread, on the inputs whose goal seek
+// over that range cost the most (README, "Bounded cost on the worst inputs"): the work of a
+// goal seek, without the process around it.
+const Scenario kCountStudyInputs[] = {
+    {-2147483647 - 1, 13246, 4, 999, 0, 1000, 21039},
+    {1564538004, 975234, 998, -2365, 2147481450, 1000, -1504},
+    {1733555266, 42556, 999, 149276, 2147475589, 344, -367},
+    {4, 1153076, 31, -84757904, 1, 1000, 25073},
+    {7514, 359793, 1000, 780079, 0, 999, 21946},
+    {1980783628, 359793, 10, 77, 0, 1000, 21946},
+};
+
+void ExactCountStudy(benchmark::State& state) {
+    Study s;
+    s.base = kCountStudyInputs[state.range(0)];
+    s.vary = {{5, rangeValues(1, 1000, 1)}};
+    s.method = ShareMethod::Exact;
+    if (state.range(1) == 1) s.trials = 2147483647;
+    StudyOptions o;
+    o.threads = 1;
+    o.keepResults = false;
+    for (auto _ : state) benchmark::DoNotOptimize(runStudy(s, o).done);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(s.pointCount()));
+}
+BENCHMARK(ExactCountStudy)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // One point of the reference study (range 1400) as one call (0) and in adaptive slices (1).
 void PointSlices(benchmark::State& state) {
     Study s = referenceStudy();

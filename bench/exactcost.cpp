@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     double best = 1e300;
     CommandExpectation e;
     for (int i = 0; i < repeats; ++i) {
+        forgetSharedWork();  // each repeat as if alone
         const double start = threadSeconds();
         try {
             e = expectCommand(s, EngagementState{}, sizes);

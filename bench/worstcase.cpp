@@ -82,6 +82,7 @@ double calculateSeconds(const Scenario& s) {
 
 // The cost of the exact expectation of these series: instructions where counted, else seconds.
 double expectationCost(const Scenario& s, const std::vector<std::int32_t>& sizes, const InstructionCounter* counter) {
+    forgetSharedWork();  // each input as if alone: a mutation shares much with the input before it
     const double start = counter ? counter->read() : threadSeconds();
     try {
         expectCommand(s, EngagementState{}, sizes);

@@ -114,6 +114,13 @@ inline constexpr std::size_t kMaxSeries = 1000;
 CommandExpectation expectCommand(const Scenario& s, const EngagementState& start,
                                  std::span<const std::int32_t> seriesSizes, std::stop_token stop = {});
 
+// A thread's calls share the work that does not change between them (the sequences, the
+// aircraft's scoring chances, the sums, each missile's answer), keyed by all it reads, so
+// that a study's points along one input reuse it; the figures are those of a call alone.
+// This drops what the calling thread keeps: for timing a call alone, or to give back its
+// memory (some ten megabytes at most) in a thread that lives long.
+void forgetSharedWork();
+
 // The expected share in percent of `count` in a series of `trials`.
 inline long double expectedPercent(long double count, std::int32_t trials) {
     return count * 100 / trials;

@@ -180,17 +180,20 @@ std::optional<long double> OrbitSums::spreadSum(std::int64_t T, long double q, s
     const auto P = static_cast<long double>(period);
     const long double c = beta_ < 1 ? cycle / -std::expm1(P * logBeta) : 0.0L;
     if (periodic_.empty()) {
-        periodic_.resize(period);
-        cosines_.resize(period);
-        sines_.resize(period);
+        // Built aside and kept only once whole: a stop part way leaves nothing half made for
+        // the next caller of these sums.
+        std::vector<long double> periodic(period), cosines(period), sines(period);
         for (std::size_t i = 0; i < period; ++i) {
             const long double part = prefix_[start + i] - base, ii = static_cast<long double>(i);
-            periodic_[i] = beta_ < 1 ? std::exp(-ii * logBeta) * part - c * std::expm1(-ii * logBeta)
-                                     : part - cycle * ii / P;
-            cosines_[i] = std::cos(kTwoPi * ii / P);
-            sines_[i] = std::sin(kTwoPi * ii / P);
+            periodic[i] = beta_ < 1 ? std::exp(-ii * logBeta) * part - c * std::expm1(-ii * logBeta)
+                                    : part - cycle * ii / P;
+            cosines[i] = std::cos(kTwoPi * ii / P);
+            sines[i] = std::sin(kTwoPi * ii / P);
             stop();
         }
+        periodic_ = std::move(periodic);
+        cosines_ = std::move(cosines);
+        sines_ = std::move(sines);
     }
     while (fourier_.size() <= count) {
         const std::size_t l = fourier_.size();
@@ -229,7 +232,7 @@ std::optional<long double> OrbitSums::spreadSum(std::int64_t T, long double q, s
 }
 
 // f after j hits beyond those summed, or nothing beyond the values followed of an open sequence.
-bool OrbitSums::valueAt(std::uint64_t j, long double& f) {
+bool OrbitSums::valueAt(std::uint64_t j, long double& f, StopCheck& stop) {
     const std::size_t length = values_->explicitLength();
     if (j < length) {
         f = (*values_)[static_cast<std::size_t>(j)];
@@ -237,7 +240,11 @@ bool OrbitSums::valueAt(std::uint64_t j, long double& f) {
         const std::size_t start = values_->cycleStart(), period = values_->period();
         f = (*values_)[start + static_cast<std::size_t>((j - start) % period)];
     } else {
-        return settled_;  // nothing more to add
+        // Nothing more to add where the sums settle within the values followed: asked of the
+        // sums grown as far as they go, so the answer does not depend on how far earlier
+        // callers grew them.
+        growTo(length, stop);
+        return settled_;
     }
     return true;
 }
@@ -281,7 +288,7 @@ std::optional<long double> OrbitSums::windowSum(std::int64_t T, long double q, S
     for (std::int64_t x = mode; x < T; ++x) {
         w *= (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
         if (w < negligible) break;
-        if (!valueAt(static_cast<std::uint64_t>(x), f)) return std::nullopt;
+        if (!valueAt(static_cast<std::uint64_t>(x), f, stop)) return std::nullopt;
         h += f * power;
         power *= beta_;
         total += w;
@@ -294,7 +301,7 @@ std::optional<long double> OrbitSums::windowSum(std::int64_t T, long double q, S
         w *= static_cast<long double>(x) / ((N - static_cast<long double>(x) + 1) * odds);
         if (w < negligible) break;
         power /= beta_;
-        if (!valueAt(static_cast<std::uint64_t>(x - 1), f)) return std::nullopt;
+        if (!valueAt(static_cast<std::uint64_t>(x - 1), f, stop)) return std::nullopt;
         h -= f * power;
         total += w;
         sum += w * h;
@@ -331,7 +338,7 @@ std::optional<long double> OrbitSums::settledSum(std::int64_t T, long double q, 
         const long double ratio = (N - static_cast<long double>(x)) * odds / static_cast<long double>(x + 1);
         if (inRange) mass *= ratio;
         else logMass += std::log(ratio);
-        if (!valueAt(x, f)) return std::nullopt;
+        if (!valueAt(x, f, stop)) return std::nullopt;
         h += f * power;
         power *= beta_;
         stop();

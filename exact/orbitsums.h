@@ -59,7 +59,7 @@ public:
 
 private:
     void growTo(std::size_t x, StopCheck& stop);
-    bool valueAt(std::uint64_t j, long double& f);
+    bool valueAt(std::uint64_t j, long double& f, StopCheck& stop);
     std::optional<long double> windowSum(std::int64_t T, long double q, StopCheck& stop);
     // E[H(X)] of a closed sequence where X lies beyond its cycle's start but for a negligible
     // chance, from the few Fourier terms of the cycle that X's spread leaves; empty where
