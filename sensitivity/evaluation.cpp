@@ -21,6 +21,9 @@ namespace airduel {
 
 namespace {
 
+// Scenarios compared between two looks at the stop token: well under a millisecond's work.
+constexpr std::size_t kScenariosBetweenChecks = 1024;
+
 using Key = std::array<std::int32_t, Scenario::kFieldCount>;
 
 struct KeyHash {
@@ -64,6 +67,11 @@ Evaluations evaluateAll(std::size_t count, const std::function<Scenario(std::siz
     {
         std::unordered_map<Key, std::size_t, KeyHash> seen;
         for (std::size_t i = 0; i < count; ++i) {
+            // A million scenarios take seconds to sort out: a stop is seen on the way.
+            if (i % kScenariosBetweenChecks == 0) {
+                if (stop.stop_requested()) throw ExactStopped();
+                if (options.preparing) options.preparing(i, count);
+            }
             const Scenario s = scenario(i);
             const auto [at, added] = seen.emplace(s.values(), scenarios.size());
             if (added) scenarios.push_back(s);

@@ -48,6 +48,13 @@ public:
     const GoalSummary& summary() const { return summary_; }
     std::optional<std::int32_t> foundValue() const { return found_; }
     bool busy() const;
+    // The scenario the answer is for: the main window's fields when the window opened, and
+    // then as they are edited.
+    const Scenario& base() const { return base_; }
+    const Scenario& answeredBase() const { return study_.base; }  // that of the answer on show
+    // The main window's fields as they now stand: a scenario they make is answered anew; texts
+    // that make none leave the answer for the last one, marked as such.
+    void followFields(const ScenarioTexts& texts);
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
@@ -73,6 +80,7 @@ private:
     void showProgress(std::size_t done, std::size_t total);
     void drawCurve();
     QString caption() const;  // the inputs and the goal, under a saved picture
+    void showBase();
 
     QComboBox* measure;
     QComboBox* relation;  // ≥, ≤
@@ -80,6 +88,7 @@ private:
     QComboBox* input;
     QSpinBox *from, *to;
     QLabel *measureLabel, *targetLabel, *inputLabel, *fromLabel, *toLabel;
+    QLabel* baseLabel;
     QLabel* answerLabel;
     QLabel* progressLabel;
     QPushButton* cancelButton;
@@ -91,6 +100,7 @@ private:
     QTimer* debounce_;
 
     Scenario base_;
+    std::optional<FieldError> unreadField_;  // the main window's fields make no scenario
     Study study_;  // of the last answer
     Goal goal_;
     std::vector<PointResult> points_;
