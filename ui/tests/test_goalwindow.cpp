@@ -131,7 +131,7 @@ private slots:
     // they are edited, and a text that makes no scenario leaves it marked as for the values
     // before. Opening it again raises the same window.
     void theAnswerFollowsTheMainWindowsFields_data() {
-        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("scenario");  // the window's scenario line
         QTest::addColumn<QString>("answer");    // in the answer; empty: the answer before
@@ -145,7 +145,7 @@ private slots:
             << "" << 200;
     }
     void theAnswerFollowsTheMainWindowsFields() {
-        QFETCH(int, field);
+        QFETCH(int, entry);
         QFETCH(QString, text);
         QFETCH(QString, scenario);
         QFETCH(QString, answer);
@@ -171,13 +171,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->busy() && !w->answer().isEmpty(), 60000);
         const QString before = w->answer();
 
-        setField(field(field), text);
+        setField(field(entry), text);
         QTRY_VERIFY2_WITH_TIMEOUT(shown->text().startsWith(scenario), qPrintable(shown->text()), 5000);
         QTest::qWait(300);  // past the pause before a new answer is asked for
         QTRY_VERIFY2_WITH_TIMEOUT(!w->busy() && !w->answer().isEmpty(), qPrintable(w->answer()), 60000);
         if (answer.isEmpty()) QCOMPARE(w->answer(), before);
         else QVERIFY2(w->answer().contains(answer), qPrintable(w->answer()));
-        QCOMPARE(w->answeredBase().values()[static_cast<std::size_t>(field)], answeredFor);
+        QCOMPARE(w->answeredBase().values()[static_cast<std::size_t>(entry)], answeredFor);
 
         // The menu again: the same window, raised.
         action("GoalSeekAction")->trigger();
