@@ -166,6 +166,10 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     debounce_->setSingleShot(true);
     debounce_->setInterval(150);
     connect(debounce_, &QTimer::timeout, this, [this] { guarded([this] { start(); }); });
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(300);
+    connect(follow_, &QTimer::timeout, this, [this] { readFields(); });
     connect(measure, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(relation, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(target, &QDoubleSpinBox::valueChanged, this, [this] { questionChanged(); });
@@ -251,9 +255,14 @@ void GoalWindow::changeEvent(QEvent* event) {
 }
 
 void GoalWindow::followFields(const ScenarioTexts& texts) {
+    followed_ = texts;
+    follow_->start();
+}
+
+void GoalWindow::readFields() {
     Scenario s;
     try {
-        readInto(s, texts);
+        readInto(s, followed_);
     } catch (const FieldError& e) {
         unreadField_ = e;
         showBase();

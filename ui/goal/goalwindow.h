@@ -54,6 +54,7 @@ public:
     const Scenario& answeredBase() const { return study_.base; }  // that of the answer on show
     // The main window's fields as they now stand: a scenario they make is answered anew; texts
     // that make none leave the answer for the last one, marked as such.
+    // Followed once the typing pauses: a text on its way ("2" of "250") is never answered.
     void followFields(const ScenarioTexts& texts);
 
     void exportPng(const QString& path);
@@ -98,6 +99,9 @@ private:
     QChart* chart;
     std::unique_ptr<SaveRow> saveRow_;
     QTimer* debounce_;
+    QTimer* follow_;               // the pause after the main window's last field edit
+    ScenarioTexts followed_;       // the field texts it then reads
+    void readFields();
 
     Scenario base_;
     std::optional<FieldError> unreadField_;  // the main window's fields make no scenario
