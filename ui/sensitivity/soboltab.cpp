@@ -31,6 +31,17 @@ namespace airduel {
 
 namespace {
 
+// An entry's caption without the colon that leads to it, to name it in a sentence.
+QString captionOf(const QLabel* label) {
+    QString caption = label->text();
+    if (caption.endsWith(u':')) caption.chop(1);
+    return caption;
+}
+
+}  // namespace
+
+namespace {
+
 
 QString capitalised(const char* name) {
     QString text = QString::fromLatin1(name);
@@ -148,8 +159,8 @@ SobolTab::SobolTab(const Scenario& base, std::int32_t trials, const SensitivityS
         // N no larger than a run may be: at most 10⁶ evaluations in all.
         const auto inputs = std::count_if(useInput.begin(), useInput.end(), [](const QCheckBox* c) { return c->isChecked(); });
         allowRange(samples, 2, static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
-        rangeRefusal(samples, samplesLabel->text());  // marked, or unmarked, as typed
-        rangeRefusal(bootstrap, bootstrapLabel->text());
+        rangeRefusal(samples, captionOf(samplesLabel));  // marked, or unmarked, as typed
+        rangeRefusal(bootstrap, captionOf(bootstrapLabel));
         emit edited();
         retranslate();  // the count of points
     };
@@ -179,9 +190,7 @@ SobolSettings SobolTab::settings() const {
     if (s.ranges.empty()) throw std::invalid_argument(SensitivityText::tr("Выберите хотя бы один вход.").toStdString());
     // N or resamples typed beyond what a run takes: refused as typed, never clamped.
     for (auto [box, label] : {std::pair{samples, samplesLabel}, std::pair{bootstrap, bootstrapLabel}}) {
-        QString caption = label->text();
-        if (caption.endsWith(u':')) caption.chop(1);
-        if (const QString refused = rangeRefusal(box, caption); !refused.isEmpty())
+        if (const QString refused = rangeRefusal(box, captionOf(label)); !refused.isEmpty())
             throw std::invalid_argument(refused.toStdString());
     }
     s.samples = static_cast<std::size_t>(samples->value());

@@ -251,8 +251,8 @@ private slots:
         QTest::newRow("resamples 100001") << 1 << "sobolBootstrap" << "100001"
                                           << "«Повторных выборок»: можно от 0 до 100000, введено 100001.";
         QTest::newRow("step 0") << 0 << "tornadoStep" << "0" << "«Шаг d»: можно от 1 до 2147483647, введено 0.";
-        QTest::newRow("r 0") << 0 << "tornadoPercent" << "0" << "«Изменение r»: можно от 0.1 % до 1000 %, введено 0 %.";
-        QTest::newRow("r 1500") << 0 << "tornadoPercent" << "1500" << "«Изменение r»: можно от 0.1 % до 1000 %, введено 1500 %.";
+        QTest::newRow("r 0") << 0 << "tornadoPercent" << "0" << "«Изменение r»: можно от 0,1 % до 1000 %, введено 0 %.";
+        QTest::newRow("r 1500") << 0 << "tornadoPercent" << "1500" << "«Изменение r»: можно от 0,1 % до 1000 %, введено 1500 %.";
     }
     void anEntryOutOfRangeIsRefusedAsTyped() {
         QFETCH(int, tab);
@@ -267,7 +267,10 @@ private slots:
         box->selectAll();
         QTest::keyClicks(box, typed);
         QTest::keyClick(box, Qt::Key_Tab);
-        QCOMPARE(box->text().remove(QStringLiteral(" %")), typed);
+        // Kept as typed: the number, in the box's own decimals.
+        const auto* spin = qobject_cast<QSpinBox*>(box);
+        const auto* real = qobject_cast<QDoubleSpinBox*>(box);
+        QCOMPARE(spin ? double(spin->value()) : real->value(), typed.toDouble());
         if (tab == 1) {
             const QStringList boxes = texts(closeErrorBoxes([w] {
                 QTest::mouseClick(child<QPushButton>(w, "sobolRun"), Qt::LeftButton);
