@@ -6,6 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <stop_token>
+
+#include "exact/exactstopped.h"
+
 #include "sensitivity/sobol.h"
 #include "sensitivity/tornado.h"
 
@@ -49,6 +54,33 @@ void SobolBootstrap(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(sobolIndices(sobol.percent, 7, 4096, 1000, 1));
 }
 BENCHMARK(SobolBootstrap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// «Отмена» in a large run's first phase (the design and its repeated scenarios, before any
+// evaluation): the time from the stop request to the run's end, N = 100,000 of all seven
+// (900,000 evaluations), the stop asked for at the first report past the given share of the
+// phase. The run is timed only from the request.
+void SobolStopInFirstPhase(benchmark::State& state) {
+    const SobolSettings settings = allSeven(100000);
+    const std::size_t stopAt = 2 * settings.evaluations() * static_cast<std::size_t>(state.range(0)) / 100;
+    for (auto _ : state) {
+        std::stop_source stop;
+        EvaluationOptions options;
+        options.stop = stop.get_token();
+        std::chrono::steady_clock::time_point asked{};
+        options.preparing = [&](std::size_t done, std::size_t) {
+            if (done >= stopAt && !stop.stop_requested()) {
+                asked = std::chrono::steady_clock::now();
+                stop.request_stop();
+            }
+        };
+        try {
+            runSobol(settings, options);
+        } catch (const ExactStopped&) {
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    }
+}
+BENCHMARK(SobolStopInFirstPhase)->Arg(10)->Arg(60)->Arg(95)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -15,6 +15,9 @@ struct Control {
     std::stop_token stop;
     // Work done so far and its whole, from a worker thread, one call at a time.
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Where a command lays its work out before doing any (the Sobol design): the steps so
+    // far and their number, from the calling thread.
+    std::function<void(std::size_t done, std::size_t total)> preparing;
 };
 
 }  // namespace airduel

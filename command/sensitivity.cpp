@@ -10,6 +10,7 @@ EvaluationOptions evaluationOptions(const Control& control) {
     options.threads = control.threads;
     options.stop = control.stop;
     options.progress = control.progress;
+    options.preparing = control.preparing;
     return options;
 }
 

@@ -67,14 +67,18 @@ bool GoalTracker::add(const PointResult& point) {
     lastMet_ = met;
     lastFirst_ = values[0];
 
-    const bool better = share && (!s.bestPercent || (goal_.atLeast ? *share > *s.bestPercent : *share < *s.bestPercent));
+    // Shares within a billionth of a point are one share, whatever their last bits: the
+    // first of them stays the best, and a run of them goes on.
+    constexpr double kSameShare = 1e-9;
+    const bool better = share && (!s.bestPercent || (goal_.atLeast ? *share > *s.bestPercent + kSameShare
+                                                                   : *share < *s.bestPercent - kSameShare));
     if (better) {
         s.bestPercent = share;
         s.bestValues = values;
         s.bestRun = {values.back(), values.back()};
         s.bestIndex = s.bestRunEnd = point.index;
         bestRunOpen_ = true;
-    } else if (bestRunOpen_ && values.size() == 1 && share && *share == *s.bestPercent) {
+    } else if (bestRunOpen_ && values.size() == 1 && share && std::abs(*share - *s.bestPercent) <= kSameShare) {
         s.bestRun.second = values.back();
         s.bestRunEnd = point.index;
     } else {

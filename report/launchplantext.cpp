@@ -22,8 +22,13 @@ std::string missileCount(long long n) {
 }
 
 std::string launchPlanLine(const LaunchSchedule& s, const std::string& decimal) {
-    std::string window = realText(s.batteryWindow);
-    if (const auto point = window.find('.'); point != std::string::npos) window.replace(point, 1, decimal);
+    // Rounded as the shares beside it, to three decimals, without the zeros that end them:
+    // "12", "328,81", never "328,8101265822785".
+    std::string window = fixedText(s.batteryWindow, 3, decimal);
+    if (window.size() > decimal.size() && window.find(decimal) != std::string::npos) {
+        while (window.back() == '0') window.pop_back();
+        if (window.ends_with(decimal)) window.resize(window.size() - decimal.size());
+    }
     return substitute(translated("ЗРУ успевает выпустить %1 из %2 (окно стрельбы %3), самолёт — %4 из %5"),
                       {missileCount(static_cast<long long>(s.battery.size())), std::to_string(s.batteryCarried), window,
                        std::to_string(s.aircraft.size()), std::to_string(s.aircraftCarried)});

@@ -8,7 +8,8 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <bit>
+#include <vector>
 
 #include "exact/exactstopped.h"
 #include "measures/goal.h"
@@ -21,13 +22,19 @@ namespace airduel {
 
 namespace {
 
+// Scenarios compared between two looks at the stop token: well under a millisecond's work.
+constexpr std::size_t kScenariosBetweenChecks = 1024;
+
 using Key = std::array<std::int32_t, Scenario::kFieldCount>;
 
 struct KeyHash {
     std::size_t operator()(const Key& k) const {
         std::size_t h = 0;
         for (std::int32_t v : k) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
-        return h ^ (h >> 29);
+        // Mixed down to the low bits, which pick the slot.
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        return h ^ (h >> 33);
     }
 };
 
@@ -62,12 +69,31 @@ Evaluations evaluateAll(std::size_t count, const std::function<Scenario(std::siz
     result.of.resize(count);
     std::vector<Scenario> scenarios;  // the distinct ones
     {
-        std::unordered_map<Key, std::size_t, KeyHash> seen;
+        // Open addressing in one block rather than a node per scenario: a stop among a
+        // million scenarios frees it at once, not node by node for a third of a second.
+        const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(16, 2 * count));
+        const std::size_t mask = slotCount - 1;
+        constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> slots(slotCount, kEmpty);
         for (std::size_t i = 0; i < count; ++i) {
+            // A million scenarios take seconds to sort out: a stop is seen on the way.
+            if (i % kScenariosBetweenChecks == 0) {
+                if (stop.stop_requested()) throw ExactStopped();
+                if (options.preparing) options.preparing(i, count);
+            }
             const Scenario s = scenario(i);
-            const auto [at, added] = seen.emplace(s.values(), scenarios.size());
-            if (added) scenarios.push_back(s);
-            result.of[i] = at->second;
+            const Key key = s.values();
+            for (std::size_t h = KeyHash{}(key) & mask;; h = (h + 1) & mask) {
+                std::size_t& slot = slots[h];
+                if (slot == kEmpty) {
+                    slot = scenarios.size();
+                    scenarios.push_back(s);
+                } else if (scenarios[slot].values() != key) {
+                    continue;
+                }
+                result.of[i] = slot;
+                break;
+            }
         }
     }
     const std::size_t distinct = scenarios.size();

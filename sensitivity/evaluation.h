@@ -38,6 +38,9 @@ struct EvaluationOptions {
     // The distinct scenarios evaluated so far and their number, from a worker thread, one
     // call at a time.
     std::function<void(std::size_t done, std::size_t total)> progress;
+    // Before any evaluation: the scenarios looked at so far in the search for repeated ones
+    // and their number, from the calling thread.
+    std::function<void(std::size_t done, std::size_t total)> preparing;
     // Each evaluation by its index once all are done, in index order, from the calling thread.
     std::function<void(std::size_t index, const Evaluation&)> evaluated;
     // Leave every evaluation after the first without a share undone: a question that needs

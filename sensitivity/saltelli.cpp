@@ -55,6 +55,9 @@ Indices estimate(std::span<const double> values, int k, std::size_t n, std::span
     return r;
 }
 
+// Rows laid out between two looks at the stop token: well under a millisecond's work.
+constexpr std::size_t kRowsBetweenChecks = 256;
+
 // The q-quantile of sorted values, interpolated between neighbours.
 double quantile(const std::vector<double>& sorted, double q) {
     const double at = q * static_cast<double>(sorted.size() - 1);
@@ -65,13 +68,19 @@ double quantile(const std::vector<double>& sorted, double q) {
 
 }  // namespace
 
-std::vector<double> saltelliDesign(int inputs, std::size_t samples) {
+std::vector<double> saltelliDesign(int inputs, std::size_t samples, std::stop_token stop,
+                                   const std::function<void(std::size_t done, std::size_t total)>& progress) {
     if (inputs < 1 || inputs > kMaxSobolInputs) throw std::invalid_argument("1 to 7 inputs");
     const auto k = static_cast<std::size_t>(inputs);
     std::vector<double> points((k + 2) * samples * k);
     boost::random::sobol sequence(2 * k);  // starts after the origin
     std::vector<double> row(2 * k);
     for (std::size_t j = 0; j < samples; ++j) {
+        // A million points take seconds on a slow machine: a stop is seen between rows.
+        if (j % kRowsBetweenChecks == 0) {
+            if (stop.stop_requested()) throw ExactStopped();
+            if (progress) progress(j, samples);
+        }
         // 53 bits of each 64-bit coordinate: a double in [0, 1), never 1.
         for (double& x : row) x = static_cast<double>(sequence() >> 11) * 0x1.0p-53;
         for (std::size_t c = 0; c < k; ++c) {

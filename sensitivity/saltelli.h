@@ -23,7 +23,10 @@ inline constexpr int kDefaultBootstrap = 1000;
 // The design's points in the unit cube [0, 1)^k, row by row (k numbers a point). A and B are
 // the first and the last k coordinates of Sobol's sequence in 2k dimensions (from its
 // second point: the origin would put every input at the lower end of its range).
-std::vector<double> saltelliDesign(int inputs, std::size_t samples);
+// `progress` hears the base samples laid out so far and their number; throws ExactStopped
+// once `stop` is requested.
+std::vector<double> saltelliDesign(int inputs, std::size_t samples, std::stop_token stop = {},
+                                   const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
 struct IndexEstimate {
     std::optional<double> estimate;              // empty where the values do not vary at all

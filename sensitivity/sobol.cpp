@@ -77,9 +77,17 @@ Scenario sobolScenario(const SobolSettings& settings, std::span<const double> un
 Sobol runSobol(const SobolSettings& settings, const EvaluationOptions& options) {
     validate(settings);
     const auto k = settings.ranges.size();
-    const std::vector<double> design = saltelliDesign(static_cast<int>(k), settings.samples);
+    // The first phase, before any evaluation: the design laid out, then its repeated
+    // scenarios found; one count of steps over both.
+    const std::size_t steps = 2 * settings.evaluations();
+    const auto designed = [&](std::size_t done, std::size_t) {
+        if (options.preparing) options.preparing(done * (k + 2), steps);
+    };
+    const std::vector<double> design = saltelliDesign(static_cast<int>(k), settings.samples, options.stop, designed);
     EvaluationOptions all = options;
     all.stopAtNoShare = true;
+    if (options.preparing)
+        all.preparing = [&](std::size_t done, std::size_t) { options.preparing(settings.evaluations() + done, steps); };
     const auto results = evaluateAll(
         settings.evaluations(), [&](std::size_t i) { return sobolScenario(settings, std::span(design).subspan(i * k, k)); },
         settings.trials, settings.measure, all);

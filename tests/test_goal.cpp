@@ -164,6 +164,11 @@ TEST(LaunchPlan, SaysHowManyMissilesFit) {
          "ЗРУ успевает выпустить 1 ракету из 3 (окно стрельбы 0), самолёт — 0 из 0"},
         {Scenario{200, 2, 1, 1000, 10, 21, 1400}, 1, 1,
          "ЗРУ успевает выпустить 1 ракету из 21 (окно стрельбы 4), самолёт — 1 из 1"},
+        // A window of no whole number is rounded as the shares beside it, its last zero dropped.
+        {Scenario{237, 2, 3, 1000, 10, 3, 1400}, 2, 3,
+         "ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 11.376), самолёт — 3 из 3"},
+        {Scenario{199, 2, 3, 1000, 10, 3, 1400}, 2, 3,
+         "ЗРУ успевает выпустить 2 ракеты из 3 (окно стрельбы 12.02), самолёт — 3 из 3"},
     };
     for (const Case& c : cases) {
         const LaunchSchedule s = launchSchedule(c.scenario, EngagementState{});

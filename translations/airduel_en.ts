@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>RangeCheck</name>
+    <message>
+        <source>«%1»: можно от %2 до %3, введено %4.</source>
+        <translation>“%1”: from %2 to %3 allowed, %4 typed.</translation>
+    </message>
+</context>
+<context>
     <name>airduel::AboutWindow</name>
     <message>
         <source>О программе</source>
@@ -310,6 +317,18 @@ Random number generator seed: %2</translation>
     <message>
         <source>Идет расчет: %1 из %2…</source>
         <translation>Calculating: %1 of %2…</translation>
+    </message>
+    <message>
+        <source>Сценарий: %1</source>
+        <translation>Scenario: %1</translation>
+    </message>
+    <message>
+        <source>(поле «%1» главного окна не читается: %2 — ответ дан для прежних значений)</source>
+        <translation>(the main window’s field “%1” does not read: %2 — the answer is for the values before)</translation>
+    </message>
+    <message>
+        <source>Цель</source>
+        <translation>Goal</translation>
     </message>
 </context>
 <context>
@@ -733,6 +752,10 @@ Base scenario — %2</translation>
         <source>Чувствительность…</source>
         <translation>Sensitivity…</translation>
     </message>
+    <message>
+        <source>Поле «%1» = %2 (из подбора параметра). Нажмите «Вычислить».</source>
+        <translation>Field “%1” = %2 (from the goal seek). Press Calculate.</translation>
+    </message>
 </context>
 <context>
     <name>airduel::ResultsCsv</name>
@@ -1007,6 +1030,18 @@ Base scenario — %2</translation>
         <source>Исходные данные — %1. %2. %3</source>
         <translation>Inputs — %1. %2. %3</translation>
     </message>
+    <message>
+        <source>Подготовка плана расчёта: %1 %</source>
+        <translation>Laying out the design: %1 %</translation>
+    </message>
+    <message>
+        <source>Шаг d</source>
+        <translation>Step d</translation>
+    </message>
+    <message>
+        <source>Изменение r</source>
+        <translation>Change r</translation>
+    </message>
 </context>
 <context>
     <name>airduel::StudyCurve</name>
@@ -1185,6 +1220,14 @@ Base scenario — %2</translation>
     <message>
         <source>Точная доля «%1», %</source>
         <translation>Exact share “%1”, %</translation>
+    </message>
+    <message>
+        <source>Испытаний в точке</source>
+        <translation>Trials per point</translation>
+    </message>
+    <message>
+        <source>Цель</source>
+        <translation>Goal</translation>
     </message>
 </context>
 <context>

@@ -156,6 +156,45 @@ TEST(Sobol, AStopRequestEndsItWithoutAResult) {
     EXPECT_THROW(runSobol(missilesAndSpeed(), options), ExactStopped);
 }
 
+// The first phase of a large run (the design laid out, its repeated scenarios found, before
+// any evaluation) reports its steps and sees a stop between two reports: a stop asked for at
+// a report is the last report, with nothing evaluated.
+TEST(Sobol, TheFirstPhaseReportsAndStops) {
+    SobolSettings s;
+    s.base = kInitial;
+    s.ranges = {{0, 100, 300}, {1, 1, 3}, {2, 1, 5}, {3, 500, 1500}, {4, 5, 15}, {5, 1, 5}, {6, 700, 2100}};
+    s.samples = 100000;  // 900,000 evaluations
+    const std::size_t steps = 2 * s.evaluations();
+    struct Case {
+        const char* phase;
+        std::size_t stopAt;  // the first report at or past this step asks for the stop
+    };
+    for (const Case& c : {Case{"design", 1}, Case{"design, late", s.evaluations() - 10000}, Case{"repeats", s.evaluations() + 1},
+                          Case{"repeats, late", steps - 10000}}) {
+        std::stop_source stop;
+        EvaluationOptions options;
+        options.stop = stop.get_token();
+        std::size_t reports = 0, afterStop = 0, last = 0, total = 0;
+        options.preparing = [&](std::size_t done, std::size_t all) {
+            ++reports;
+            if (stop.stop_requested()) ++afterStop;
+            EXPECT_GE(done, last) << c.phase;
+            last = done;
+            total = all;
+            if (done >= c.stopAt) stop.request_stop();
+        };
+        bool evaluated = false;
+        options.progress = [&](std::size_t, std::size_t) { evaluated = true; };
+        EXPECT_THROW(runSobol(s, options), ExactStopped) << c.phase;
+        EXPECT_EQ(afterStop, 0u) << c.phase;
+        EXPECT_FALSE(evaluated) << c.phase;
+        EXPECT_EQ(total, steps) << c.phase;
+        EXPECT_GE(last, c.stopAt) << c.phase;
+        EXPECT_LT(last, c.stopAt + 2048 * 9) << c.phase;  // a report at least every few thousand steps
+        EXPECT_GT(reports, c.stopAt / (2048 * 9)) << c.phase;
+    }
+}
+
 TEST(Sobol, ProgressCountsTheDistinctScenarios) {
     EvaluationOptions options;
     std::size_t calls = 0, last = 0, total = 0;

@@ -31,6 +31,11 @@ GoalSettings loadGoalSettings() {
         r.from = readInt(s, rangeKey(i, "from"));
         r.to = readInt(s, rangeKey(i, "to"));
     }
+    if (const QVariant m = s.value(QStringLiteral("goalSeek/measure")); m.isValid()) g.measure = m.toString().toStdString();
+    g.atLeast = s.value(QStringLiteral("goalSeek/atLeast"), true).toBool();
+    bool ok = false;
+    const double target = s.value(QStringLiteral("goalSeek/target")).toDouble(&ok);
+    if (ok) g.target = target;
     return g;
 }
 
@@ -38,6 +43,13 @@ void saveGoalRange(int field, std::int32_t from, std::int32_t to) {
     QSettings s = stored();
     s.setValue(rangeKey(field, "from"), from);
     s.setValue(rangeKey(field, "to"), to);
+}
+
+void saveGoalQuestion(const std::string& measure, bool atLeast, double target) {
+    QSettings s = stored();
+    s.setValue(QStringLiteral("goalSeek/measure"), QString::fromStdString(measure));
+    s.setValue(QStringLiteral("goalSeek/atLeast"), atLeast);
+    s.setValue(QStringLiteral("goalSeek/target"), target);
 }
 
 }  // namespace airduel

@@ -32,6 +32,7 @@
 #include "ui/common/chartaxis.h"
 #include "ui/common/measurechoice.h"
 #include "ui/common/pictureexport.h"
+#include "ui/common/rangecheck.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/savefile.h"
 #include "ui/common/saverow.h"
@@ -77,8 +78,8 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     relation->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
     target = new QDoubleSpinBox(this);
     target->setObjectName(QStringLiteral("goalTarget"));
-    target->setRange(0, 100);
     target->setDecimals(3);
+    allowRange(target, 0, 100);
     target->setValue(90);
     target->setSuffix(QStringLiteral(" %"));
     input = new QComboBox(this);
@@ -100,6 +101,9 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     fromLabel->setBuddy(from);
     toLabel->setBuddy(to);
 
+    baseLabel = new QLabel(this);
+    baseLabel->setObjectName(QStringLiteral("goalScenario"));
+    baseLabel->setWordWrap(true);
     answerLabel = new QLabel(this);
     answerLabel->setObjectName(QStringLiteral("goalAnswer"));
     answerLabel->setWordWrap(true);
@@ -150,6 +154,7 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     answerRow->addWidget(cancelButton);
     answerRow->addWidget(applyButton);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(baseLabel);
     layout->addLayout(grid);
     layout->addLayout(answerRow);
     layout->addWidget(view, 1);
@@ -161,6 +166,10 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
     debounce_->setSingleShot(true);
     debounce_->setInterval(150);
     connect(debounce_, &QTimer::timeout, this, [this] { guarded([this] { start(); }); });
+    follow_ = new QTimer(this);
+    follow_->setSingleShot(true);
+    follow_->setInterval(300);
+    connect(follow_, &QTimer::timeout, this, [this] { readFields(); });
     connect(measure, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(relation, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(target, &QDoubleSpinBox::valueChanged, this, [this] { questionChanged(); });
@@ -181,6 +190,12 @@ GoalWindow::GoalWindow(const Scenario& base, QWidget* parent) : QWidget(parent, 
         if (found_) emit applyValue(study_.vary[0].field, *found_);
     });
 
+    // The question last asked, as it was left.
+    const GoalSettings saved = loadGoalSettings();
+    if (saved.measure)
+        if (const std::optional<Measure> m = measureNamed(*saved.measure)) chooseMeasure(measure, *m);
+    relation->setCurrentIndex(saved.atLeast ? 0 : 1);
+    target->setValue(saved.target);
     retranslate();
     input->setCurrentIndex(5);  // the battery's missiles: the question users bring first
     inputChosen();
@@ -226,6 +241,7 @@ void GoalWindow::retranslate() {
     progressLabel->setText(tr("Идет расчет…"));
     saveRow_->retranslate();
     reportButtons_.retranslate();
+    showBase();
     if (!points_.empty()) {
         answer_ = QString::fromStdString(goalSentence(study_, goal_, summary_, readingDecimal()));
         answerLabel->setText(answer_);
@@ -236,6 +252,42 @@ void GoalWindow::retranslate() {
 void GoalWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && applyButton != nullptr) retranslate();
+}
+
+void GoalWindow::followFields(const ScenarioTexts& texts) {
+    followed_ = texts;
+    follow_->start();
+}
+
+void GoalWindow::readFields() {
+    Scenario s;
+    try {
+        readInto(s, followed_);
+    } catch (const FieldError& e) {
+        unreadField_ = e;
+        showBase();
+        return;
+    }
+    unreadField_.reset();
+    const bool changed = s.values() != base_.values();
+    base_ = s;
+    showBase();
+    if (changed) questionChanged();
+}
+
+void GoalWindow::showBase() {
+    QStringList values;
+    for (std::int32_t v : base_.values()) values << QString::number(v);
+    QString text = tr("Сценарий: %1").arg(values.join(QStringLiteral(", ")));
+    if (unreadField_) {
+        // The answer on show stays that of the last scenario the fields made, and says so.
+        text += u' ' + tr("(поле «%1» главного окна не читается: %2 — ответ дан для прежних значений)")
+                           .arg(QString::fromUtf8(fieldCaption(unreadField_->field())), QString::fromUtf8(unreadField_->what()));
+        baseLabel->setStyleSheet(QStringLiteral("color: #800000"));
+    } else {
+        baseLabel->setStyleSheet(QString());
+    }
+    baseLabel->setText(text);
 }
 
 void GoalWindow::inputChosen() {
@@ -250,6 +302,7 @@ void GoalWindow::inputChosen() {
 }
 
 void GoalWindow::questionChanged() {
+    saveGoalQuestion(measureText(chosenMeasure(measure)).id, relation->currentIndex() == 0, target->value());
     applyButton->setEnabled(false);
     reportButtons_.setEnabled(false);
     debounce_->start();
@@ -263,12 +316,8 @@ struct GoalWindow::Answer {
 };
 
 void GoalWindow::start() {
-    Study s;
-    try {
-        s = study();
-        validate(s);
-    } catch (const StudyError& e) {
-        // Refused, not sampled: the answer must hold for every value the range names.
+    // A question refused: no answer on show, only the reason.
+    const auto refuse = [this](const QString& why) {
         job_->drop();
         progressLabel->hide();
         cancelButton->hide();
@@ -277,13 +326,22 @@ void GoalWindow::start() {
         found_.reset();
         answer_.clear();
         drawCurve();
-        answerLabel->setText(e.fault() == StudyFault::TooManyPoints
-                                 ? tr("Слишком много значений: %1 (можно не больше %2). Сузьте диапазон.")
-                                       .arg(wholeText(static_cast<long long>(e.points())),
-                                            wholeText(static_cast<long long>(kMaxStudyPoints)))
-                                 : QString::fromUtf8(e.what()));
+        answerLabel->setText(why);
         saveRow_->setSaveable(false);
-        return;
+    };
+    // A target typed beyond 0…100 % is refused as typed, never answered for another one.
+    if (const QString refused = rangeRefusal(target, tr("Цель")); !refused.isEmpty()) return refuse(refused);
+    Study s;
+    try {
+        s = study();
+        validate(s);
+    } catch (const StudyError& e) {
+        // Refused, not sampled: the answer must hold for every value the range names.
+        return refuse(e.fault() == StudyFault::TooManyPoints
+                          ? tr("Слишком много значений: %1 (можно не больше %2). Сузьте диапазон.")
+                                .arg(wholeText(static_cast<long long>(e.points())),
+                                     wholeText(static_cast<long long>(kMaxStudyPoints)))
+                          : QString::fromUtf8(e.what()));
     }
     const Goal g = goal();
     progressLabel->hide();

@@ -48,6 +48,14 @@ public:
     const GoalSummary& summary() const { return summary_; }
     std::optional<std::int32_t> foundValue() const { return found_; }
     bool busy() const;
+    // The scenario the answer is for: the main window's fields when the window opened, and
+    // then as they are edited.
+    const Scenario& base() const { return base_; }
+    const Scenario& answeredBase() const { return study_.base; }  // that of the answer on show
+    // The main window's fields as they now stand: a scenario they make is answered anew; texts
+    // that make none leave the answer for the last one, marked as such.
+    // Followed once the typing pauses: a text on its way ("2" of "250") is never answered.
+    void followFields(const ScenarioTexts& texts);
 
     void exportPng(const QString& path);
     void exportSvg(const QString& path);
@@ -73,6 +81,7 @@ private:
     void showProgress(std::size_t done, std::size_t total);
     void drawCurve();
     QString caption() const;  // the inputs and the goal, under a saved picture
+    void showBase();
 
     QComboBox* measure;
     QComboBox* relation;  // ≥, ≤
@@ -80,6 +89,7 @@ private:
     QComboBox* input;
     QSpinBox *from, *to;
     QLabel *measureLabel, *targetLabel, *inputLabel, *fromLabel, *toLabel;
+    QLabel* baseLabel;
     QLabel* answerLabel;
     QLabel* progressLabel;
     QPushButton* cancelButton;
@@ -89,8 +99,12 @@ private:
     QChart* chart;
     std::unique_ptr<SaveRow> saveRow_;
     QTimer* debounce_;
+    QTimer* follow_;               // the pause after the main window's last field edit
+    ScenarioTexts followed_;       // the field texts it then reads
+    void readFields();
 
     Scenario base_;
+    std::optional<FieldError> unreadField_;  // the main window's fields make no scenario
     Study study_;  // of the last answer
     Goal goal_;
     std::vector<PointResult> points_;

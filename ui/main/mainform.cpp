@@ -161,7 +161,10 @@ void MainWindow::buildControls() {
         edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: none; padding: 0px; }"));
         // Keys typed while the splash panel covers the field must not change it.
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textChanged, this, [this] { markOutdated(); });
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            markOutdated();
+            emit fieldsChanged();
+        });
         auto* caption = label(client, QStringLiteral("LabeledEdit%1Label").arg(i + 1), QString(),
                               fonts::windowDefault(), place.edit.x(), place.edit.y() - 16);
         caption->setBuddy(edit);  // names the edit for screen readers

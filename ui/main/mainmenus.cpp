@@ -19,6 +19,7 @@
 #include "qtshared/languagechoice.h"
 #include "resultscsv.h"
 #include "runreport.h"
+#include "scenariotext/fieldnames.h"
 #include "ui/common/settings.h"
 #include "ui/goal/goalwindow.h"
 #include "ui/sensitivity/sensitivitywindow.h"
@@ -28,6 +29,23 @@
 #include "ui/study/studywindow.h"
 
 namespace airduel {
+
+namespace {
+
+// One analysis window of a kind: the open one is raised rather than a second made beside it.
+template <class W, class Open>
+W* openOne(QWidget* owner, Open open) {
+    for (W* w : owner->findChildren<W*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;  // closed, about to go
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+        return nullptr;
+    }
+    return open();
+}
+
+}  // namespace
 
 void MainWindow::buildMenu() {
     QMenuBar* bar = menuBar();
@@ -84,21 +102,27 @@ void MainWindow::buildMenu() {
     studyMenu->setObjectName(QStringLiteral("StudyMenu"));
     studyAction = studyMenu->addAction(QString());
     studyAction->setObjectName(QStringLiteral("StudyAction"));
-    connect(studyAction, &QAction::triggered, this, [this] { guarded([this] { openStudyWindow(this, inputTexts()); }); });
+    connect(studyAction, &QAction::triggered, this, [this] { guarded([this] {
+        openOne<StudyWindow>(this, [this] { return openStudyWindow(this, inputTexts()); });
+    }); });
     goalAction = studyMenu->addAction(QString());
     goalAction->setObjectName(QStringLiteral("GoalSeekAction"));
     connect(goalAction, &QAction::triggered, this, [this] { guarded([this] { onGoalSeek(); }); });
     sensitivityAction = studyMenu->addAction(QString());
     sensitivityAction->setObjectName(QStringLiteral("SensitivityAction"));
     connect(sensitivityAction, &QAction::triggered, this,
-            [this] { guarded([this] { openSensitivityWindow(this, inputTexts()); }); });
+            [this] { guarded([this] {
+                openOne<SensitivityWindow>(this, [this] { return openSensitivityWindow(this, inputTexts()); });
+            }); });
     comparisonAction = studyMenu->addAction(QString());
     comparisonAction->setObjectName(QStringLiteral("ComparisonAction"));
     connect(comparisonAction, &QAction::triggered, this, [this] { guarded([this] { onShowComparison(); }); });
     convergenceAction = studyMenu->addAction(QString());
     convergenceAction->setObjectName(QStringLiteral("ConvergenceAction"));
     connect(convergenceAction, &QAction::triggered, this,
-            [this] { guarded([this] { openConvergenceWindow(this, inputTexts()); }); });
+            [this] { guarded([this] {
+                openOne<ConvergenceWindow>(this, [this] { return openConvergenceWindow(this, inputTexts()); });
+            }); });
     helpMenu = bar->addMenu(QString());
     helpMenu->setObjectName(QStringLiteral("N4"));
     taskAction = helpMenu->addAction(QString());
@@ -210,11 +234,24 @@ void MainWindow::retranslateMenus() {
 }
 
 void MainWindow::onGoalSeek() {
-    GoalWindow* window = openGoalWindow(this, inputTexts());
+    GoalWindow* window = openOne<GoalWindow>(this, [this] { return openGoalWindow(this, inputTexts()); });
+    if (!window) return;
     // «Подставить»: the found value into its field, which marks the results out of date.
-    connect(window, &GoalWindow::applyValue, this, [this](int field, std::int32_t value) {
-        inputEdits[static_cast<std::size_t>(field)]->setText(QString::number(value));
-    });
+    connect(window, &GoalWindow::applyValue, this, &MainWindow::putFoundValue);
+    // The answer is for the fields as they stand, the value just put in among them.
+    connect(this, &MainWindow::fieldsChanged, window, [this, window] { window->followFields(inputTexts()); });
+}
+
+void MainWindow::putFoundValue(int field, std::int32_t value) {
+    if (splashPanel && splashPanel->isVisible()) onStart();
+    inputEdits[static_cast<std::size_t>(field)]->setText(QString::number(value));
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    statusBar()->showMessage(tr("Поле «%1» = %2 (из подбора параметра). Нажмите «Вычислить».")
+                                 .arg(QString::fromUtf8(fieldCaption(field)))
+                                 .arg(value),
+                             20000);
 }
 
 void MainWindow::onCopyAll() {

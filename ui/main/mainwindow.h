@@ -108,10 +108,14 @@ public slots:
     void onShowChartWindow();  // the chart in a resizable window of its own
     void onShowComparison();   // the estimates against the exact figures
     void onGoalSeek();         // which value of an input meets a goal
+    // «Подставить» from the goal seek: the value into its field, the fields uncovered and
+    // the window raised, and the status line saying what was put where.
+    void putFoundValue(int field, std::int32_t value);
 
 signals:
     void calculated();  // after each Calculate that cleared the results, finished or not
     void exactShown();  // the last Calculate's exact figures are on show
+    void fieldsChanged();  // a field's text changed: typed, put in, or from an opened scenario
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -24,9 +24,21 @@
 #include "sensitivity/sensitivitytext.h"
 #include "sensitivitycharts.h"
 #include "ui/common/backgroundjob.h"
+#include "ui/common/rangecheck.h"
 #include "ui/common/numbertext.h"
 
 namespace airduel {
+
+namespace {
+
+// An entry's caption without the colon that leads to it, to name it in a sentence.
+QString captionOf(const QLabel* label) {
+    QString caption = label->text();
+    if (caption.endsWith(u':')) caption.chop(1);
+    return caption;
+}
+
+}  // namespace
 
 namespace {
 
@@ -78,11 +90,11 @@ SobolTab::SobolTab(const Scenario& base, std::int32_t trials, const SensitivityS
     ranges->setVerticalSpacing(2);
     samples = new QSpinBox(this);
     samples->setObjectName(QStringLiteral("sobolSamples"));
-    samples->setRange(2, static_cast<int>(kMaxStudyPoints / (Scenario::kFieldCount + 2)));
+    allowRange(samples, 2, static_cast<int>(kMaxStudyPoints / (Scenario::kFieldCount + 2)));
     samples->setValue(saved.samples);
     bootstrap = new QSpinBox(this);
     bootstrap->setObjectName(QStringLiteral("sobolBootstrap"));
-    bootstrap->setRange(0, 100000);
+    allowRange(bootstrap, 0, 100000);
     bootstrap->setValue(saved.bootstrap);
     seed = new QLineEdit(this);
     seed->setObjectName(QStringLiteral("sobolSeed"));
@@ -146,7 +158,9 @@ SobolTab::SobolTab(const Scenario& base, std::int32_t trials, const SensitivityS
     const auto onEdit = [this] {
         // N no larger than a run may be: at most 10⁶ evaluations in all.
         const auto inputs = std::count_if(useInput.begin(), useInput.end(), [](const QCheckBox* c) { return c->isChecked(); });
-        samples->setMaximum(static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
+        allowRange(samples, 2, static_cast<int>(kMaxStudyPoints / static_cast<std::size_t>(inputs + 2)));
+        rangeRefusal(samples, captionOf(samplesLabel));  // marked, or unmarked, as typed
+        rangeRefusal(bootstrap, captionOf(bootstrapLabel));
         emit edited();
         retranslate();  // the count of points
     };
@@ -174,6 +188,11 @@ SobolSettings SobolTab::settings() const {
         if (useInput[at]->isChecked()) s.ranges.push_back({i, rangeFrom[at]->value(), rangeTo[at]->value()});
     }
     if (s.ranges.empty()) throw std::invalid_argument(SensitivityText::tr("Выберите хотя бы один вход.").toStdString());
+    // N or resamples typed beyond what a run takes: refused as typed, never clamped.
+    for (auto [box, label] : {std::pair{samples, samplesLabel}, std::pair{bootstrap, bootstrapLabel}}) {
+        if (const QString refused = rangeRefusal(box, captionOf(label)); !refused.isEmpty())
+            throw std::invalid_argument(refused.toStdString());
+    }
     s.samples = static_cast<std::size_t>(samples->value());
     s.bootstrap = bootstrap->value();
     bool ok = false;
@@ -221,11 +240,16 @@ void SobolTab::start() {
     view_->setChart({});
     runButton->setEnabled(false);
     cancelButton->setEnabled(true);
+    laying_ = std::make_shared<std::atomic<bool>>(true);
     job_->start(
-        [settings](std::stop_token stop, JobProgress& progress) {
+        [settings, laying = laying_](std::stop_token stop, JobProgress& progress) {
             Control control;
             control.stop = stop;
-            control.progress = [&progress](std::size_t d, std::size_t t) { progress.set(d, t); };
+            control.preparing = [&progress](std::size_t d, std::size_t t) { progress.set(d, t); };
+            control.progress = [&progress, laying](std::size_t d, std::size_t t) {
+                laying->store(false, std::memory_order_relaxed);
+                progress.set(d, t);
+            };
             return sobolCommand(settings, control);
         },
         [this](Sobol sobol) { finished(std::move(sobol), nullptr); },
@@ -246,6 +270,9 @@ void SobolTab::showProgress(std::size_t done, std::size_t total) {
     if (!busy()) return;
     if (job_->stopRequested())
         progressLabel->setText(SensitivityText::tr("Останавливается…"));
+    else if (laying_->load(std::memory_order_relaxed))
+        progressLabel->setText(SensitivityText::tr("Подготовка плана расчёта: %1 %")
+                                   .arg(total > 0 ? static_cast<int>(100 * std::min(done, total) / total) : 0));
     else if (total > 0 && done == total)
         progressLabel->setText(SensitivityText::tr("Интервалы бутстрепа…"));
     else

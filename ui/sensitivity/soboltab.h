@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <exception>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -71,6 +73,8 @@ private:
     BarRowsView* view_;
     QLabel* sentence_;
     BackgroundJob* job_;
+    // The run is still laying out its design (no scenario evaluated yet); set by its thread.
+    std::shared_ptr<std::atomic<bool>> laying_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Sobol> sobol_;
     std::exception_ptr error_;  // why the last run gave no indices
 };

@@ -17,6 +17,7 @@
 #include "sensitivity/sensitivitytext.h"
 #include "sensitivitycharts.h"
 #include "ui/common/backgroundjob.h"
+#include "ui/common/rangecheck.h"
 #include "ui/common/numbertext.h"
 
 namespace airduel {
@@ -32,13 +33,13 @@ TornadoTab::TornadoTab(const SensitivitySettings& saved, QWidget* parent) : QWid
     kind->addButton(byStep);
     percent = new QDoubleSpinBox(this);
     percent->setObjectName(QStringLiteral("tornadoPercent"));
-    percent->setRange(0.1, 1000);
     percent->setDecimals(1);
+    allowRange(percent, 0.1, 1000);
     percent->setSuffix(QStringLiteral(" %"));
     percent->setValue(saved.percent);
     step = new QSpinBox(this);
     step->setObjectName(QStringLiteral("tornadoStep"));
-    step->setRange(1, std::numeric_limits<int>::max());
+    allowRange(step, 1, std::numeric_limits<int>::max());
     step->setValue(saved.step);
     (saved.byStep ? byStep : byPercent)->setChecked(true);
     view_ = new BarRowsView(this);
@@ -99,6 +100,16 @@ QString TornadoTab::sentence() const { return sentence_->text(); }
 
 void TornadoTab::run(const TornadoSettings& settings) {
     tornado_.reset();
+    // A change typed beyond what the tornado takes: the reason in place of the bars.
+    const QString refused = byStep->isChecked() ? rangeRefusal(step, SensitivityText::tr("Шаг d"))
+                                                : rangeRefusal(percent, SensitivityText::tr("Изменение r"));
+    (byStep->isChecked() ? static_cast<QAbstractSpinBox*>(percent) : step)->setStyleSheet(QString());
+    if (!refused.isEmpty()) {
+        job_->drop();
+        view_->setChart({});
+        sentence_->setText(refused);
+        return;
+    }
     job_->start(
         [settings](std::stop_token stop, JobProgress&) {
             Control control;

@@ -37,6 +37,7 @@
 #include "studymap.h"
 #include "ui/common/backgroundjob.h"
 #include "ui/common/exactfigures.h"
+#include "ui/common/rangecheck.h"
 #include "ui/common/measurechoice.h"
 #include "ui/common/runinputs.h"
 #include "ui/common/runrow.h"
@@ -143,6 +144,7 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     }
 
     trials = spin(this, "trials", 1, std::numeric_limits<int>::max(), kDefaultStudyTrials);
+    allowRange(trials, 1, std::numeric_limits<int>::max());
     method = new QComboBox(this);
     method->setObjectName(QStringLiteral("method"));
     method->addItems({QString(), QString(), QString()});  // trials, exact, both
@@ -160,8 +162,8 @@ StudyWindow::StudyWindow(const Scenario& base, QWidget* parent) : QWidget(parent
     targetOn->setObjectName(QStringLiteral("studyTarget"));
     targetPercent = new QDoubleSpinBox(this);
     targetPercent->setObjectName(QStringLiteral("studyTargetPercent"));
-    targetPercent->setRange(0, 100);
     targetPercent->setDecimals(1);
+    allowRange(targetPercent, 0, 100);
     targetPercent->setValue(90);
     targetPercent->setSuffix(QStringLiteral(" %"));
     targetPercent->setEnabled(false);
@@ -302,6 +304,9 @@ void StudyWindow::suggestRange(const Axis& axis) {
 
 void StudyWindow::build() {
     if (running()) return;
+    // A number of trials typed beyond what a run takes is refused as typed.
+    if (const QString refused = rangeRefusal(trials, tr("Испытаний в точке")); !refused.isEmpty())
+        throw std::runtime_error(refused.toStdString());
     Study s;
     s.base = base_;
     s.trials = trials->value();
@@ -424,7 +429,12 @@ void StudyWindow::showResults() {
 
 void StudyWindow::showTarget() {
     targetPercent->setEnabled(targetOn->isEnabled() && targetOn->isChecked());
-    curve->setTarget(targetOn->isChecked() ? std::optional(targetPercent->value()) : std::nullopt);
+    // A target beyond 0…100 % is drawn nowhere, and the reason is said under the views.
+    const QString refused = targetOn->isChecked() ? rangeRefusal(targetPercent, tr("Цель")) : QString();
+    curve->setTarget(targetOn->isChecked() && refused.isEmpty() ? std::optional(targetPercent->value()) : std::nullopt);
+    if (!refused.isEmpty()) saveRow_.status->setText(refused);
+    else if (saveRow_.status->text() == targetRefusal_) saveRow_.status->setText(statusText());
+    targetRefusal_ = refused;
 }
 
 QWidget* StudyWindow::currentView() const { return views->currentWidget(); }

@@ -113,6 +113,7 @@ private:
     SaveRow saveRow_;  // status and save buttons below
     ReportButtons reportButtons_;  // «Отчёт PDF…» and «Печать…» beside the save buttons
 
+    QString targetRefusal_;  // said in the status line while the target typed is refused
     Scenario base_;
     Study study_;
     // Only what is shown and saved of the points, so that a map of 10^6 points takes tens of

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,8 +126,98 @@ private slots:
         QCOMPARE(w->foundValue().value_or(-1), 1000);  // for at most, the largest
     }
 
+    // «Подставить» on a window opened before «Начать вычисления»: the fields are uncovered
+    // and the status line says what was put where; the answer then follows the fields as
+    // they are edited, and a text that makes no scenario leaves it marked as for the values
+    // before. Opening it again raises the same window.
+    void theAnswerFollowsTheMainWindowsFields_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("scenario");  // the window's scenario line
+        QTest::addColumn<QString>("answer");    // in the answer; empty: the answer before
+        QTest::addColumn<int>("answeredFor");   // the field's value in the scenario answered
+        QTest::newRow("battery's missiles 1") << 5 << "1" << "Сценарий: 200, 2, 3, 1000, 10, 1, 1200"
+                                              << "при 2701…2800" << 1;
+        QTest::newRow("aircraft's speed 250") << 0 << "250" << "Сценарий: 250, 2, 3, 1000, 10, 3, 1200"
+                                              << "Цель «Самолёт поражён ≥ 80 %»" << 250;
+        QTest::newRow("a speed that is no number")
+            << 0 << "2x0" << "Сценарий: 200, 2, 3, 1000, 10, 3, 1200 (поле «Скорость самолета» главного окна не читается"
+            << "" << 200;
+    }
+    void theAnswerFollowsTheMainWindowsFields() {
+        QFETCH(int, entry);
+        QFETCH(QString, text);
+        QFETCH(QString, scenario);
+        QFETCH(QString, answer);
+        QFETCH(int, answeredFor);
+        close();
+        open(false);  // the splash picture still covers the fields
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        auto* shown = child<QLabel>(w, "goalScenario");
+        QCOMPARE(shown->text(), QStringLiteral("Сценарий: 200, 2, 3, 1000, 10, 3, 1400"));
+        child<QComboBox>(w, "goalInput")->setCurrentIndex(6);
+        child<QSpinBox>(w, "goalFrom")->setValue(700);
+        child<QSpinBox>(w, "goalTo")->setValue(2800);
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(80);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт поражён ≥ 80 %» достигается"));
+        QCOMPARE(w->foundValue().value_or(-1), 1200);
+        QTest::mouseClick(child<QPushButton>(w, "applyButton"), Qt::LeftButton);
+        QVERIFY(!child<QWidget>(form.get(), "Chart1")->isHidden());  // uncovered
+        QCOMPARE(field(6)->text(), QStringLiteral("1200"));
+        QCOMPARE(form->statusBar()->currentMessage(),
+                 QStringLiteral("Поле «Мак. дальность полета ракеты ЗРУ» = 1200 (из подбора параметра). Нажмите «Вычислить»."));
+        QTRY_COMPARE_WITH_TIMEOUT(shown->text(), QStringLiteral("Сценарий: 200, 2, 3, 1000, 10, 3, 1200"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->busy() && !w->answer().isEmpty(), 60000);
+        const QString before = w->answer();
+
+        setField(field(entry), text);
+        QTRY_VERIFY2_WITH_TIMEOUT(shown->text().startsWith(scenario), qPrintable(shown->text()), 5000);
+        QTest::qWait(300);  // past the pause before a new answer is asked for
+        QTRY_VERIFY2_WITH_TIMEOUT(!w->busy() && !w->answer().isEmpty(), qPrintable(w->answer()), 60000);
+        if (answer.isEmpty()) QCOMPARE(w->answer(), before);
+        else QVERIFY2(w->answer().contains(answer), qPrintable(w->answer()));
+        QCOMPARE(w->answeredBase().values()[static_cast<std::size_t>(entry)], answeredFor);
+
+        // The menu again: the same window, raised.
+        action("GoalSeekAction")->trigger();
+        QApplication::processEvents();
+        QCOMPARE(form->findChildren<GoalWindow*>().size(), 1);
+    }
+
+    // A target typed beyond 0…100 % stays as typed and is refused with the range, never
+    // answered for another target; one within is answered again.
+    void aTargetOutOfRangeIsRefusedAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("150") << "150" << "«Цель»: можно от 0 % до 100 %, введено 150 %.";
+        QTest::newRow("100,5") << "100,5" << "«Цель»: можно от 0 % до 100 %, введено 100,5 %.";
+        QTest::newRow("-1") << "-1" << "«Цель»: можно от 0 % до 100 %, введено -1 %.";
+    }
+    void aTargetOutOfRangeIsRefusedAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        GoalWindow* w = openGoal();
+        QVERIFY(w);
+        auto* target = child<QDoubleSpinBox>(w, "goalTarget");
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, typed);
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(target->value(), QString(typed).replace(u',', u'.').toDouble());
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(w, "goalAnswer")->text(), refusal, 5000);
+        QCOMPARE(target->toolTip(), refusal);
+        QVERIFY(w->answer().isEmpty());
+        QVERIFY(w->points().empty());
+        QVERIFY(!w->busy());
+        QVERIFY(!child<QPushButton>(w, "applyButton")->isEnabled());
+        target->setValue(80);
+        waitForAnswer(w, QStringLiteral("Цель «Самолёт поражён ≥ 80 %»"));
+        QVERIFY(target->toolTip().isEmpty());
+    }
+
     // The range typed for an input is kept when another input is chosen and back, and in
-    // the next window.
+    // the next window with the question asked.
     void theRangeTypedIsKeptPerInput() {
         GoalWindow* w = openGoal();
         QVERIFY(w);
@@ -141,6 +232,10 @@ private slots:
         input->setCurrentIndex(5);
         QCOMPARE(from->value(), 3);
         QCOMPARE(to->value(), 40);
+        // The question too: the measure, ≤ and the target.
+        child<QComboBox>(w, "goalMeasure")->setCurrentIndex(2);
+        child<QComboBox>(w, "goalRelation")->setCurrentIndex(1);
+        child<QDoubleSpinBox>(w, "goalTarget")->setValue(5);
         QTRY_COMPARE_WITH_TIMEOUT(w->points().size(), 38u, 60000);
         w->close();
         QApplication::processEvents();
@@ -148,6 +243,9 @@ private slots:
         QVERIFY(again);
         QCOMPARE(child<QSpinBox>(again, "goalFrom")->value(), 3);
         QCOMPARE(child<QSpinBox>(again, "goalTo")->value(), 40);
+        QCOMPARE(child<QComboBox>(again, "goalMeasure")->currentIndex(), 2);
+        QCOMPARE(child<QComboBox>(again, "goalRelation")->currentIndex(), 1);
+        QCOMPARE(child<QDoubleSpinBox>(again, "goalTarget")->value(), 5.0);
     }
 
     // The table saved is the batch program's with a goal column and the base inputs.

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "qtshared/testing/errorboxes.h"
+
 #include "qtshared/testing/russianleft.h"
 #include "sensitivity/sensitivitytable.h"
 #include "sensitivity/sensitivitytext.h"
@@ -237,6 +239,53 @@ private slots:
         QCOMPARE(w->sobol()->settings.ranges.front().field, 1);
     }
 
+    // A number typed beyond what a run takes stays as typed and is refused with the range:
+    // the Sobol run does not start, the tornado shows the reason in place of its bars.
+    void anEntryOutOfRangeIsRefusedAsTyped_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("N 0") << 1 << "sobolSamples" << "0" << "«Базовых точек N»: можно от 2 до 111111, введено 0.";
+        QTest::newRow("N 1") << 1 << "sobolSamples" << "1" << "«Базовых точек N»: можно от 2 до 111111, введено 1.";
+        QTest::newRow("resamples 100001") << 1 << "sobolBootstrap" << "100001"
+                                          << "«Повторных выборок»: можно от 0 до 100000, введено 100001.";
+        QTest::newRow("step 0") << 0 << "tornadoStep" << "0" << "«Шаг d»: можно от 1 до 2147483647, введено 0.";
+        QTest::newRow("r 0") << 0 << "tornadoPercent" << "0" << "«Изменение r»: можно от 0,1 % до 1000 %, введено 0 %.";
+        QTest::newRow("r 1500") << 0 << "tornadoPercent" << "1500" << "«Изменение r»: можно от 0,1 % до 1000 %, введено 1500 %.";
+    }
+    void anEntryOutOfRangeIsRefusedAsTyped() {
+        QFETCH(int, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        SensitivityWindow* w = openSensitivity();
+        QVERIFY(w);
+        child<QTabWidget>(w, "sensitivityTabs")->setCurrentIndex(tab);
+        auto* box = child<QAbstractSpinBox>(w, entry);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        // Kept as typed: the number, in the box's own decimals.
+        const auto* spin = qobject_cast<QSpinBox*>(box);
+        const auto* real = qobject_cast<QDoubleSpinBox*>(box);
+        QCOMPARE(spin ? double(spin->value()) : real->value(), typed.toDouble());
+        if (tab == 1) {
+            const QStringList boxes = texts(closeErrorBoxes([w] {
+                QTest::mouseClick(child<QPushButton>(w, "sobolRun"), Qt::LeftButton);
+                QApplication::processEvents();
+            }));
+            QCOMPARE(boxes, QStringList{refusal});
+            QVERIFY(!w->sobolBusy());
+            QVERIFY(!w->sobol());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(w, "tornadoSentence")->text(), refusal, 5000);
+            QVERIFY(!w->tornado());
+        }
+        QCOMPARE(box->toolTip(), refusal);
+    }
+
     // Seven inputs and a long run (N = 100,000: 900,000 evaluations): the window answers while
     // it runs, «Отмена» stops it and leaves no indices, and the tornado goes on being drawn.
     void cancelStopsALongRun() {
@@ -245,11 +294,15 @@ private slots:
         child<QTabWidget>(w, "sensitivityTabs")->setCurrentIndex(1);
         setSpin(child<QSpinBox>(w, "sobolSamples"), 4096);
         QCOMPARE(child<QLabel>(w, "sobolEvaluations")->text(), QStringLiteral("точек N·(k + 2): 36864"));
-        // N kept to 10⁶ evaluations: 111,111 for seven inputs, more for fewer.
+        // N kept to 10⁶ evaluations: 111,111 for seven inputs, more for fewer; one more is
+        // refused as typed.
         auto* samples = child<QSpinBox>(w, "sobolSamples");
-        QCOMPARE(samples->maximum(), 111111);
+        setSpin(samples, 111112);
+        QCOMPARE(samples->toolTip(), QStringLiteral("«Базовых точек N»: можно от 2 до 111111, введено 111112."));
         child<QCheckBox>(w, "sobolUseAircraftSpeed")->setChecked(false);
-        QCOMPARE(samples->maximum(), 125000);
+        QVERIFY(samples->toolTip().isEmpty());
+        setSpin(samples, 125001);
+        QCOMPARE(samples->toolTip(), QStringLiteral("«Базовых точек N»: можно от 2 до 125000, введено 125001."));
         child<QCheckBox>(w, "sobolUseAircraftSpeed")->setChecked(true);
         setSpin(samples, 100000);
         auto* run = child<QPushButton>(w, "sobolRun");

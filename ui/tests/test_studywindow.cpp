@@ -188,6 +188,31 @@ private slots:
         QVERIFY(form->findChildren<StudyWindow*>().isEmpty());
     }
 
+    // A number typed beyond what the study takes stays as typed and is refused with the
+    // range: trials per point by the build, the target by the line under the views.
+    void anEntryOutOfRangeIsRefusedAsTyped() {
+        StudyWindow* w = openStudy();
+        QVERIFY(w);
+        auto* trials = child<QSpinBox>(w, "trials");
+        setSpin(trials, 0);
+        const QString refusal = QStringLiteral("«Испытаний в точке»: можно от 1 до 2147483647, введено 0.");
+        QCOMPARE(closeErrorBox([w] { QTest::mouseClick(child<QPushButton>(w, "buildButton"), Qt::LeftButton); }), refusal);
+        QCOMPARE(trials->value(), 0);
+        QCOMPARE(trials->toolTip(), refusal);
+
+        QTest::mouseClick(child<QCheckBox>(w, "studyTarget"), Qt::LeftButton);
+        auto* target = child<QDoubleSpinBox>(w, "studyTargetPercent");
+        target->setFocus();
+        target->selectAll();
+        QTest::keyClicks(target, QStringLiteral("150"));
+        QTest::keyClick(target, Qt::Key_Tab);
+        QCOMPARE(target->value(), 150.0);
+        QCOMPARE(child<QLabel>(w, "status")->text(), QStringLiteral("«Цель»: можно от 0 % до 100 %, введено 150 %."));
+        target->setValue(80);
+        QVERIFY(target->toolTip().isEmpty());
+        QVERIFY(!child<QLabel>(w, "status")->text().startsWith(QStringLiteral("«Цель»")));
+    }
+
     // The study's own check finds the fault; the window words it.
     void aStudyTheFormCannotRunShowsItsReason() {
         StudyWindow* w = openStudy();
