@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -357,7 +358,14 @@ series, or a file that could not be read or written (series finished before it s
         if (!sensitivity.tornadoRequested(app) && !sensitivity.sobolRequested(app)) checkStudyUsage(app, study);
         return run(opt, study, app.count("--trials") > 0, app, sensitivity);
     } catch (const CLI::Success& e) {  // --help, --version
-        return app.exit(e);
+        // Checked as a report is: help cut short by a full disk must not pass for printed.
+        std::ostringstream text;
+        const int status = app.exit(e, text, std::cerr);
+        CheckedOutput out(stdout, translated("в стандартный вывод"));
+        out.write(text.str());
+        if (out.finish()) return status;
+        std::cerr << *out.error() << '\n';
+        return 1;
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"

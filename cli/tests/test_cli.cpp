@@ -129,6 +129,18 @@ TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
+// Help and version are output like a report: written in full or the status says otherwise.
+TEST(BatchProgram, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* args : {"--help", "--version", "-h"}) {
+        const CliRun r = cli(args, "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err.rfind("Ошибка записи в стандартный вывод: ", 0), 0u) << args << "\n" << r.err;
+        const CliRun english = cli(std::string(args) + " --language en", "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(english.status, 1) << args;
+        EXPECT_NE(english.err, "") << args;
+    }
+}
+
 // A copy away from its build or install tree finds no English catalogue: one line on standard
 // error says so and names where it looked; the report, the other messages and the exit status
 // are the Russian run's.
@@ -445,6 +457,23 @@ const ErrorCase kErrorCases[] = {
     {"invalidTextEnglish", "--language en --inputs 200,2,abc,1000,10,3,1400", 1,
      "aircraftMissileCount (3): 'abc' is not a valid integer value.\n", ""},
     {"unknownLanguage", "--language de", 2, "--language: de not in {ru,en}", ""},
+    // A number the option cannot read is not a number, one beyond its limits out of range;
+    // every text the user gave comes back escaped alike, raw bytes as \xNN.
+    {"bootstrapNotANumber", "--method exact --sobol 8 --vary 6=1:6 --bootstrap abc", 2,
+     "--bootstrap: not a number: 'abc'\n", ""},
+    {"bootstrapRawByte", "--method exact --sobol 8 --vary 6=1:6 --bootstrap \"$(printf '\\3777')\"", 2,
+     "--bootstrap: not a number: '\\xFF7'\n", ""},
+    {"bootstrapOutOfRange", "--method exact --sobol 8 --vary 6=1:6 --bootstrap 100001", 2,
+     "--bootstrap: not in range 0 to 100000: '100001'\n", ""},
+    {"threadsNotANumber", "--vary 6=1:6 --threads 0x10", 2, "--threads: not a number: '0x10'\n", ""},
+    {"threadsOutOfRange", "--vary 6=1:6 --threads 4097", 2, "--threads: not in range 1 to 4096: '4097'\n", ""},
+    {"threadsZero", "--vary 6=1:6 --threads 0", 2, "--threads: not in range 1 to 4096: '0'\n", ""},
+    {"goalRawByte", "--vary 6=1:6 --method exact --goal \"$(printf 'a\\377b>=3')\"", 2,
+     "--goal: нет показателя «a\\xFFb»\n", ""},
+    {"goalControlCharacter", "--vary 6=1:6 --method exact --goal \"$(printf 'bothDestroyed>=\\033')\"", 2,
+     "--goal: доля «\\x1B» не число процентов от 0 до 100\n", ""},
+    {"goalShapeRawByte", "--vary 6=1:6 --method exact --goal \"$(printf '\\377')\"", 2,
+     "--goal: цель «\\xFF» не в виде ПОКАЗАТЕЛЬ>=P или ПОКАЗАТЕЛЬ<=P\n", ""},
     {"emptyLanguage", "--language= --seed 1", 2, "--language: the value is empty\n", ""},
 };
 

@@ -63,6 +63,8 @@ def test_numpy_integers_answer_as_ints(call, numpy_call):
     (lambda: airduel.set_language("e\ud800"), ValueError, "language: not a text UTF-8 can carry: 'e\\ud800'"),
     (lambda: airduel.goal_seek(S(), vary={"aircraftSpeed": [1]}, goal="\udcff"), ValueError,
      "goal: not a text UTF-8 can carry: '\\udcff'"),
+    (lambda: airduel.goal_seek(S(), vary={"aircraftSpeed": [1]}, goal="bothDestroyed>=\x1b"), ValueError,
+     "goal: доля «\\x1B» не число процентов от 0 до 100"),
     (lambda: airduel.study(S(), vary={"\udc80": [1]}), ValueError, "vary: not a text UTF-8 can carry: '\\udc80'"),
     (lambda: airduel.study(S(), vary={"aircraftSpeed": "1:\udc80"}), ValueError, "vary: not a text UTF-8 can carry: '1:\\udc80'"),
     (lambda: airduel.tornado(S(), measure="\udc80"), ValueError, "measure: not a text UTF-8 can carry: '\\udc80'"),
