@@ -299,7 +299,8 @@ Each is a 32-bit whole number: blanks, one sign, decimal digits or hexadecimal (
 An invalid one is named with its position: aircraftSpeed (1): 'abc' is not a valid integer value.
 
 With --method both each exact share is followed by z: the estimate minus the exact value, in
-standard errors; |z| > 3 is unlikely by chance.
+standard errors; |z| > 3 is unlikely by chance. Where the expected count E is below 1/9, z misleads:
+a single occurrence already gives z = (1 - E)/sqrt(E(1 - E/N)), about 1/sqrt(E), above 3.
 
 Exit status: 0 success; 1 an invalid input, a refused scenario, a floating-point fault in a
 series, or a file that could not be read or written (series finished before it stay printed);

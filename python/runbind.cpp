@@ -157,7 +157,9 @@ Each attribute returns a copy of its own.)")
         .def_property_readonly("fault_probability", [](const Series& s) { return s.member("faultProbability"); },
                                "The probability that a fault has ended the run by the end of this series.")
         .def_property_readonly("z", [](const Series& s) { return s.member("z"); },
-                               "With method 'both': each estimate's distance from the exact share in standard errors.")
+                               "With method 'both': each estimate's distance from the exact share in standard errors. "
+                               "Where the expected count E is below 1/9 it misleads: one occurrence gives about "
+                               "1/sqrt(E), above 3.")
         .def("as_dict", [](const Series& s) { return py::module_::import("copy").attr("deepcopy")(s.d); },
              "The series' JSON member (counts with none beside the four).")
         .def("__repr__", [](const Series& s) { return "Series(" + py::repr(s.d).cast<std::string>() + ")"; });

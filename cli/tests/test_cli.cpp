@@ -125,7 +125,8 @@ TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
     for (const char* part : {"--inputs", "--vary", "aircraftSpeed           200", "batteryMissileRange     1400",
                              "Exit status: 0 success; 1 an invalid input", "2 a usage error",
                              "aircraftSpeed (1): 'abc' is not a valid integer value.", "followed by z: the estimate minus",
-                             "|z| > 3 is unlikely by chance."})
+                             "|z| > 3 is unlikely by chance.", "expected count E is below 1/9, z misleads",
+                             "about 1/sqrt(E), above 3"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 

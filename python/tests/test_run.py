@@ -176,3 +176,12 @@ def test_what_an_attribute_returns_is_a_copy(read):
 def test_the_document_is_made_once():
     result = airduel.run(airduel.Scenario(), trials=[400], seed=3)
     assert result.json is result.json
+
+
+@pytest.mark.parametrize("values", [[592, 12, 30, 3890, 11, 23, 2648], [523, 11, 16, 4587, 5, 28, 3651]])
+@pytest.mark.parametrize("method", ["exact", "both"])
+def test_the_long_run_none_is_never_below_zero(values, method):
+    # The four shares add up to a crumb over 100 % here; none stays 0, as the batch program has it.
+    result = airduel.run(airduel.Scenario(*values), trials=[10], seed=1, method=method)
+    assert result.long_run["percent"]["none"] == 0.0
+    assert result.long_run == cli_json(inputs_arg(values), "--trials", "10", "--seed", "1", "--method", method)["longRun"]
