@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -70,6 +71,18 @@ std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into
     }
     into = std::move(counts);
     return "";
+}
+
+// An option's check for one of `names`: the value echoed escaped, as every text the user gave.
+std::function<std::string(const std::string&)> oneOf(std::vector<std::string> names) {
+    return [names = std::move(names)](const std::string& text) -> std::string {
+        std::string list;
+        for (const std::string& name : names) {
+            if (name == text) return "";
+            list += (list.empty() ? "" : ",") + name;
+        }
+        return quotedText(text) + " not in {" + list + "}";
+    };
 }
 
 ScenarioTexts splitInputs(const std::string& list) {
@@ -320,7 +333,7 @@ series, or a file that could not be read or written (series finished before it s
         return [&into](const std::string& text) -> std::string {
             const std::optional<std::uint64_t> v = parseUnsigned64(text);
             if (v) into = *v;
-            return v ? "" : "not an unsigned 64-bit number: " + text;
+            return v ? "" : "not an unsigned 64-bit number: " + quotedText(text);
         };
     };
     std::string seedText, streamText;
@@ -329,16 +342,16 @@ series, or a file that could not be read or written (series finished before it s
                         ->check(unsigned64(seed));
     auto* streamOpt = app.add_option("--stream", streamText, "draw from pcg64 stream I of the seed (as a study's point I)")
                           ->check(unsigned64(stream));
-    app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
+    app.add_option("--format", opt.format, "text (default), csv or json")->check(oneOf({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
     std::string method = methodName(ShareMethod::Trials);
     app.add_option("--method", method,
                    "trials (default): run the trials; exact: the expected shares, computed without a draw; "
                    "both: the trials with the expected shares and each estimate's distance from them")
-        ->check(CLI::IsMember(methodNames()));
+        ->check(oneOf(methodNames()));
     std::string language = "ru";
     app.add_option("--language", language, "ru (default) or en: the language of the text report and of the messages")
-        ->check(CLI::IsMember({"ru", "en"}));
+        ->check(oneOf({"ru", "en"}));
     StudyArgs study;
     addStudyOptions(app, study);
     SensitivityArgs sensitivity;
