@@ -6,9 +6,11 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,18 @@ std::string parseTrials(const std::string& text, std::vector<std::int32_t>& into
     }
     into = std::move(counts);
     return "";
+}
+
+// An option's check for one of `names`: the value echoed escaped, as every text the user gave.
+std::function<std::string(const std::string&)> oneOf(std::vector<std::string> names) {
+    return [names = std::move(names)](const std::string& text) -> std::string {
+        std::string list;
+        for (const std::string& name : names) {
+            if (name == text) return "";
+            list += (list.empty() ? "" : ",") + name;
+        }
+        return quotedText(text) + " not in {" + list + "}";
+    };
 }
 
 ScenarioTexts splitInputs(const std::string& list) {
@@ -298,7 +312,8 @@ Each is a 32-bit whole number: blanks, one sign, decimal digits or hexadecimal (
 An invalid one is named with its position: aircraftSpeed (1): 'abc' is not a valid integer value.
 
 With --method both each exact share is followed by z: the estimate minus the exact value, in
-standard errors; |z| > 3 is unlikely by chance.
+standard errors; |z| > 3 is unlikely by chance. Where the expected count E is below 1/9, z misleads:
+a single occurrence already gives z = (1 - E)/sqrt(E(1 - E/N)), about 1/sqrt(E), above 3.
 
 Exit status: 0 success; 1 an invalid input, a refused scenario, a floating-point fault in a
 series, or a file that could not be read or written (series finished before it stay printed);
@@ -318,7 +333,7 @@ series, or a file that could not be read or written (series finished before it s
         return [&into](const std::string& text) -> std::string {
             const std::optional<std::uint64_t> v = parseUnsigned64(text);
             if (v) into = *v;
-            return v ? "" : "not an unsigned 64-bit number: " + text;
+            return v ? "" : "not an unsigned 64-bit number: " + quotedText(text);
         };
     };
     std::string seedText, streamText;
@@ -327,16 +342,16 @@ series, or a file that could not be read or written (series finished before it s
                         ->check(unsigned64(seed));
     auto* streamOpt = app.add_option("--stream", streamText, "draw from pcg64 stream I of the seed (as a study's point I)")
                           ->check(unsigned64(stream));
-    app.add_option("--format", opt.format, "text (default), csv or json")->check(CLI::IsMember({"text", "csv", "json"}));
+    app.add_option("--format", opt.format, "text (default), csv or json")->check(oneOf({"text", "csv", "json"}));
     auto* traceOpt = app.add_option("--trace", trace, "write every launch as JSON Lines to FILE, or - for stdout");
     std::string method = methodName(ShareMethod::Trials);
     app.add_option("--method", method,
                    "trials (default): run the trials; exact: the expected shares, computed without a draw; "
                    "both: the trials with the expected shares and each estimate's distance from them")
-        ->check(CLI::IsMember(methodNames()));
+        ->check(oneOf(methodNames()));
     std::string language = "ru";
     app.add_option("--language", language, "ru (default) or en: the language of the text report and of the messages")
-        ->check(CLI::IsMember({"ru", "en"}));
+        ->check(oneOf({"ru", "en"}));
     StudyArgs study;
     addStudyOptions(app, study);
     SensitivityArgs sensitivity;
@@ -357,7 +372,14 @@ series, or a file that could not be read or written (series finished before it s
         if (!sensitivity.tornadoRequested(app) && !sensitivity.sobolRequested(app)) checkStudyUsage(app, study);
         return run(opt, study, app.count("--trials") > 0, app, sensitivity);
     } catch (const CLI::Success& e) {  // --help, --version
-        return app.exit(e);
+        // Checked as a report is: help cut short by a full disk must not pass for printed.
+        std::ostringstream text;
+        const int status = app.exit(e, text, std::cerr);
+        CheckedOutput out(stdout, translated("в стандартный вывод"));
+        out.write(text.str());
+        if (out.finish()) return status;
+        std::cerr << *out.error() << '\n';
+        return 1;
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << "\n"
                   << "usage: airduel-cli [--inputs T1,...,T7 | --config FILE] [--trials N[,N...]]\n"

@@ -99,7 +99,7 @@ void addSensitivityOptions(CLI::App& app, SensitivityArgs& args) {
                    "needs --method exact")
         ->type_name("N");
     app.add_option("--bootstrap", args.bootstrap, "Sobol: resamples for the 95 % intervals (default 1000)")
-        ->check(CLI::Range(0, 100000));
+        ->check(wholeInRange(0, 100000));
     app.add_option("--measure", args.measure, std::string("tornado and Sobol: the measure (default ") + measureText(TornadoSettings{}.measure).id + ")")
         ->type_name("NAME");
 }

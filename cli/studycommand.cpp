@@ -23,6 +23,7 @@
 #include "measures/methods.h"
 #include "report/errortext.h"
 #include "report/reportlines.h"
+#include "scenariotext/intconv.h"
 #include "scenariotext/quotedtext.h"
 #include "sim/random.h"
 #include "study/study.h"
@@ -149,12 +150,22 @@ Study variedStudy(const StudyArgs& args) {
 
 }  // namespace
 
+std::function<std::string(const std::string&)> wholeInRange(std::uint64_t low, std::uint64_t high) {
+    return [low, high](const std::string& text) -> std::string {
+        const std::optional<std::uint64_t> n = parseUnsigned64(text);
+        if (!n) return "not a number: '" + quotedText(text) + "'";
+        if (*n < low || *n > high)
+            return "not in range " + std::to_string(low) + " to " + std::to_string(high) + ": '" + quotedText(text) + "'";
+        return "";
+    };
+}
+
 void addStudyOptions(CLI::App& app, StudyArgs& args) {
     app.add_option("--vary", args.vary, "study: vary FIELD (name or 1-7) over FROM:TO[:STEP] or V1,V2,...; twice for a map")
         ->allow_extra_args(false)
         ->type_size(1);
     app.add_option("--shard", args.shard, "study: run only the points with index % M == K");
-    app.add_option("--threads", args.threads, "study, tornado and Sobol: threads to use (default: all cores)")->check(CLI::Range(1, 4096));
+    app.add_option("--threads", args.threads, "study, tornado and Sobol: threads to use (default: all cores)")->check(wholeInRange(1, 4096));
     app.add_option("--goal", args.goal,
                    "study: where MEASURE's exact share meets MEASURE>=P or MEASURE<=P (P in percent; needs --method "
                    "exact or both)");

@@ -5,6 +5,7 @@
 // on Ctrl+C after printing what finished.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct StudyArgs {
 };
 
 void addStudyOptions(CLI::App& app, StudyArgs& args);
+
+// An option's check for a whole number from `low` to `high` in decimal digits: an error text
+// saying whether the value is no number or out of range, the value quoted; empty when it fits.
+std::function<std::string(const std::string&)> wholeInRange(std::uint64_t low, std::uint64_t high);
 
 // Once parsed: the method --method names, the first of the table where it is not given.
 ShareMethod chosenMethod(const CLI::App& app);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculate.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "exact/exactstopped.h"
@@ -11,6 +12,13 @@
 namespace airduel {
 
 namespace {
+
+// The long run's none is what the four leave of a whole trial; rounding can leave a crumb
+// below zero (-2.6e-18 %), which no share is: held at 0 as each series' none is.
+std::optional<ExpectedCounts> longRunShares(std::optional<ExpectedCounts> shares) {
+    if (shares) shares->none = std::max(shares->none, 0.0L);
+    return shares;
+}
 
 // A series cut into slices with a look at the stop between them, where a stop can come;
 // one call otherwise (the counts are the same either way).
@@ -31,7 +39,7 @@ RunReport exactRun(const CalculateRequest& request, const EngagementState& start
         const CommandExpectation e = expectCommand(request.scenario, start, request.trials, stop);
         report.series.reserve(e.series.size());
         for (const SeriesExpectation& series : e.series) report.series.push_back({series.trials, {}, series});
-        report.longRun = e.longRun;
+        report.longRun = longRunShares(e.longRun);
         report.longRunOpenSequence = e.longRunOpenSequence;
         report.launchPlan = launchSchedule(request.scenario, start);
     } catch (const ExactStopped&) {
@@ -66,7 +74,7 @@ RunReport calculate(const CalculateRequest& request, Engagement& engagement, Cal
         try {
             expectation = expectCommand(s, engagement.state, request.trials, stop);
             report.launchPlan = launchSchedule(s, engagement.state);
-            report.longRun = expectation->longRun;
+            report.longRun = longRunShares(expectation->longRun);
             report.longRunOpenSequence = expectation->longRunOpenSequence;
         } catch (const ExactStopped&) {
             report.stopped = true;

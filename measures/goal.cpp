@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "language/language.h"
+#include "scenariotext/quotedtext.h"
 
 namespace airduel {
 
@@ -23,18 +24,18 @@ void extend(ValueRuns& runs, std::int32_t value, bool continues) {
 Goal parseGoal(std::string_view text) {
     const std::size_t at = text.find_first_of("<>");
     if (at == std::string_view::npos || at + 1 >= text.size() || text[at + 1] != '=')
-        throw std::invalid_argument(substitute(translated("цель «%1» не в виде ПОКАЗАТЕЛЬ>=P или ПОКАЗАТЕЛЬ<=P"), {text}));
+        throw std::invalid_argument(substitute(translated("цель «%1» не в виде ПОКАЗАТЕЛЬ>=P или ПОКАЗАТЕЛЬ<=P"), {quotedText(text)}));
     Goal goal;
     const std::string_view name = text.substr(0, at);
     const auto measure = measureNamed(name);
-    if (!measure) throw std::invalid_argument(substitute(translated("нет показателя «%1»"), {name}));
+    if (!measure) throw std::invalid_argument(substitute(translated("нет показателя «%1»"), {quotedText(name)}));
     goal.measure = *measure;
     goal.atLeast = text[at] == '>';
     const std::string_view number = text.substr(at + 2);
     double p = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), p, std::chars_format::fixed);
     if (number.empty() || error != std::errc() || end != number.data() + number.size() || !(p >= 0 && p <= 100))
-        throw std::invalid_argument(substitute(translated("доля «%1» не число процентов от 0 до 100"), {number}));
+        throw std::invalid_argument(substitute(translated("доля «%1» не число процентов от 0 до 100"), {quotedText(number)}));
     goal.percent = p;
     return goal;
 }

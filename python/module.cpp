@@ -11,6 +11,7 @@
 #include "bindings.h"
 #include "errors.h"
 #include "language/language.h"
+#include "wholenumber.h"
 
 namespace py = pybind11;
 
@@ -48,7 +49,8 @@ PYBIND11_MODULE(_core, m) {
     airduel::python::bindSensitivity(m);
     m.def(
         "set_language",
-        [](const std::string& code) {
+        [](py::handle given) {
+            const std::string code = airduel::python::textArgument(given, "language");
             const std::optional<airduel::Language> language = airduel::languageNamed(code);
             if (!language) airduel::python::raiseValueError("language: 'ru' or 'en' expected, got '" + code + "'");
             if (*language == airduel::Language::English) findCatalogue();

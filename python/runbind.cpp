@@ -16,9 +16,11 @@
 #include "errors.h"
 #include "interrupt.h"
 #include "measures/methods.h"
+#include "measures/outcomes.h"
 #include "report/seriessizes.h"
 #include "sim/floaterror.h"
 #include "sim/random.h"
+#include "wholenumber.h"
 
 namespace airduel::python {
 
@@ -26,30 +28,48 @@ namespace py = pybind11;
 
 namespace {
 
-// A run's report; its JSON document is parsed once, when an attribute first needs it.
+// A copy of a member of a document, so that changing what an attribute returned changes
+// nothing in the result.
+py::object copied(const py::dict& d, const char* name) {
+    return d.contains(name) ? py::module_::import("copy").attr("deepcopy")(d[name]) : py::none();
+}
+
+// A run's report; its JSON document is made and parsed once, when an attribute first needs it.
 struct RunResult {
     RunReport report;
+    mutable std::optional<py::str> json;
     mutable std::optional<py::dict> doc;
 
+    const py::str& text() const {
+        if (!json) json = py::str(jsonReport(report));
+        return *json;
+    }
     const py::dict& document() const {
-        if (!doc) doc = py::module_::import("json").attr("loads")(jsonReport(report)).cast<py::dict>();
+        if (!doc) doc = py::module_::import("json").attr("loads")(text()).cast<py::dict>();
         return *doc;
     }
-    py::object member(const char* name) const {
-        const py::dict& d = document();
-        return d.contains(name) ? py::object(d[name]) : py::none();
-    }
+    py::object member(const char* name) const { return copied(document(), name); }
 };
 
-// One series of a result: its member of the document's "series".
+// One series of a result: its member of the document's "series", with the trials counted in
+// no outcome beside the four counts.
 struct Series {
     py::dict d;
-    py::object member(const char* name) const { return d.contains(name) ? py::object(d[name]) : py::none(); }
+    py::object member(const char* name) const { return copied(d, name); }
 };
 
 py::list seriesList(const RunResult& r) {
     py::list list;
-    for (py::handle s : r.document()["series"]) list.append(py::cast(Series{py::reinterpret_borrow<py::dict>(s)}));
+    std::size_t i = 0;
+    for (py::handle s : r.document()["series"]) {
+        py::dict d = py::module_::import("copy").attr("deepcopy")(s).cast<py::dict>();
+        if (d.contains("counts") && i < r.report.series.size()) {
+            const SeriesResult& series = r.report.series[i];
+            d["counts"][outcomeText(Outcome::None).id] = countedOrder(series.tally, series.trials).back();
+        }
+        list.append(py::cast(Series{std::move(d)}));
+        ++i;
+    }
     return list;
 }
 
@@ -75,20 +95,21 @@ py::object calculateCall(const CalculateRequest& request) {
         const std::string fault = *report.fault;
         const std::size_t series = report.faultSeries;
         const bool exact = report.method == ShareMethod::Exact;
-        py::object result = py::cast(RunResult{std::move(report), std::nullopt});
+        py::object result = py::cast(RunResult{std::move(report), std::nullopt, std::nullopt});
         raiseSeriesFault(fault, series, exact ? py::object(py::list()) : py::object(result.attr("series")), result);
     }
-    return py::cast(RunResult{std::move(report), std::nullopt});
+    return py::cast(RunResult{std::move(report), std::nullopt, std::nullopt});
 }
 
 py::object exactCall(const Scenario& s, py::handle trials) {
     return calculateCall(CalculateRequest{s, seriesSizes(trials), ShareMethod::Exact, 0, std::nullopt});
 }
 
-py::object runCall(const Scenario& s, py::handle trials, std::optional<std::uint64_t> seed,
-                   std::optional<std::uint64_t> stream, const std::string& methodName) {
-    const ShareMethod method = methodOf(methodName);
+py::object runCall(const Scenario& s, py::handle trials, py::handle seedArg, py::handle streamArg, py::handle methodArg) {
+    const ShareMethod method = methodOf(textArgument(methodArg, "method"));
     const std::vector<std::int32_t> sizes = seriesSizes(trials);
+    const std::optional<std::uint64_t> seed = unsignedArgument(seedArg, "seed");
+    const std::optional<std::uint64_t> stream = unsignedArgument(streamArg, "stream");
     if (method == ShareMethod::Exact) return calculateCall(CalculateRequest{s, sizes, method, 0, std::nullopt});
     return calculateCall(CalculateRequest{s, sizes, method, seed ? *seed : clockSeed(), stream});
 }
@@ -100,16 +121,13 @@ const char* methodText(ShareMethod m) { return methodName(m); }
 std::vector<std::int32_t> seriesSizes(py::handle trials) {
     std::vector<std::int32_t> sizes;
     auto add = [&sizes](py::handle n) {
-        long long v = 0;
-        int overflow = 0;
-        if (PyLong_Check(n.ptr()) && !PyBool_Check(n.ptr())) v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
-        if (!PyLong_Check(n.ptr()) || PyBool_Check(n.ptr()) || overflow != 0 || v < 1 || v > 2147483647)
-            raiseValueError("trials: not a trial count from 1 to 2147483647: " + py::repr(n).cast<std::string>());
+        const std::optional<long long> v = wholeIn(n, 1, 2147483647);
+        if (!v) raiseValueError("trials: not a trial count from 1 to 2147483647: " + shownValue(n));
         if (sizes.size() == kMaxSeries)
             raiseValueError("trials: at most " + std::to_string(kMaxSeries) + " series in one command");
-        sizes.push_back(static_cast<std::int32_t>(v));
+        sizes.push_back(static_cast<std::int32_t>(*v));
     };
-    if (PyLong_Check(trials.ptr())) {
+    if (PyBool_Check(trials.ptr()) || indexValue(trials)) {
         add(trials);
     } else {
         if (PyUnicode_Check(trials.ptr()) || !py::isinstance<py::iterable>(trials))
@@ -124,10 +142,11 @@ void bindRun(py::module_& m) {
     py::class_<Series>(m, "Series", R"(One trial series of a result, as the batch program's JSON has it.
 
 Dictionaries are keyed by the outcomes' names: batteryDestroyedOnly, aircraftDestroyedOnly,
-bothDestroyed, bothIntact (and none, the trials counted in none of them, in exact values).)")
+bothDestroyed, bothIntact, and none (the trials counted in none of them) in counts and exact values.
+Each attribute returns a copy of its own.)")
         .def_property_readonly("trials", [](const Series& s) { return s.member("trials"); }, "The series' size.")
         .def_property_readonly("counts", [](const Series& s) { return s.member("counts"); },
-                               "Trials per outcome (None with method 'exact').")
+                               "Trials per outcome and none, those counted in no outcome (None with method 'exact').")
         .def_property_readonly("percent", [](const Series& s) { return s.member("percent"); },
                                "Share per outcome in percent, as the chart receives it.")
         .def_property_readonly("ci95", [](const Series& s) { return s.member("ci95"); },
@@ -138,8 +157,11 @@ bothDestroyed, bothIntact (and none, the trials counted in none of them, in exac
         .def_property_readonly("fault_probability", [](const Series& s) { return s.member("faultProbability"); },
                                "The probability that a fault has ended the run by the end of this series.")
         .def_property_readonly("z", [](const Series& s) { return s.member("z"); },
-                               "With method 'both': each estimate's distance from the exact share in standard errors.")
-        .def("as_dict", [](const Series& s) { return py::dict(s.d); }, "The series' JSON member.")
+                               "With method 'both': each estimate's distance from the exact share in standard errors. "
+                               "Where the expected count E is below 1/9 it misleads: one occurrence gives about "
+                               "1/sqrt(E), above 3.")
+        .def("as_dict", [](const Series& s) { return py::module_::import("copy").attr("deepcopy")(s.d); },
+             "The series' JSON member (counts with none beside the four).")
         .def("__repr__", [](const Series& s) { return "Series(" + py::repr(s.d).cast<std::string>() + ")"; });
 
     py::class_<RunResult>(m, "RunResult", R"(The result of run() or exact(): the batch program's report.
@@ -165,7 +187,7 @@ Attribute names are the JSON's in Python's spelling (faultProbability is fault_p
                                "Each side's launches in a trial: time, killProbability, firstHitProbability.")
         .def_property_readonly("error", [](const RunResult& r) { return r.member("error"); },
                                "The fault that ended the run early (only in SeriesFault.result).")
-        .def_property_readonly("json", [](const RunResult& r) { return jsonReport(r.report); },
+        .def_property_readonly("json", [](const RunResult& r) { return r.text(); },
                                "The batch program's JSON document of this run.")
         .def("as_dict", [](const RunResult& r) { return py::module_::import("copy").attr("deepcopy")(r.document()); },
              "The JSON document as Python objects.");

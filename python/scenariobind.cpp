@@ -17,6 +17,7 @@
 #include "scenariotext/fieldnames.h"
 #include "scenariotext/scenariofile.h"
 #include "sim/scenario.h"
+#include "wholenumber.h"
 
 namespace airduel::python {
 
@@ -30,17 +31,14 @@ constexpr std::array<const char*, Scenario::kFieldCount> kKeywords = {
     "battery_launch_interval", "battery_missile_count",    "battery_missile_range"};
 
 std::int32_t fieldValue(int field, py::handle value) {
-    if (!PyLong_Check(value.ptr()) || PyBool_Check(value.ptr())) {
-        PyErr_Format(PyExc_TypeError, "%s: a whole number expected, got %s", kFieldNames[static_cast<std::size_t>(field)],
-                     Py_TYPE(value.ptr())->tp_name);
+    const char* name = kFieldNames[static_cast<std::size_t>(field)];
+    if (!indexValue(value)) {
+        PyErr_Format(PyExc_TypeError, "%s: a whole number expected, got %s", name, Py_TYPE(value.ptr())->tp_name);
         throw py::error_already_set();
     }
-    int overflow = 0;
-    const long long v = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
-    if (overflow != 0 || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        raiseValueError(std::string(kFieldNames[static_cast<std::size_t>(field)]) + ": " + py::str(value).cast<std::string>() +
-                        " is not a 32-bit whole number");
-    return static_cast<std::int32_t>(v);
+    const auto v = wholeIn(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!v) raiseValueError(std::string(name) + ": " + shownValue(value) + " is not a 32-bit whole number");
+    return static_cast<std::int32_t>(*v);
 }
 
 // A path as the file system's bytes (str, bytes or os.PathLike).
@@ -121,7 +119,11 @@ does (aircraftSpeed, ...).)");
     cls.def_static("initial", &initialScenario, "The inputs the window starts with: 200, 2, 3, 1000, 10, 3, 1400.");
     cls.def_static(
         "from_texts",
-        [](const std::vector<std::string>& texts) {
+        [](py::handle given) {
+            if (PyUnicode_Check(given.ptr()) || !py::isinstance<py::iterable>(given))
+                raiseValueError("texts: seven texts expected");
+            std::vector<std::string> texts;
+            for (py::handle t : py::iter(given)) texts.push_back(textArgument(t, "texts"));
             if (texts.size() != Scenario::kFieldCount)
                 raiseValueError("seven texts expected, got " + std::to_string(texts.size()));
             ScenarioTexts seven;

@@ -25,6 +25,7 @@
 #include "sensitivity/sobol.h"
 #include "sensitivity/tornado.h"
 #include "sim/random.h"
+#include "wholenumber.h"
 
 namespace airduel::python {
 
@@ -51,14 +52,11 @@ Measure measureOf(const std::string& name) {
                     "batteryDestroyedOnly, aircraftDestroyedOnly, bothDestroyed, bothIntact, none)");
 }
 
-// A whole number from `low` to `high`; True and 2.0 are not one.
-long long wholeIn(py::handle v, long long low, long long high, const std::string& what) {
-    int overflow = 0;
-    const bool whole = PyLong_Check(v.ptr()) && !PyBool_Check(v.ptr());
-    const long long n = whole ? PyLong_AsLongLongAndOverflow(v.ptr(), &overflow) : 0;
-    if (!whole || overflow != 0 || n < low || n > high)
-        raiseValueError(what + " expected, got " + py::repr(v).cast<std::string>());
-    return n;
+// A whole number from `low` to `high` (True and 2.0 are not one), or ValueError saying `what`.
+long long wholeArgument(py::handle v, long long low, long long high, const std::string& what) {
+    const std::optional<long long> n = wholeIn(v, low, high);
+    if (!n) raiseValueError(what + " expected, got " + shownValue(v));
+    return *n;
 }
 
 std::int32_t pointTrials(py::handle trials) {
@@ -85,7 +83,7 @@ Scenario baseScenario(py::handle scenario) {
         raiseValueError("scenario: seven inputs expected, got " + std::to_string(values.size()));
     Scenario s;
     for (int i = 0; i < Scenario::kFieldCount; ++i)
-        s.field(i) = static_cast<std::int32_t>(wholeIn(values[static_cast<std::size_t>(i)], std::numeric_limits<std::int32_t>::min(),
+        s.field(i) = static_cast<std::int32_t>(wholeArgument(values[static_cast<std::size_t>(i)], std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max(),
                                                        std::string(kFieldNames[static_cast<std::size_t>(i)]) +
                                                            ": a 32-bit whole number"));
@@ -109,27 +107,27 @@ py::dict shareInfo(const Evaluation& e) {
     return d;
 }
 
-py::tuple tornadoCall(py::handle scenario, py::handle percent, py::handle step, const std::string& measure,
-                      py::handle trials, std::optional<int> threads) {
+py::tuple tornadoCall(py::handle scenario, py::handle percent, py::handle step, py::handle measure, py::handle trials,
+                      py::handle threadsArg) {
     TornadoSettings settings;
     settings.base = baseScenario(scenario);
-    settings.measure = measureOf(measure);
+    settings.measure = measureOf(textArgument(measure, "measure"));
     settings.trials = pointTrials(trials);
     if (!step.is_none()) {
         if (!percent.is_none()) raiseValueError("either percent or step");
-        settings.step = wholeIn(step, 1, 4294967295LL, "step: a whole number from 1 to 4294967295");
+        settings.step = wholeArgument(step, 1, 4294967295LL, "step: a whole number from 1 to 4294967295");
     } else if (!percent.is_none()) {
-        const bool number = (PyFloat_Check(percent.ptr()) || PyLong_Check(percent.ptr())) && !PyBool_Check(percent.ptr());
-        double r = number ? PyFloat_AsDouble(percent.ptr()) : kMissing;
+        const std::optional<py::int_> whole = indexValue(percent);
+        double r = whole ? PyLong_AsDouble(whole->ptr()) : PyFloat_Check(percent.ptr()) ? PyFloat_AsDouble(percent.ptr()) : kMissing;
         if (r == -1 && PyErr_Occurred()) {  // an int beyond a double's range
             PyErr_Clear();
             r = kMissing;
         }
         if (!(r > 0 && r <= 1000))
-            raiseValueError("percent: a percentage above 0 and at most 1000 expected, got " + py::repr(percent).cast<std::string>());
+            raiseValueError("percent: a percentage above 0 and at most 1000 expected, got " + shownValue(percent));
         settings.percent = r;
     }
-    if (threads && *threads < 1) raiseValueError("threads: at least 1");
+    const std::optional<int> threads = threadsArgument(threadsArg);
 
     InterruptibleCall call;
     Tornado t;
@@ -191,11 +189,11 @@ std::vector<SobolRange> sobolRanges(py::handle ranges) {
     if (!py::isinstance<py::dict>(ranges)) raiseValueError("ranges: a dict {field: (from, to)} expected");
     std::vector<SobolRange> out;
     for (auto [key, value] : ranges.cast<py::dict>()) {
-        if (!py::isinstance<py::str>(key)) raiseValueError("ranges: field names are texts: " + py::repr(key).cast<std::string>());
-        const std::string name = key.cast<std::string>();
+        if (!py::isinstance<py::str>(key)) raiseValueError("ranges: field names are texts: " + shownValue(key));
+        const std::string name = textArgument(key, "ranges");
         try {
             if (py::isinstance<py::str>(value)) {
-                out.push_back(parseSobolRange(name + "=" + value.cast<std::string>()));
+                out.push_back(parseSobolRange(name + "=" + textArgument(value, "ranges")));
                 continue;
             }
             const std::optional<int> index = fieldIndex(name);
@@ -204,13 +202,13 @@ std::vector<SobolRange> sobolRanges(py::handle ranges) {
             SobolRange r;
             r.field = *index;
             const bool pair = py::isinstance<py::sequence>(value) && !PyBytes_Check(value.ptr()) && py::len(value) == 2;
-            if (!pair) raiseValueError("ranges: " + name + ": (from, to) expected, got " + py::repr(value).cast<std::string>());
+            if (!pair) raiseValueError("ranges: " + name + ": (from, to) expected, got " + shownValue(value));
             const std::string what = "ranges: " + name + ": a 32-bit whole number";
             const py::sequence ends = value.cast<py::sequence>();
             r.from = static_cast<std::int32_t>(
-                wholeIn(ends[0], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), what));
+                wholeArgument(ends[0], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), what));
             r.to = static_cast<std::int32_t>(
-                wholeIn(ends[1], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), what));
+                wholeArgument(ends[1], std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), what));
             out.push_back(r);
         } catch (const std::invalid_argument& e) {
             raiseValueError(std::string("ranges: ") + e.what());
@@ -219,19 +217,20 @@ std::vector<SobolRange> sobolRanges(py::handle ranges) {
     return out;
 }
 
-py::tuple sobolCall(py::handle scenario, py::handle ranges, py::handle samples, const std::string& measure,
-                    py::handle bootstrap, std::optional<std::uint64_t> seed, py::handle trials, std::optional<int> threads) {
+py::tuple sobolCall(py::handle scenario, py::handle ranges, py::handle samples, py::handle measure, py::handle bootstrap,
+                    py::handle seedArg, py::handle trials, py::handle threadsArg) {
     SobolSettings settings;
     settings.base = baseScenario(scenario);
     settings.ranges = sobolRanges(ranges);
-    settings.samples = static_cast<std::size_t>(wholeIn(samples, 2, static_cast<long long>(kMaxStudyPoints),
+    settings.samples = static_cast<std::size_t>(wholeArgument(samples, 2, static_cast<long long>(kMaxStudyPoints),
                                                         "samples: a number of base samples from 2 to " +
                                                             std::to_string(kMaxStudyPoints)));
-    settings.measure = measureOf(measure);
-    settings.bootstrap = static_cast<int>(wholeIn(bootstrap, 0, 100000, "bootstrap: a number of resamples from 0 to 100000"));
+    settings.measure = measureOf(textArgument(measure, "measure"));
+    settings.bootstrap = static_cast<int>(wholeArgument(bootstrap, 0, 100000, "bootstrap: a number of resamples from 0 to 100000"));
     settings.trials = pointTrials(trials);
+    const std::optional<std::uint64_t> seed = unsignedArgument(seedArg, "seed");
     settings.seed = seed ? *seed : clockSeed();
-    if (threads && *threads < 1) raiseValueError("threads: at least 1");
+    const std::optional<int> threads = threadsArgument(threadsArg);
     // The ranges alone first (with the fewest samples), so that each message names its argument.
     SobolSettings fewest = settings;
     fewest.samples = 2;

@@ -27,6 +27,7 @@
 #include "sim/random.h"
 #include "study/study.h"
 #include "study/studyrun.h"
+#include "wholenumber.h"
 #include "command/goalseek.h"
 #include "command/study.h"
 
@@ -48,12 +49,9 @@ ShareMethod methodOf(const std::string& name) {
 namespace {
 
 std::int32_t wholeValue(py::handle v, const char* field) {
-    int overflow = 0;
-    const long long n = PyLong_Check(v.ptr()) && !PyBool_Check(v.ptr()) ? PyLong_AsLongLongAndOverflow(v.ptr(), &overflow) : 0;
-    if (!PyLong_Check(v.ptr()) || PyBool_Check(v.ptr()) || overflow != 0 || n < std::numeric_limits<std::int32_t>::min() ||
-        n > std::numeric_limits<std::int32_t>::max())
-        raiseValueError(std::string(field) + ": " + py::repr(v).cast<std::string>() + " is not a 32-bit whole number");
-    return static_cast<std::int32_t>(n);
+    const auto n = wholeIn(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    if (!n) raiseValueError(std::string(field) + ": " + shownValue(v) + " is not a 32-bit whole number");
+    return static_cast<std::int32_t>(*n);
 }
 
 // {field: values}: values an iterable of whole numbers, or a text in --vary's syntax
@@ -62,10 +60,10 @@ std::vector<VariedInput> variedInputs(py::handle vary) {
     if (!py::isinstance<py::dict>(vary)) raiseValueError("vary: a dict {field: values} expected");
     std::vector<VariedInput> inputs;
     for (auto [key, values] : vary.cast<py::dict>()) {
-        if (!py::isinstance<py::str>(key)) raiseValueError("vary: field names are texts: " + py::repr(key).cast<std::string>());
-        const std::string name = key.cast<std::string>();
+        if (!py::isinstance<py::str>(key)) raiseValueError("vary: field names are texts: " + shownValue(key));
+        const std::string name = textArgument(key, "vary");
         if (py::isinstance<py::str>(values)) {
-            inputs.push_back(parseVary(name + "=" + values.cast<std::string>()));
+            inputs.push_back(parseVary(name + "=" + textArgument(values, "vary")));
             continue;
         }
         const std::optional<int> field = fieldIndex(name);
@@ -83,8 +81,8 @@ std::vector<VariedInput> variedInputs(py::handle vary) {
     return inputs;
 }
 
-Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, std::optional<std::uint64_t> seed,
-                ShareMethod method) {
+Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, py::handle seedArg, ShareMethod method) {
+    const std::optional<std::uint64_t> seed = unsignedArgument(seedArg, "seed");
     Study study;
     study.base = base;
     study.method = method;
@@ -107,7 +105,6 @@ Study makeStudy(const Scenario& base, py::handle vary, py::handle trials, std::o
 // Points are gathered as they finish rather than into a slot per point made up front, which
 // for a million points would hold up the start (and a stop asked for meanwhile).
 Control studyControl(std::optional<int> threads, const InterruptibleCall& call) {
-    if (threads && *threads < 1) raiseValueError("threads: at least 1");
     Control control;
     control.threads = threads.value_or(0);
     control.stop = call.token();
@@ -215,24 +212,26 @@ py::dict studyInfo(const Study& study) {
     return info;
 }
 
-py::tuple studyCall(const Scenario& base, py::handle vary, const std::string& method, py::handle trials,
-                    std::optional<std::uint64_t> seed, std::optional<int> threads) {
-    const Study study = makeStudy(base, vary, trials, seed, methodOf(method));
-    const std::vector<PointResult> points = runAll(study, threads);
+py::tuple studyCall(const Scenario& base, py::handle vary, py::handle method, py::handle trials, py::handle seed,
+                    py::handle threads) {
+    const Study study = makeStudy(base, vary, trials, seed, methodOf(textArgument(method, "method")));
+    const std::vector<PointResult> points = runAll(study, threadsArgument(threads));
     return py::make_tuple(columns(study, points, nullptr), studyInfo(study));
 }
 
-py::tuple goalCall(const Scenario& base, py::handle vary, const std::string& goalText, const std::string& method,
-                   py::handle trials, std::optional<std::uint64_t> seed, std::optional<int> threads) {
+py::tuple goalCall(const Scenario& base, py::handle vary, py::handle goalArg, py::handle method, py::handle trials,
+                   py::handle seed, py::handle threadsArg) {
+    const std::string goalText = textArgument(goalArg, "goal");
     Goal goal;
     try {
         goal = parseGoal(goalText);
     } catch (const std::invalid_argument& e) {
         raiseValueError(std::string("goal: ") + e.what());
     }
-    const ShareMethod m = methodOf(method);
+    const ShareMethod m = methodOf(textArgument(method, "method"));
     if (m == ShareMethod::Trials) raiseValueError("goal: needs method 'exact' or 'both'");
     const Study study = makeStudy(base, vary, trials, seed, m);
+    const std::optional<int> threads = threadsArgument(threadsArg);
     InterruptibleCall call;
     const Control control = studyControl(threads, call);
     GoalAnswer answer;

@@ -125,8 +125,21 @@ TEST(BatchProgram, VersionAndHelpNeedNothingElse) {
     for (const char* part : {"--inputs", "--vary", "aircraftSpeed           200", "batteryMissileRange     1400",
                              "Exit status: 0 success; 1 an invalid input", "2 a usage error",
                              "aircraftSpeed (1): 'abc' is not a valid integer value.", "followed by z: the estimate minus",
-                             "|z| > 3 is unlikely by chance."})
+                             "|z| > 3 is unlikely by chance.", "expected count E is below 1/9, z misleads",
+                             "about 1/sqrt(E), above 3"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+// Help and version are output like a report: written in full or the status says otherwise.
+TEST(BatchProgram, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* args : {"--help", "--version", "-h"}) {
+        const CliRun r = cli(args, "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_EQ(r.err.rfind("Ошибка записи в стандартный вывод: ", 0), 0u) << args << "\n" << r.err;
+        const CliRun english = cli(std::string(args) + " --language en", "LC_ALL=C", "/dev/full");
+        EXPECT_EQ(english.status, 1) << args;
+        EXPECT_NE(english.err, "") << args;
+    }
 }
 
 // A copy away from its build or install tree finds no English catalogue: one line on standard
@@ -445,6 +458,28 @@ const ErrorCase kErrorCases[] = {
     {"invalidTextEnglish", "--language en --inputs 200,2,abc,1000,10,3,1400", 1,
      "aircraftMissileCount (3): 'abc' is not a valid integer value.\n", ""},
     {"unknownLanguage", "--language de", 2, "--language: de not in {ru,en}", ""},
+    // A number the option cannot read is not a number, one beyond its limits out of range;
+    // every text the user gave comes back escaped alike, raw bytes as \xNN.
+    {"bootstrapNotANumber", "--method exact --sobol 8 --vary 6=1:6 --bootstrap abc", 2,
+     "--bootstrap: not a number: 'abc'\n", ""},
+    {"bootstrapRawByte", "--method exact --sobol 8 --vary 6=1:6 --bootstrap \"$(printf '\\3777')\"", 2,
+     "--bootstrap: not a number: '\\xFF7'\n", ""},
+    {"bootstrapOutOfRange", "--method exact --sobol 8 --vary 6=1:6 --bootstrap 100001", 2,
+     "--bootstrap: not in range 0 to 100000: '100001'\n", ""},
+    {"threadsNotANumber", "--vary 6=1:6 --threads 0x10", 2, "--threads: not a number: '0x10'\n", ""},
+    {"threadsOutOfRange", "--vary 6=1:6 --threads 4097", 2, "--threads: not in range 1 to 4096: '4097'\n", ""},
+    {"threadsZero", "--vary 6=1:6 --threads 0", 2, "--threads: not in range 1 to 4096: '0'\n", ""},
+    {"goalRawByte", "--vary 6=1:6 --method exact --goal \"$(printf 'a\\377b>=3')\"", 2,
+     "--goal: нет показателя «a\\xFFb»\n", ""},
+    {"goalControlCharacter", "--vary 6=1:6 --method exact --goal \"$(printf 'bothDestroyed>=\\033')\"", 2,
+     "--goal: доля «\\x1B» не число процентов от 0 до 100\n", ""},
+    {"formatRawByte", "--format \"$(printf 'a\\377\\033')\"", 2, "--format: a\\xFF\\x1B not in {text,csv,json}\n", ""},
+    {"methodRawByte", "--method \"$(printf '\\377')\"", 2, "--method: \\xFF not in {trials,exact,both}\n", ""},
+    {"languageRawByte", "--language \"$(printf 'e\\377')\"", 2, "--language: e\\xFF not in {ru,en}\n", ""},
+    {"seedRawByte", "--seed \"$(printf '1\\377')\"", 2, "--seed: not an unsigned 64-bit number: 1\\xFF\n", ""},
+    {"streamControlCharacter", "--stream \"$(printf '1\\r')\"", 2, "--stream: not an unsigned 64-bit number: 1\\r\n", ""},
+    {"goalShapeRawByte", "--vary 6=1:6 --method exact --goal \"$(printf '\\377')\"", 2,
+     "--goal: цель «\\xFF» не в виде ПОКАЗАТЕЛЬ>=P или ПОКАЗАТЕЛЬ<=P\n", ""},
     {"emptyLanguage", "--language= --seed 1", 2, "--language: the value is empty\n", ""},
 };
 

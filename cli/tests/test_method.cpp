@@ -142,6 +142,24 @@ TEST(Method, SeriesThatCanFaultGiveTheirFaultProbability) {
     EXPECT_EQ(lines(text.out)[1], "Расчет может прерваться ошибкой: вероятность к концу серии 70.000%");
 }
 
+// Where the four long-run shares add up to a crumb over 100 % (none came out as -2.6e-18
+// and -1.6e-18 here), none is 0, as each series' none is: in JSON, CSV and with the trials.
+TEST(Method, TheLongRunNoneIsNeverBelowZero) {
+    for (const char* inputs : {"592,12,30,3890,11,23,2648", "523,11,16,4587,5,28,3651"}) {
+        const std::string args = std::string("--inputs ") + inputs + " --trials 10";
+        for (const char* method : {"exact", "both --seed 1"}) {
+            const CliRun r = cli(args + " --method " + method + " --format json");
+            ASSERT_EQ(r.status, 0) << inputs << r.err;
+            const json none = json::parse(r.out)["longRun"]["percent"]["none"];
+            EXPECT_TRUE(none.is_number_float() && none.get<double>() == 0.0 && !std::signbit(none.get<double>()))
+                << inputs << " " << method << ": " << none;
+        }
+        const CliRun csv = cli(args + " --method exact --format csv");
+        ASSERT_EQ(csv.status, 0) << inputs << csv.err;
+        EXPECT_NE(csv.out.find("\nlongRun,,none,,0,\n"), std::string::npos) << inputs << "\n" << csv.out;
+    }
+}
+
 TEST(Method, CsvCarriesTheSameFigures) {
     const auto exact = lines(cli("--method exact --format csv --trials 400").out);
     ASSERT_EQ(exact.size(), 11u);

@@ -17,7 +17,9 @@ notebooks::
 Names of inputs, outcomes and measures in data (dictionary keys, columns) are the batch
 program's (aircraftSpeed, batteryDestroyedOnly, aircraftDestroyed, ...); keyword
 arguments are Python's (aircraft_speed=...). NumPy and pandas are imported only by the
-calls that return tables.
+calls that return tables. A whole-number argument takes whatever operator.index takes
+(NumPy's integers included) within the batch program's limits; one outside them raises
+ValueError naming the argument, with the batch program's message.
 """
 
 # Every public name the compiled part binds (each area of the core in a file of its own

@@ -2,7 +2,7 @@
 # Type stubs of the airduel package, for editors and type checkers.
 from collections.abc import Iterable, Iterator, Mapping, Sequence
 from os import PathLike
-from typing import Any, Literal, Union
+from typing import Any, Literal, SupportsIndex, Union
 
 import numpy
 import pandas
@@ -12,17 +12,18 @@ FIELDS: list[str]
 
 # In the order of MEASURES and METHODS, the module's own tables (a test holds them equal).
 Method = Literal["trials", "exact", "both"]
-Trials = Union[int, Sequence[int]]
+# Whole numbers: whatever operator.index takes (int, NumPy's integers), True and False aside.
+Trials = Union[SupportsIndex, Iterable[SupportsIndex]]
 StrPath = Union[str, bytes, PathLike[str], PathLike[bytes]]
-VaryValues = Union[Iterable[int], str]
+VaryValues = Union[Iterable[SupportsIndex], str]
 Measure = Literal[
     "batteryDestroyedOnly", "aircraftDestroyedOnly", "bothDestroyed", "bothIntact", "none",
     "aircraftDestroyed", "batteryDestroyed", "aircraftSurvives", "batterySurvives",
 ]
 MEASURES: tuple[Measure, ...]
 METHODS: tuple[Method, ...]
-Inputs = Union[Scenario, Sequence[int]]
-SobolRange = Union[tuple[int, int], Sequence[int], str]
+Inputs = Union[Scenario, Sequence[SupportsIndex]]
+SobolRange = Union[tuple[SupportsIndex, SupportsIndex], Sequence[SupportsIndex], str]
 
 class ScenarioRefused(ValueError):
     """A scenario the model refuses: more missiles on a side than it can hold."""
@@ -46,13 +47,13 @@ class Scenario:
     battery_missile_range: int
     def __init__(
         self,
-        aircraft_speed: int = 200,
-        aircraft_launch_interval: int = 2,
-        aircraft_missile_count: int = 3,
-        aircraft_missile_range: int = 1000,
-        battery_launch_interval: int = 10,
-        battery_missile_count: int = 3,
-        battery_missile_range: int = 1400,
+        aircraft_speed: SupportsIndex = 200,
+        aircraft_launch_interval: SupportsIndex = 2,
+        aircraft_missile_count: SupportsIndex = 3,
+        aircraft_missile_range: SupportsIndex = 1000,
+        battery_launch_interval: SupportsIndex = 10,
+        battery_missile_count: SupportsIndex = 3,
+        battery_missile_range: SupportsIndex = 1400,
     ) -> None: ...
     @staticmethod
     def initial() -> Scenario:
@@ -71,13 +72,13 @@ class Scenario:
     def replace(
         self,
         *,
-        aircraft_speed: int = ...,
-        aircraft_launch_interval: int = ...,
-        aircraft_missile_count: int = ...,
-        aircraft_missile_range: int = ...,
-        battery_launch_interval: int = ...,
-        battery_missile_count: int = ...,
-        battery_missile_range: int = ...,
+        aircraft_speed: SupportsIndex = ...,
+        aircraft_launch_interval: SupportsIndex = ...,
+        aircraft_missile_count: SupportsIndex = ...,
+        aircraft_missile_range: SupportsIndex = ...,
+        battery_launch_interval: SupportsIndex = ...,
+        battery_missile_count: SupportsIndex = ...,
+        battery_missile_range: SupportsIndex = ...,
     ) -> Scenario:
         """A copy with the named inputs changed."""
     def __iter__(self) -> Iterator[int]: ...
@@ -167,8 +168,8 @@ class SobolResult:
 def run(
     scenario: Scenario,
     trials: Trials = (400, 800, 1000),
-    seed: int | None = None,
-    stream: int | None = None,
+    seed: SupportsIndex | None = None,
+    stream: SupportsIndex | None = None,
     method: Method = "trials",
 ) -> RunResult:
     """Runs the trial series as airduel-cli --seed S --trials N,... does."""
@@ -180,9 +181,9 @@ def study(
     scenario: Scenario,
     vary: Mapping[str, VaryValues],
     method: Method = "trials",
-    trials: int | None = None,
-    seed: int | None = None,
-    threads: int | None = None,
+    trials: SupportsIndex | None = None,
+    seed: SupportsIndex | None = None,
+    threads: SupportsIndex | None = None,
 ) -> pandas.DataFrame | dict[str, numpy.ndarray]:
     """A parameter study over one or two inputs, as airduel-cli --vary."""
 
@@ -191,19 +192,19 @@ def goal_seek(
     vary: Mapping[str, VaryValues],
     goal: str,
     method: Literal["exact", "both"] = "exact",
-    trials: int | None = None,
-    seed: int | None = None,
-    threads: int | None = None,
+    trials: SupportsIndex | None = None,
+    seed: SupportsIndex | None = None,
+    threads: SupportsIndex | None = None,
 ) -> GoalResult:
     """Where a measure's exact share meets a goal, as airduel-cli --goal."""
 
 def tornado(
     scenario: Inputs,
     percent: float | None = None,
-    step: int | None = None,
+    step: SupportsIndex | None = None,
     measure: Measure = "aircraftDestroyed",
-    trials: int | None = None,
-    threads: int | None = None,
+    trials: SupportsIndex | None = None,
+    threads: SupportsIndex | None = None,
 ) -> TornadoResult:
     """Each input moved down and up by percent (default 50) or step, a row per input sorted by
     swing, as airduel-cli --method exact --tornado."""
@@ -211,12 +212,12 @@ def tornado(
 def sobol(
     scenario: Inputs,
     ranges: Mapping[str, SobolRange],
-    samples: int = 1024,
+    samples: SupportsIndex = 1024,
     measure: Measure = "aircraftDestroyed",
-    bootstrap: int = 1000,
-    seed: int | None = None,
-    trials: int | None = None,
-    threads: int | None = None,
+    bootstrap: SupportsIndex = 1000,
+    seed: SupportsIndex | None = None,
+    trials: SupportsIndex | None = None,
+    threads: SupportsIndex | None = None,
 ) -> SobolResult:
     """First-order and total Sobol indices with 95 % bootstrap intervals over the ranges, as
     airduel-cli --method exact --sobol N --vary FIELD=FROM:TO."""

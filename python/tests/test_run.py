@@ -39,7 +39,9 @@ def test_trials_are_the_batch_programs_to_the_bit(values, seed, stream, trials, 
     result = airduel.run(airduel.Scenario(*values), trials=trials, seed=seed, stream=stream, method=method)
     assert result.json == out
     doc = json.loads(out)
-    assert [s.counts for s in result.series] == [s["counts"] for s in doc["series"]]
+    # The four counts of the document, and beside them the trials counted in none of them.
+    assert [s.counts for s in result.series] == [
+        {**s["counts"], "none": s["trials"] - sum(s["counts"].values())} for s in doc["series"]]
     assert [s.percent for s in result.series] == [s["percent"] for s in doc["series"]]
     assert [s.ci95 for s in result.series] == [s["ci95"] for s in doc["series"]]
     assert [s.z for s in result.series] == [s.get("z") for s in doc["series"]]
@@ -111,7 +113,8 @@ def test_a_fault_keeps_the_series_finished_before_it():
     assert str(fault) == "Floating point division by zero."
     assert isinstance(fault, ArithmeticError)
     assert fault.series == 2
-    assert [s.counts for s in fault.finished] == [s["counts"] for s in json.loads(out)["series"]]
+    assert [s.counts for s in fault.finished] == [
+        {**s["counts"], "none": s["trials"] - sum(s["counts"].values())} for s in json.loads(out)["series"]]
     assert fault.result.json == out
     assert fault.result.error == "Floating point division by zero."
 
@@ -136,3 +139,49 @@ def test_one_trial_count_is_one_series():
     result = airduel.run(airduel.Scenario(), trials=1000, seed=1)
     assert [s.trials for s in result.series] == [1000]
     assert json.loads(result.json) == cli_json("--seed", "1", "--trials", "1000")
+
+
+@pytest.mark.parametrize("values, seed, trials", [
+    ([200, 2, 3, 1000, 10, 3, 1400], 1, [400, 1]),
+    ([300, 4, 3, 3000, 4, 3, 2700], 7, [1000]),
+])
+def test_counts_name_the_uncounted_trials(values, seed, trials):
+    result = airduel.run(airduel.Scenario(*values), trials=trials, seed=seed)
+    for series in result.series:
+        counts = series.counts
+        assert list(counts)[-1] == "none" and sum(counts.values()) == series.trials
+        assert series.as_dict()["counts"] == counts
+
+
+@pytest.mark.parametrize("read", [
+    lambda r: r.series[0].counts,
+    lambda r: r.series[0].percent,
+    lambda r: r.series[0].ci95["bothDestroyed"],
+    lambda r: r.series[0].expected["counts"],
+    lambda r: r.series[0].z,
+    lambda r: r.series[0].as_dict()["counts"],
+    lambda r: r.long_run["percent"],
+    lambda r: r.launch_plan["battery"],
+    lambda r: r.inputs,
+    lambda r: r.as_dict()["series"],
+])
+def test_what_an_attribute_returns_is_a_copy(read):
+    result = airduel.run(airduel.Scenario(), trials=[400, 800], seed=3, method="both")
+    before = result.as_dict(), [s.as_dict() for s in result.series], result.json
+    value = read(result)
+    value.clear()
+    assert read(result) and (result.as_dict(), [s.as_dict() for s in result.series], result.json) == before
+
+
+def test_the_document_is_made_once():
+    result = airduel.run(airduel.Scenario(), trials=[400], seed=3)
+    assert result.json is result.json
+
+
+@pytest.mark.parametrize("values", [[592, 12, 30, 3890, 11, 23, 2648], [523, 11, 16, 4587, 5, 28, 3651]])
+@pytest.mark.parametrize("method", ["exact", "both"])
+def test_the_long_run_none_is_never_below_zero(values, method):
+    # The four shares add up to a crumb over 100 % here; none stays 0, as the batch program has it.
+    result = airduel.run(airduel.Scenario(*values), trials=[10], seed=1, method=method)
+    assert result.long_run["percent"]["none"] == 0.0
+    assert result.long_run == cli_json(inputs_arg(values), "--trials", "10", "--seed", "1", "--method", method)["longRun"]
