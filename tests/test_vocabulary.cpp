@@ -45,7 +45,7 @@ TEST(Vocabulary, TheOutputOrderIsTheFiveWaysThenTheSums) {
                                            "aircraftDestroyed",    "batteryDestroyed",      "aircraftSurvives", "batterySurvives"};
     EXPECT_EQ(ids(kOutputOrder), want);
     EXPECT_EQ(ids(kSums), std::vector<std::string>(want.begin() + 5, want.end()));
-    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) EXPECT_EQ(measureText(kOutputOrder[i]).id, outcomeText(kExpectedOrder[i]).id);
+    for (std::size_t i = 0; i < kExpectedOrder.size(); ++i) EXPECT_EQ(std::string(measureText(kOutputOrder[i]).id), outcomeText(kExpectedOrder[i]).id);
     EXPECT_EQ(measureIds(", "),
               "aircraftDestroyed, batteryDestroyed, aircraftSurvives, batterySurvives, batteryDestroyedOnly, "
               "aircraftDestroyedOnly, bothDestroyed, bothIntact, none");
