@@ -75,19 +75,12 @@ py::list seriesList(const RunResult& r) {
 
 // Runs the command with the interpreter's lock released; Ctrl+C stops it and raises.
 py::object calculateCall(const CalculateRequest& request) {
-    if (request.method != ShareMethod::Exact) {
-        try {
-            checkCapacity(request.scenario);  // before any series, as the batch program refuses it
-        } catch (const ScenarioRefused& e) {
-            raiseRefused(e);
-        }
-    }
     InterruptibleCall call;
     RunReport report;
     try {
         const py::gil_scoped_release release;
         report = calculate(request, nullptr, call.token());
-    } catch (const ScenarioRefused& e) {
+    } catch (const ScenarioRefused& e) {  // before any series, as the batch program refuses it
         raiseRefused(e);
     }
     if (report.stopped) call.raiseInterrupt();
